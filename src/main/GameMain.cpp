@@ -1,0 +1,6 @@
+#include "core/Globals.h"
+
+int main(int argc, char** argv) {
+    Globals_StartUp();
+    return 0;
+}
