@@ -2,6 +2,7 @@
 # Each installs what is missing (scripts/deps.sh), configures and builds.
 
 JOBS      ?= $(shell nproc)
+export CCACHE_BASEDIR := $(CURDIR)
 CC        := clang
 CXX       := clang++
 GEN       := -G Ninja -DCMAKE_C_COMPILER=$(CC) -DCMAKE_CXX_COMPILER=$(CXX)
