@@ -36,7 +36,7 @@ void ErrorReport_WriteCallStack(tagIConsole* out);
 // of 92 '#', then the call-stack text.
 void ErrorReport_WriteFrame(tagIConsole* out, const char* head, const char* codeLine, const char* callStack);
 
-// The default report: "FATAL " when aborting, "ERROR in\n", the message,
-// framed, with the call stack; printed on standard error, then
+// The default report: "FATAL " when aborting, "ERROR", the message, framed,
+// with the call stack; printed on standard error, then
 // "ERROR!!! :: %s\n" on the debug console unless errors are caught.
 void ErrorReport_Default(const char* message, bool abort);

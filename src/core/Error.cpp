@@ -1,0 +1,65 @@
+#include "core/Error.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "core/ErrorReport.h"
+#include "core/VMFrame.h"
+
+StackTraceRecord* g_StackTraceHead = nullptr;
+bool g_ErrorsCaught = false;
+bool g_ErrorPending = false;
+bool g_RunGameChanged = false;
+
+void StackTrace_Pop(StackTraceRecord* record) { g_StackTraceHead = record->previous; }
+
+namespace {
+
+constexpr int MESSAGE_BYTES = 1024;
+
+// Steps shared by both reporters once the message is formatted.
+void ReportFatal(const char* message, int exitCode) {
+    if (g_ErrorsCaught) return;
+    const ErrorHooks* hooks = Error_GetHooks();
+    hooks->reportError(message, true);
+    if (g_RunGameChanged) {
+        hooks->requestGameEnd();
+        return;
+    }
+    hooks->exitProcess(exitCode);
+}
+
+}  // namespace
+
+void Error_Runtime(const char* format, ...) {
+    if (g_ErrorsCaught) {
+        g_ErrorPending = true;
+        return;
+    }
+    char message[MESSAGE_BYTES];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    ReportFatal(message, 1);
+}
+
+void Error_RuntimeVM(VMFrame* frame, const char* format, ...) {
+    g_ErrorPending = true;
+    if (g_ErrorsCaught) {
+        // The plain dispatch loop follows nextIndex, not pc, so both move to
+        // the end of the code, as a return from the top level does.
+        if (frame) {
+            frame->pc = frame->codeSize;
+            frame->nextIndex = frame->wordIndexTable ? frame->wordIndexTable[frame->codeSize / 4] : 0;
+            frame->callDepth = 0;
+        }
+        return;
+    }
+    char message[MESSAGE_BYTES];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    ReportFatal(message, -1);
+}
