@@ -1,0 +1,166 @@
+// The graphics device: the small set of calls the drawing code makes of the
+// GPU. The drawing code above it keeps the runtime's own state numbers and
+// values (render-state ids 0..35 with their translated values, sampler states
+// 0..3, blend factors, compare functions and primitive types numbered as the
+// runtime's tables give them); a back end turns them into its own API.
+//
+// Conventions every back end keeps, because the drawing code and the scripts
+// rely on them:
+// - Render targets are top-down: row 0 is the top row, a viewport's y counts
+//   from the top, and read-back gives rows top first.
+// - Pixels and vertex colours are 32-bit words 0xAARRGGBB, stored blue,
+//   green, red, alpha in memory.
+// - Clip space depth runs 0..1; a clear touches only the viewport.
+// - Flat shading takes the colour of a primitive's first vertex.
+// - Points are row vectors: transformed as point x world x view x projection.
+#pragma once
+
+#include <cstdint>
+
+// Render-state ids as the GPU state record numbers them.
+enum DeviceRenderState : int {
+    DRS_ZENABLE = 1,
+    DRS_FILLMODE = 2,
+    DRS_SHADEMODE = 3,
+    DRS_ZWRITEENABLE = 4,
+    DRS_ALPHATESTENABLE = 5,
+    DRS_SRCBLEND = 6,
+    DRS_DESTBLEND = 7,
+    DRS_CULLMODE = 8,
+    DRS_ZFUNC = 9,
+    DRS_ALPHAREF = 10,
+    DRS_ALPHAFUNC = 11,
+    DRS_ALPHABLENDENABLE = 12,
+    DRS_FOGENABLE = 13,
+    DRS_FOGCOLOR = 15,
+    DRS_FOGTABLEMODE = 16,
+    DRS_FOGSTART = 17,  // float bits
+    DRS_FOGEND = 18,    // float bits
+    DRS_RANGEFOGENABLE = 20,
+    DRS_LIGHTING = 21,
+    DRS_FOGVERTEXMODE = 23,
+    DRS_COLORWRITEENABLE = 24,
+    DRS_STENCILENABLE = 25,
+    DRS_STENCILFAIL = 26,
+    DRS_STENCILZFAIL = 27,
+    DRS_STENCILPASS = 28,
+    DRS_STENCILFUNC = 29,
+    DRS_STENCILREF = 30,
+    DRS_STENCILMASK = 31,
+    DRS_STENCILWRITEMASK = 32,
+    DRS_SEPARATEALPHAENABLE = 33,
+    DRS_SRCBLENDALPHA = 34,
+    DRS_DESTBLENDALPHA = 35,
+    DRS_COUNT = 36,
+};
+
+enum DeviceSamplerState : int {
+    DSS_MAGFILTER = 0,  // 1 point, 2 linear
+    DSS_MINFILTER = 1,
+    DSS_ADDRESSU = 2,  // 1 wrap, 3 clamp
+    DSS_ADDRESSV = 3,
+};
+constexpr int DEVICE_FILTER_POINT = 1;
+constexpr int DEVICE_FILTER_LINEAR = 2;
+constexpr int DEVICE_ADDRESS_WRAP = 1;
+constexpr int DEVICE_ADDRESS_CLAMP = 3;
+constexpr int DEVICE_CULL_NONE = 1;
+constexpr int DEVICE_CULL_CW = 2;
+constexpr int DEVICE_CULL_CCW = 3;
+constexpr int DEVICE_SAMPLER_STAGES = 8;
+
+enum DevicePrimitive : int {
+    DPT_POINTLIST = 1,
+    DPT_LINELIST = 2,
+    DPT_LINESTRIP = 3,
+    DPT_TRIANGLELIST = 4,
+    DPT_TRIANGLESTRIP = 5,
+    DPT_TRIANGLEFAN = 6,
+};
+
+// Vertex layouts by their byte size: 16 position + colour, 24 adds u, v,
+// 36 adds a normal between position and colour.
+enum DeviceVertexLayout : int {
+    DVL_POS_COLOUR = 16,
+    DVL_POS_COLOUR_UV = 24,
+    DVL_POS_NORMAL_COLOUR_UV = 36,
+};
+
+enum DeviceTransform : int { DTS_VIEW = 0, DTS_PROJECTION = 1, DTS_WORLD = 2 };
+
+enum DeviceTextureFormat : int {
+    DTF_A8R8G8B8 = 6,
+    DTF_R16F = 9,
+    DTF_R32F = 10,
+    DTF_A4R4G4B4 = 11,
+};
+
+class TDeviceTexture;  // a texture (and for render targets its depth buffer)
+class TDeviceBuffer;   // a vertex buffer
+
+struct DeviceInfo {
+    const char* renderer;  // e.g. the GL renderer string, or "null"
+    int maxTextureSize;
+    int renderTargetCount;
+    bool hasClipControl;  // false: the back end flips in its vertex shader
+};
+
+class IGraphicsDevice {
+public:
+    virtual ~IGraphicsDevice() = default;
+
+    virtual const DeviceInfo& Info() const = 0;
+
+    // The back buffer: what Present shows. Resize keeps nothing of its pixels.
+    virtual bool ResizeBackBuffer(int width, int height) = 0;
+    virtual int BackBufferWidth() const = 0;
+    virtual int BackBufferHeight() const = 0;
+    virtual bool Present() = 0;
+
+    virtual void SetRenderState(int id, uint32_t value) = 0;
+    virtual void SetSamplerState(int stage, int state, uint32_t value) = 0;
+    // Stage 0 colour and alpha: texture x diffuse when modulate, else texture.
+    virtual void SetStageBlending(bool modulate) = 0;
+    virtual void SetTransform(DeviceTransform which, const float m[16]) = 0;
+    virtual void SetViewport(int x, int y, int width, int height) = 0;
+    // Colour 0xAARRGGBB; flags bit 0 target, 1 depth, 2 stencil.
+    virtual void Clear(uint32_t colour, float depth, uint32_t stencil, int flags) = 0;
+
+    virtual TDeviceTexture* CreateTexture(int width, int height, DeviceTextureFormat format, bool renderTarget) = 0;
+    virtual void ReleaseTexture(TDeviceTexture* texture) = 0;
+    // Rows of `pitch` bytes, top first, in the texture's pixel format.
+    virtual bool UploadTexture(TDeviceTexture* texture, int x, int y, int width, int height,
+                               const void* pixels, int pitch) = 0;
+    virtual void SetTexture(int stage, TDeviceTexture* texture) = 0;
+    // Null binds the back buffer.
+    virtual bool SetRenderTarget(TDeviceTexture* target) = 0;
+    virtual TDeviceTexture* GetRenderTarget() const = 0;
+    // Reads a rectangle of a render target (null: the back buffer) as 32-bit
+    // pixels, rows top first, `width` x 4 bytes apart. False when the
+    // rectangle does not lie inside the target.
+    virtual bool ReadPixels(TDeviceTexture* source, int x, int y, int width, int height, void* out) = 0;
+    // Copies a rectangle between textures (null: the back buffer).
+    virtual bool CopyRect(TDeviceTexture* dest, int dx, int dy, TDeviceTexture* source, int sx, int sy,
+                          int width, int height) = 0;
+
+    virtual TDeviceBuffer* CreateBuffer(uint32_t bytes, bool dynamic) = 0;
+    virtual void ReleaseBuffer(TDeviceBuffer* buffer) = 0;
+    // Writes bytes at an offset; `discard` lets the back end forget the rest.
+    virtual bool UploadBuffer(TDeviceBuffer* buffer, uint32_t offset, const void* bytes, uint32_t size,
+                              bool discard) = 0;
+    virtual void DrawBuffer(DevicePrimitive type, int layout, TDeviceBuffer* buffer, uint32_t byteOffset,
+                            int vertexCount) = 0;
+    virtual void DrawUser(DevicePrimitive type, int layout, const void* vertices, int vertexCount) = 0;
+    // Waits until everything sent has been drawn (tests and timing only).
+    virtual void Finish() = 0;
+};
+
+class IPlatformWindow;
+
+// The OpenGL device on a window made with Platform_CreateWindow (false for
+// `opengl`). Null with a message on the output console when no context can be
+// made.
+IGraphicsDevice* Platform_CreateGLDevice(IPlatformWindow* window);
+// A device that draws nothing: it keeps textures and render targets in memory
+// (so uploads, copies, clears and read-backs work) for runs without a display.
+IGraphicsDevice* Platform_CreateNullDevice(int width, int height);

@@ -1,0 +1,789 @@
+// The graphics device on OpenGL 3.3 core.
+//
+// Everything is drawn into framebuffer objects whose row 0 is the top row:
+// the back buffer is one too, and Present blits it flipped onto the window.
+// With glClipControl (upper-left origin, depth 0..1) the viewport, the
+// scissor, read-back and the winding of culled faces then work as the
+// drawing code expects; without it the vertex shader flips y and remaps
+// depth itself, with the same result in memory.
+//
+// The fixed-function pipeline the drawing code asks for (vertex colours,
+// stage-0 modulate or select, alpha test, flat shading, linear fog) is one
+// shader program whose switches are uniforms, sent only when they change.
+// Vertices from memory go through one streaming buffer written with
+// unsynchronised maps and orphaned when it wraps, so the CPU never waits for
+// the rasteriser.
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "core/Console.h"
+#include "platform/GraphicsDevice.h"
+#include "platform/PlatformWindow.h"
+#include "platform/gl/GLFunctions.h"
+#include "platform/sdl/SdlGLContext.h"
+
+class TDeviceTexture {
+public:
+    GLuint texture = 0;
+    GLuint fbo = 0;         // render targets, and any texture once read back
+    GLuint depthStencil = 0;  // render targets only
+    int width = 0, height = 0;
+    DeviceTextureFormat format = DTF_A8R8G8B8;
+    bool renderTarget = false;
+};
+
+class TDeviceBuffer {
+public:
+    GLuint buffer = 0;
+    uint32_t size = 0;
+};
+
+namespace {
+
+constexpr uint32_t kStreamBytes = 8u << 20;
+
+const char* kVertexShader = R"(#version 330 core
+in vec3 aPos;
+in vec4 aColour;
+in vec2 aUV;
+uniform mat4 uWVP;
+uniform int uFlipY;
+uniform int uFogMode;
+out vec4 vColour;
+flat out vec4 vFlatColour;
+out vec2 vUV;
+out float vFogDistance;
+void main() {
+    vec4 p = uWVP * vec4(aPos, 1.0);
+    vColour = aColour;
+    vFlatColour = aColour;
+    vUV = aUV;
+    vFogDistance = uFogMode == 1 ? p.z / p.w : p.w;
+    if (uFlipY == 1) {
+        p.y = -p.y;
+        p.z = 2.0 * p.z - p.w;
+    }
+    gl_Position = p;
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec4 vColour;
+flat in vec4 vFlatColour;
+in vec2 vUV;
+in float vFogDistance;
+uniform sampler2D uTexture;
+uniform int uTextured;
+uniform int uModulate;
+uniform int uFlat;
+uniform int uAlphaTest;
+uniform int uAlphaFunc;
+uniform float uAlphaRef;
+uniform int uFogMode;
+uniform vec4 uFogColour;
+uniform float uFogStart;
+uniform float uFogEnd;
+out vec4 oColour;
+void main() {
+    vec4 c = uFlat == 1 ? vFlatColour : vColour;
+    if (uTextured == 1) {
+        vec4 t = texture(uTexture, vUV);
+        c = uModulate == 1 ? t * c : t;
+    }
+    if (uAlphaTest == 1) {
+        float a = floor(c.a * 255.0 + 0.5);
+        bool pass = true;
+        if (uAlphaFunc == 1) pass = false;
+        else if (uAlphaFunc == 2) pass = a < uAlphaRef;
+        else if (uAlphaFunc == 3) pass = a == uAlphaRef;
+        else if (uAlphaFunc == 4) pass = a <= uAlphaRef;
+        else if (uAlphaFunc == 5) pass = a > uAlphaRef;
+        else if (uAlphaFunc == 6) pass = a != uAlphaRef;
+        else if (uAlphaFunc == 7) pass = a >= uAlphaRef;
+        if (!pass) discard;
+    }
+    if (uFogMode != 0) {
+        float f = uFogEnd == uFogStart ? 1.0 : clamp((uFogEnd - vFogDistance) / (uFogEnd - uFogStart), 0.0, 1.0);
+        c.rgb = mix(uFogColour.rgb, c.rgb, f);
+    }
+    oColour = c;
+}
+)";
+
+enum Attribute { ATTR_POS = 0, ATTR_COLOUR = 1, ATTR_UV = 2 };
+
+GLenum CompareFunc(uint32_t v) {
+    static const GLenum k[] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return (v >= 1 && v <= 8) ? k[v - 1] : GL_ALWAYS;
+}
+
+GLenum StencilOp(uint32_t v) {
+    static const GLenum k[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    return (v >= 1 && v <= 8) ? k[v - 1] : GL_KEEP;
+}
+
+GLenum BlendFactor(uint32_t v) {
+    switch (v) {
+        case 1: return GL_ZERO;
+        case 2: return GL_ONE;
+        case 3: return GL_SRC_COLOR;
+        case 4: return GL_ONE_MINUS_SRC_COLOR;
+        case 5: return GL_SRC_ALPHA;
+        case 6: return GL_ONE_MINUS_SRC_ALPHA;
+        case 7: return GL_DST_ALPHA;
+        case 8: return GL_ONE_MINUS_DST_ALPHA;
+        case 9: return GL_DST_COLOR;
+        case 10: return GL_ONE_MINUS_DST_COLOR;
+        case 11: return GL_SRC_ALPHA_SATURATE;
+        case 14: return GL_CONSTANT_COLOR;
+        case 15: return GL_ONE_MINUS_CONSTANT_COLOR;
+        case 16: return GL_SRC1_COLOR;
+        case 17: return GL_ONE_MINUS_SRC1_COLOR;
+        default: return GL_ZERO;
+    }
+}
+
+GLenum PrimitiveMode(DevicePrimitive t) {
+    switch (t) {
+        case DPT_LINELIST: return GL_LINES;
+        case DPT_LINESTRIP: return GL_LINE_STRIP;
+        case DPT_TRIANGLELIST: return GL_TRIANGLES;
+        case DPT_TRIANGLESTRIP: return GL_TRIANGLE_STRIP;
+        case DPT_TRIANGLEFAN: return GL_TRIANGLE_FAN;
+        default: return GL_POINTS;
+    }
+}
+
+struct PixelTransfer {
+    GLenum internal, format, type;
+    int bytes;
+};
+
+PixelTransfer TransferOf(DeviceTextureFormat f) {
+    switch (f) {
+        case DTF_A4R4G4B4: return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, 2};
+        case DTF_R16F: return {GL_R16F, GL_RED, GL_HALF_FLOAT, 2};
+        case DTF_R32F: return {GL_R32F, GL_RED, GL_FLOAT, 4};
+        default: return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, 4};
+    }
+}
+
+// Row-vector product out = a x b.
+void Multiply(float* out, const float* a, const float* b) {
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            out[i * 4 + j] = a[i * 4 + 0] * b[0 * 4 + j] + a[i * 4 + 1] * b[1 * 4 + j] + a[i * 4 + 2] * b[2 * 4 + j] +
+                             a[i * 4 + 3] * b[3 * 4 + j];
+}
+
+float BitsToFloat(uint32_t v) {
+    float f;
+    std::memcpy(&f, &v, 4);
+    return f;
+}
+
+class TGLDevice final : public IGraphicsDevice {
+public:
+    TGLDevice(IPlatformWindow* w, void* ctx) : window(w), context(ctx) {}
+
+    bool Init() {
+        if (!GLFunctions_Load(&gl, SdlGL_GetProcAddress)) return false;
+        GLint major = 0, minor = 0;
+        gl.glGetIntegerv(GL_MAJOR_VERSION, &major);
+        gl.glGetIntegerv(GL_MINOR_VERSION, &minor);
+        const char* noClip = std::getenv("MARROWEN_GL_NO_CLIP_CONTROL");
+        useClipControl = gl.glClipControl && (major > 4 || (major == 4 && minor >= 5)) && !(noClip && *noClip == '1');
+        if (useClipControl) gl.glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+        info.renderer = reinterpret_cast<const char*>(gl.glGetString(GL_RENDERER));
+        GLint maxTex = 0;
+        gl.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTex);
+        info.maxTextureSize = maxTex > 0 ? maxTex : 8192;
+        info.renderTargetCount = 1;
+        info.hasClipControl = useClipControl;
+
+        if (!BuildProgram()) return false;
+        gl.glGenVertexArrays(1, &vao);
+        gl.glBindVertexArray(vao);
+        gl.glGenBuffers(1, &stream);
+        gl.glBindBuffer(GL_ARRAY_BUFFER, stream);
+        gl.glBufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
+        gl.glGenSamplers(DEVICE_SAMPLER_STAGES, samplers);
+        for (int s = 0; s < DEVICE_SAMPLER_STAGES; ++s) {
+            gl.glBindSampler(s, samplers[s]);
+            for (int k = 0; k < 4; ++k) sampler[s][k] = 0;
+            SetSamplerState(s, DSS_MAGFILTER, DEVICE_FILTER_POINT);
+            SetSamplerState(s, DSS_MINFILTER, DEVICE_FILTER_POINT);
+            SetSamplerState(s, DSS_ADDRESSU, DEVICE_ADDRESS_WRAP);
+            SetSamplerState(s, DSS_ADDRESSV, DEVICE_ADDRESS_WRAP);
+        }
+        gl.glDisable(GL_DITHER);
+        gl.glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+        gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl.glEnable(GL_SCISSOR_TEST);
+
+        int w = 0, h = 0;
+        SdlGL_GetDrawableSize(window, &w, &h);
+        if (!ResizeBackBuffer(w > 0 ? w : 1, h > 0 ? h : 1)) return false;
+        ApplyDefaultStates();
+        return true;
+    }
+
+    ~TGLDevice() override {
+        if (backBuffer) ReleaseTexture(backBuffer);
+        if (scratchFbo) gl.glDeleteFramebuffers(1, &scratchFbo);
+        if (stream) gl.glDeleteBuffers(1, &stream);
+        if (vao) gl.glDeleteVertexArrays(1, &vao);
+        if (program) gl.glDeleteProgram(program);
+        gl.glDeleteSamplers(DEVICE_SAMPLER_STAGES, samplers);
+        SdlGL_DeleteContext(context);
+    }
+
+    const DeviceInfo& Info() const override { return info; }
+
+    bool ResizeBackBuffer(int width, int height) override {
+        if (width < 1 || height < 1) return false;
+        TDeviceTexture* bb = CreateTexture(width, height, DTF_A8R8G8B8, true);
+        if (!bb) return false;
+        bool wasTarget = currentTarget == nullptr || currentTarget == backBuffer;
+        if (backBuffer) ReleaseTexture(backBuffer);
+        backBuffer = bb;
+        if (wasTarget) SetRenderTarget(nullptr);
+        return true;
+    }
+    int BackBufferWidth() const override { return backBuffer ? backBuffer->width : 0; }
+    int BackBufferHeight() const override { return backBuffer ? backBuffer->height : 0; }
+
+    bool Present() override {
+        int w = 0, h = 0;
+        SdlGL_GetDrawableSize(window, &w, &h);
+        gl.glDisable(GL_SCISSOR_TEST);
+        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer->fbo);
+        gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl.glBlitFramebuffer(0, 0, backBuffer->width, backBuffer->height, 0, h, w, 0, GL_COLOR_BUFFER_BIT,
+                             (w == backBuffer->width && h == backBuffer->height) ? GL_NEAREST : GL_LINEAR);
+        SdlGL_Swap(window);
+        gl.glEnable(GL_SCISSOR_TEST);
+        BindTargetFbo();
+        return gl.glGetError() == GL_NO_ERROR;
+    }
+
+    void SetRenderState(int id, uint32_t v) override {
+        if (id < 0 || id >= DRS_COUNT) return;
+        rs[id] = v;
+        switch (id) {
+            case DRS_ZENABLE: Toggle(GL_DEPTH_TEST, v != 0); break;
+            case DRS_FILLMODE: gl.glPolygonMode(GL_FRONT_AND_BACK, v == 1 ? GL_POINT : v == 2 ? GL_LINE : GL_FILL); break;
+            case DRS_SHADEMODE: uniformsDirty = true; break;
+            case DRS_ZWRITEENABLE: gl.glDepthMask(v ? GL_TRUE : GL_FALSE); break;
+            case DRS_ALPHATESTENABLE:
+            case DRS_ALPHAREF:
+            case DRS_ALPHAFUNC:
+            case DRS_FOGENABLE:
+            case DRS_FOGCOLOR:
+            case DRS_FOGSTART:
+            case DRS_FOGEND:
+                uniformsDirty = true;
+                break;
+            case DRS_SRCBLEND:
+            case DRS_DESTBLEND:
+            case DRS_SEPARATEALPHAENABLE:
+            case DRS_SRCBLENDALPHA:
+            case DRS_DESTBLENDALPHA:
+                ApplyBlend();
+                break;
+            case DRS_CULLMODE: ApplyCull(); break;
+            case DRS_ZFUNC: gl.glDepthFunc(CompareFunc(v)); break;
+            case DRS_ALPHABLENDENABLE: Toggle(GL_BLEND, v != 0); break;
+            case DRS_COLORWRITEENABLE: ApplyColourMask(); break;
+            case DRS_STENCILENABLE: Toggle(GL_STENCIL_TEST, v != 0); break;
+            case DRS_STENCILFAIL:
+            case DRS_STENCILZFAIL:
+            case DRS_STENCILPASS:
+                gl.glStencilOp(StencilOp(rs[DRS_STENCILFAIL]), StencilOp(rs[DRS_STENCILZFAIL]),
+                               StencilOp(rs[DRS_STENCILPASS]));
+                break;
+            case DRS_STENCILFUNC:
+            case DRS_STENCILREF:
+            case DRS_STENCILMASK:
+                gl.glStencilFunc(CompareFunc(rs[DRS_STENCILFUNC]), static_cast<GLint>(rs[DRS_STENCILREF]),
+                                 rs[DRS_STENCILMASK]);
+                break;
+            case DRS_STENCILWRITEMASK: gl.glStencilMask(v); break;
+            default: break;  // lighting and the fog kinds: fixed linear fog, no lights here
+        }
+    }
+
+    void SetSamplerState(int stage, int state, uint32_t v) override {
+        if (stage < 0 || stage >= DEVICE_SAMPLER_STAGES || state < 0 || state > 3) return;
+        if (sampler[stage][state] == v) return;
+        sampler[stage][state] = v;
+        GLuint s = samplers[stage];
+        switch (state) {
+            case DSS_MAGFILTER:
+                gl.glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, v == DEVICE_FILTER_LINEAR ? GL_LINEAR : GL_NEAREST);
+                break;
+            case DSS_MINFILTER:
+                gl.glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, v == DEVICE_FILTER_LINEAR ? GL_LINEAR : GL_NEAREST);
+                break;
+            case DSS_ADDRESSU:
+                gl.glSamplerParameteri(s, GL_TEXTURE_WRAP_S, v == DEVICE_ADDRESS_WRAP ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+                break;
+            case DSS_ADDRESSV:
+                gl.glSamplerParameteri(s, GL_TEXTURE_WRAP_T, v == DEVICE_ADDRESS_WRAP ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+                break;
+        }
+    }
+
+    void SetStageBlending(bool m) override {
+        modulate = m;
+        uniformsDirty = true;
+    }
+
+    void SetTransform(DeviceTransform which, const float m[16]) override {
+        if (which < DTS_VIEW || which > DTS_WORLD) return;
+        std::memcpy(transforms[which], m, sizeof(float) * 16);
+        matrixDirty = true;
+    }
+
+    void SetViewport(int x, int y, int width, int height) override {
+        vp[0] = x;
+        vp[1] = y;
+        vp[2] = width;
+        vp[3] = height;
+        gl.glViewport(x, y, width, height);
+        gl.glScissor(x, y, width, height);
+    }
+
+    void Clear(uint32_t colour, float depth, uint32_t stencil, int flags) override {
+        GLbitfield bits = 0;
+        if (flags & 1) {
+            bits |= GL_COLOR_BUFFER_BIT;
+            gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            gl.glClearColor(((colour >> 16) & 255) / 255.0f, ((colour >> 8) & 255) / 255.0f, (colour & 255) / 255.0f,
+                            (colour >> 24) / 255.0f);
+        }
+        if (flags & 2) {
+            bits |= GL_DEPTH_BUFFER_BIT;
+            gl.glDepthMask(GL_TRUE);
+            gl.glClearDepth(depth);
+        }
+        if (flags & 4) {
+            bits |= GL_STENCIL_BUFFER_BIT;
+            gl.glStencilMask(0xFFFFFFFF);
+            gl.glClearStencil(static_cast<GLint>(stencil));
+        }
+        if (bits) gl.glClear(bits);
+        ApplyColourMask();
+        gl.glDepthMask(rs[DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+        gl.glStencilMask(rs[DRS_STENCILWRITEMASK]);
+    }
+
+    TDeviceTexture* CreateTexture(int width, int height, DeviceTextureFormat format, bool renderTarget) override {
+        if (width < 1 || height < 1 || width > info.maxTextureSize || height > info.maxTextureSize) return nullptr;
+        if (format != DTF_A8R8G8B8 && format != DTF_A4R4G4B4 && format != DTF_R16F && format != DTF_R32F) return nullptr;
+        auto* t = new (std::nothrow) TDeviceTexture();
+        if (!t) return nullptr;
+        t->width = width;
+        t->height = height;
+        t->format = format;
+        t->renderTarget = renderTarget;
+        PixelTransfer px = TransferOf(format);
+        gl.glGenTextures(1, &t->texture);
+        gl.glActiveTexture(GL_TEXTURE0 + kScratchUnit);
+        gl.glBindTexture(GL_TEXTURE_2D, t->texture);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        gl.glTexImage2D(GL_TEXTURE_2D, 0, px.internal, width, height, 0, px.format, px.type, nullptr);
+        gl.glBindTexture(GL_TEXTURE_2D, 0);
+        gl.glActiveTexture(GL_TEXTURE0);
+        if (gl.glGetError() != GL_NO_ERROR) {
+            ReleaseTexture(t);
+            return nullptr;
+        }
+        if (renderTarget) {
+            gl.glGenRenderbuffers(1, &t->depthStencil);
+            gl.glBindRenderbuffer(GL_RENDERBUFFER, t->depthStencil);
+            gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+            gl.glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            if (!AttachFbo(t)) {
+                ReleaseTexture(t);
+                return nullptr;
+            }
+        }
+        return t;
+    }
+
+    void ReleaseTexture(TDeviceTexture* t) override {
+        if (!t) return;
+        for (auto& b : bound)
+            if (b == t) b = nullptr;
+        if (currentTarget == t) {
+            currentTarget = nullptr;
+            if (t != backBuffer) BindTargetFbo();
+        }
+        if (t->fbo) gl.glDeleteFramebuffers(1, &t->fbo);
+        if (t->depthStencil) gl.glDeleteRenderbuffers(1, &t->depthStencil);
+        if (t->texture) gl.glDeleteTextures(1, &t->texture);
+        delete t;
+    }
+
+    bool UploadTexture(TDeviceTexture* t, int x, int y, int width, int height, const void* pixels, int pitch) override {
+        if (!t || !pixels || width < 1 || height < 1 || x < 0 || y < 0 || x + width > t->width ||
+            y + height > t->height)
+            return false;
+        PixelTransfer px = TransferOf(t->format);
+        if (pitch % px.bytes != 0) return false;
+        gl.glActiveTexture(GL_TEXTURE0 + kScratchUnit);
+        gl.glBindTexture(GL_TEXTURE_2D, t->texture);
+        gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / px.bytes);
+        gl.glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, px.format, px.type, pixels);
+        gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        gl.glBindTexture(GL_TEXTURE_2D, 0);
+        gl.glActiveTexture(GL_TEXTURE0);
+        return gl.glGetError() == GL_NO_ERROR;
+    }
+
+    void SetTexture(int stage, TDeviceTexture* t) override {
+        if (stage < 0 || stage >= DEVICE_SAMPLER_STAGES || bound[stage] == t) return;
+        bound[stage] = t;
+        gl.glActiveTexture(GL_TEXTURE0 + stage);
+        gl.glBindTexture(GL_TEXTURE_2D, t ? t->texture : 0);
+        gl.glActiveTexture(GL_TEXTURE0);
+        if (stage == 0) uniformsDirty = true;
+    }
+
+    bool SetRenderTarget(TDeviceTexture* t) override {
+        if (t && !t->renderTarget) return false;
+        currentTarget = t == backBuffer ? nullptr : t;
+        BindTargetFbo();
+        TDeviceTexture* target = currentTarget ? currentTarget : backBuffer;
+        SetViewport(0, 0, target->width, target->height);
+        return true;
+    }
+    TDeviceTexture* GetRenderTarget() const override { return currentTarget; }
+
+    bool ReadPixels(TDeviceTexture* source, int x, int y, int width, int height, void* out) override {
+        TDeviceTexture* s = source ? source : backBuffer;
+        if (!s || !out || width < 1 || height < 1 || x < 0 || y < 0 || x + width > s->width ||
+            y + height > s->height)
+            return false;
+        if (!s->fbo && !AttachFbo(s)) return false;
+        PixelTransfer px = TransferOf(s->format);
+        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, s->fbo);
+        gl.glReadPixels(x, y, width, height, px.format, px.type, out);
+        BindTargetFbo();
+        return gl.glGetError() == GL_NO_ERROR;
+    }
+
+    bool CopyRect(TDeviceTexture* dest, int dx, int dy, TDeviceTexture* source, int sx, int sy, int width,
+                  int height) override {
+        TDeviceTexture* d = dest ? dest : backBuffer;
+        TDeviceTexture* s = source ? source : backBuffer;
+        if (width < 1 || height < 1 || sx < 0 || sy < 0 || dx < 0 || dy < 0 || sx + width > s->width ||
+            sy + height > s->height || dx + width > d->width || dy + height > d->height)
+            return false;
+        if ((!s->fbo && !AttachFbo(s)) || (!d->fbo && !AttachFbo(d))) return false;
+        gl.glDisable(GL_SCISSOR_TEST);
+        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, s->fbo);
+        gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d->fbo);
+        gl.glBlitFramebuffer(sx, sy, sx + width, sy + height, dx, dy, dx + width, dy + height, GL_COLOR_BUFFER_BIT,
+                             GL_NEAREST);
+        gl.glEnable(GL_SCISSOR_TEST);
+        BindTargetFbo();
+        return gl.glGetError() == GL_NO_ERROR;
+    }
+
+    TDeviceBuffer* CreateBuffer(uint32_t bytes, bool dynamic) override {
+        if (bytes == 0) return nullptr;
+        auto* b = new (std::nothrow) TDeviceBuffer();
+        if (!b) return nullptr;
+        b->size = bytes;
+        gl.glGenBuffers(1, &b->buffer);
+        gl.glBindBuffer(GL_ARRAY_BUFFER, b->buffer);
+        gl.glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+        gl.glBindBuffer(GL_ARRAY_BUFFER, stream);
+        if (gl.glGetError() != GL_NO_ERROR) {
+            ReleaseBuffer(b);
+            return nullptr;
+        }
+        return b;
+    }
+
+    void ReleaseBuffer(TDeviceBuffer* b) override {
+        if (!b) return;
+        if (b->buffer) gl.glDeleteBuffers(1, &b->buffer);
+        delete b;
+    }
+
+    bool UploadBuffer(TDeviceBuffer* b, uint32_t offset, const void* bytes, uint32_t size, bool discard) override {
+        if (!b || !bytes || offset > b->size || size > b->size - offset) return false;
+        gl.glBindBuffer(GL_ARRAY_BUFFER, b->buffer);
+        if (discard) gl.glBufferData(GL_ARRAY_BUFFER, b->size, nullptr, GL_STATIC_DRAW);
+        gl.glBufferSubData(GL_ARRAY_BUFFER, offset, size, bytes);
+        gl.glBindBuffer(GL_ARRAY_BUFFER, stream);
+        return gl.glGetError() == GL_NO_ERROR;
+    }
+
+    void DrawBuffer(DevicePrimitive type, int layout, TDeviceBuffer* b, uint32_t byteOffset, int n) override {
+        if (!b || n < 1) return;
+        PrepareDraw();
+        gl.glBindBuffer(GL_ARRAY_BUFFER, b->buffer);
+        SetAttributes(layout, byteOffset);
+        gl.glDrawArrays(PrimitiveMode(type), 0, n);
+        gl.glBindBuffer(GL_ARRAY_BUFFER, stream);
+    }
+
+    void DrawUser(DevicePrimitive type, int layout, const void* vertices, int n) override {
+        if (!vertices || n < 1) return;
+        uint32_t stride = static_cast<uint32_t>(layout);
+        uint64_t bytes = static_cast<uint64_t>(stride) * static_cast<uint64_t>(n);
+        if (bytes > kStreamBytes) {
+            // Larger than the stream: draw it in whole primitives.
+            int per = static_cast<int>(kStreamBytes / stride);
+            int unit = type == DPT_TRIANGLELIST ? 3 : type == DPT_LINELIST ? 2 : 1;
+            if (type == DPT_POINTLIST || type == DPT_LINELIST || type == DPT_TRIANGLELIST) {
+                per -= per % unit;
+                const char* p = static_cast<const char*>(vertices);
+                for (int done = 0; done < n; done += per) {
+                    int k = n - done < per ? n - done : per;
+                    DrawUser(type, layout, p + static_cast<size_t>(done) * stride, k);
+                }
+            }
+            return;
+        }
+        PrepareDraw();
+        uint32_t size = static_cast<uint32_t>(bytes);
+        // Vertex attributes want aligned offsets.
+        uint32_t offset = (streamOffset + 15u) & ~15u;
+        GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
+        if (offset + size > kStreamBytes) {
+            offset = 0;
+            access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
+        }
+        void* dst = gl.glMapBufferRange(GL_ARRAY_BUFFER, offset, size, access);
+        if (!dst) return;
+        std::memcpy(dst, vertices, size);
+        gl.glUnmapBuffer(GL_ARRAY_BUFFER);
+        streamOffset = offset + size;
+        SetAttributes(layout, offset);
+        gl.glDrawArrays(PrimitiveMode(type), 0, n);
+    }
+
+    void Finish() override { gl.glFinish(); }
+
+private:
+    static constexpr int kScratchUnit = DEVICE_SAMPLER_STAGES;
+
+    void Toggle(GLenum cap, bool on) { on ? gl.glEnable(cap) : gl.glDisable(cap); }
+
+    bool AttachFbo(TDeviceTexture* t) {
+        gl.glGenFramebuffers(1, &t->fbo);
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+        gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->texture, 0);
+        if (t->depthStencil)
+            gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t->depthStencil);
+        bool ok = gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        BindTargetFbo();
+        return ok;
+    }
+
+    void BindTargetFbo() {
+        TDeviceTexture* t = currentTarget ? currentTarget : backBuffer;
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, t ? t->fbo : 0);
+    }
+
+    void ApplyBlend() {
+        GLenum src = BlendFactor(rs[DRS_SRCBLEND]), dst = BlendFactor(rs[DRS_DESTBLEND]);
+        GLenum srcA = src, dstA = dst;
+        // The two combined factors set both sides at once.
+        if (rs[DRS_SRCBLEND] == 12) src = srcA = GL_SRC_ALPHA, dst = dstA = GL_ONE_MINUS_SRC_ALPHA;
+        if (rs[DRS_SRCBLEND] == 13) src = srcA = GL_ONE_MINUS_SRC_ALPHA, dst = dstA = GL_SRC_ALPHA;
+        if (rs[DRS_SEPARATEALPHAENABLE]) {
+            srcA = BlendFactor(rs[DRS_SRCBLENDALPHA]);
+            dstA = BlendFactor(rs[DRS_DESTBLENDALPHA]);
+        }
+        gl.glBlendFuncSeparate(src, dst, srcA, dstA);
+    }
+
+    void ApplyCull() {
+        uint32_t v = rs[DRS_CULLMODE];
+        if (v != DEVICE_CULL_CW && v != DEVICE_CULL_CCW) {
+            gl.glDisable(GL_CULL_FACE);
+            return;
+        }
+        gl.glEnable(GL_CULL_FACE);
+        gl.glCullFace(GL_BACK);
+        // Faces are culled by their winding on the top-down target; flipping
+        // y in the shader mirrors it.
+        bool cullCCW = v == DEVICE_CULL_CCW;
+        if (!useClipControl) cullCCW = !cullCCW;
+        gl.glFrontFace(cullCCW ? GL_CW : GL_CCW);
+    }
+
+    void ApplyColourMask() {
+        uint32_t m = rs[DRS_COLORWRITEENABLE];
+        gl.glColorMask((m & 1) != 0, (m & 2) != 0, (m & 4) != 0, (m & 8) != 0);
+    }
+
+    void ApplyDefaultStates() {
+        for (uint32_t& v : rs) v = 0;
+        rs[DRS_COLORWRITEENABLE] = 15;
+        rs[DRS_ZWRITEENABLE] = 1;
+        rs[DRS_STENCILMASK] = 0xFFFFFFFF;
+        rs[DRS_STENCILWRITEMASK] = 0xFFFFFFFF;
+        SetRenderState(DRS_SRCBLEND, 2);
+        SetRenderState(DRS_DESTBLEND, 1);
+        SetRenderState(DRS_CULLMODE, DEVICE_CULL_NONE);
+        SetRenderState(DRS_ZFUNC, 4);
+        SetRenderState(DRS_ALPHAFUNC, 8);
+        SetRenderState(DRS_STENCILFUNC, 8);
+        SetRenderState(DRS_STENCILFAIL, 1);
+        SetRenderState(DRS_STENCILZFAIL, 1);
+        SetRenderState(DRS_STENCILPASS, 1);
+        SetRenderState(DRS_FILLMODE, 3);
+        SetRenderState(DRS_SHADEMODE, 2);
+        SetRenderState(DRS_ALPHABLENDENABLE, 0);
+        SetRenderState(DRS_ZENABLE, 0);
+        static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        for (auto& t : transforms) std::memcpy(t, kIdentity, sizeof kIdentity);
+        matrixDirty = true;
+        uniformsDirty = true;
+    }
+
+    bool Compile(GLuint shader, const char* source) {
+        gl.glShaderSource(shader, 1, &source, nullptr);
+        gl.glCompileShader(shader);
+        GLint ok = 0;
+        gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[1024];
+            gl.glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+            g_OutputConsole->Output("OpenGL shader compile failed: %s\n", log);
+        }
+        return ok != 0;
+    }
+
+    bool BuildProgram() {
+        GLuint vs = gl.glCreateShader(GL_VERTEX_SHADER), fs = gl.glCreateShader(GL_FRAGMENT_SHADER);
+        bool ok = Compile(vs, kVertexShader) && Compile(fs, kFragmentShader);
+        if (ok) {
+            program = gl.glCreateProgram();
+            gl.glAttachShader(program, vs);
+            gl.glAttachShader(program, fs);
+            gl.glBindAttribLocation(program, ATTR_POS, "aPos");
+            gl.glBindAttribLocation(program, ATTR_COLOUR, "aColour");
+            gl.glBindAttribLocation(program, ATTR_UV, "aUV");
+            gl.glLinkProgram(program);
+            GLint linked = 0;
+            gl.glGetProgramiv(program, GL_LINK_STATUS, &linked);
+            if (!linked) {
+                char log[1024];
+                gl.glGetProgramInfoLog(program, sizeof log, nullptr, log);
+                g_OutputConsole->Output("OpenGL program link failed: %s\n", log);
+                ok = false;
+            }
+        }
+        gl.glDeleteShader(vs);
+        gl.glDeleteShader(fs);
+        if (!ok) return false;
+        gl.glUseProgram(program);
+        auto loc = [&](const char* n) { return gl.glGetUniformLocation(program, n); };
+        uWVP = loc("uWVP");
+        uFlipY = loc("uFlipY");
+        uFogMode = loc("uFogMode");
+        uTextured = loc("uTextured");
+        uModulate = loc("uModulate");
+        uFlat = loc("uFlat");
+        uAlphaTest = loc("uAlphaTest");
+        uAlphaFunc = loc("uAlphaFunc");
+        uAlphaRef = loc("uAlphaRef");
+        uFogColour = loc("uFogColour");
+        uFogStart = loc("uFogStart");
+        uFogEnd = loc("uFogEnd");
+        gl.glUniform1i(loc("uTexture"), 0);
+        gl.glUniform1i(uFlipY, useClipControl ? 0 : 1);
+        return true;
+    }
+
+    void PrepareDraw() {
+        if (matrixDirty) {
+            float wv[16], wvp[16];
+            Multiply(wv, transforms[DTS_WORLD], transforms[DTS_VIEW]);
+            Multiply(wvp, wv, transforms[DTS_PROJECTION]);
+            gl.glUniformMatrix4fv(uWVP, 1, GL_FALSE, wvp);
+            matrixDirty = false;
+            uniformsDirty = true;  // the fog kind follows the projection
+        }
+        if (uniformsDirty) {
+            gl.glUniform1i(uTextured, bound[0] ? 1 : 0);
+            gl.glUniform1i(uModulate, modulate ? 1 : 0);
+            gl.glUniform1i(uFlat, rs[DRS_SHADEMODE] == 1 ? 1 : 0);
+            gl.glUniform1i(uAlphaTest, rs[DRS_ALPHATESTENABLE] ? 1 : 0);
+            gl.glUniform1i(uAlphaFunc, static_cast<GLint>(rs[DRS_ALPHAFUNC]));
+            gl.glUniform1f(uAlphaRef, static_cast<float>(rs[DRS_ALPHAREF] & 255));
+            // Depth fog for an affine projection, distance fog otherwise.
+            int fog = 0;
+            if (rs[DRS_FOGENABLE]) fog = transforms[DTS_PROJECTION][11] == 0.0f ? 1 : 2;
+            gl.glUniform1i(uFogMode, fog);
+            uint32_t c = rs[DRS_FOGCOLOR];
+            gl.glUniform4f(uFogColour, ((c >> 16) & 255) / 255.0f, ((c >> 8) & 255) / 255.0f, (c & 255) / 255.0f, 1.0f);
+            gl.glUniform1f(uFogStart, BitsToFloat(rs[DRS_FOGSTART]));
+            gl.glUniform1f(uFogEnd, BitsToFloat(rs[DRS_FOGEND]));
+            uniformsDirty = false;
+        }
+    }
+
+    void SetAttributes(int layout, uintptr_t base) {
+        GLsizei stride = layout;
+        int colourOffset = layout == DVL_POS_NORMAL_COLOUR_UV ? 24 : 12;
+        gl.glEnableVertexAttribArray(ATTR_POS);
+        gl.glVertexAttribPointer(ATTR_POS, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base));
+        gl.glEnableVertexAttribArray(ATTR_COLOUR);
+        gl.glVertexAttribPointer(ATTR_COLOUR, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                 reinterpret_cast<void*>(base + colourOffset));
+        if (layout == DVL_POS_COLOUR) {
+            gl.glDisableVertexAttribArray(ATTR_UV);
+            gl.glVertexAttrib4f(ATTR_UV, 0, 0, 0, 1);
+        } else {
+            gl.glEnableVertexAttribArray(ATTR_UV);
+            gl.glVertexAttribPointer(ATTR_UV, 2, GL_FLOAT, GL_FALSE, stride,
+                                     reinterpret_cast<void*>(base + colourOffset + 4));
+        }
+    }
+
+    IPlatformWindow* window;
+    void* context;
+    GLFunctions gl{};
+    DeviceInfo info{};
+    bool useClipControl = false;
+    GLuint program = 0, vao = 0, stream = 0, scratchFbo = 0;
+    GLuint samplers[DEVICE_SAMPLER_STAGES] = {};
+    uint32_t sampler[DEVICE_SAMPLER_STAGES][4] = {};
+    uint32_t streamOffset = 0;
+    GLint uWVP = -1, uFlipY = -1, uFogMode = -1, uTextured = -1, uModulate = -1, uFlat = -1, uAlphaTest = -1,
+          uAlphaFunc = -1, uAlphaRef = -1, uFogColour = -1, uFogStart = -1, uFogEnd = -1;
+    uint32_t rs[DRS_COUNT] = {};
+    float transforms[3][16] = {};
+    int vp[4] = {};
+    bool modulate = true;
+    bool matrixDirty = true, uniformsDirty = true;
+    TDeviceTexture* bound[DEVICE_SAMPLER_STAGES] = {};
+    TDeviceTexture* backBuffer = nullptr;
+    TDeviceTexture* currentTarget = nullptr;  // null: the back buffer
+};
+
+}  // namespace
+
+IGraphicsDevice* Platform_CreateGLDevice(IPlatformWindow* window) {
+    if (!window) return nullptr;
+    void* ctx = SdlGL_CreateContext(window);
+    if (!ctx) return nullptr;
+    auto* d = new TGLDevice(window, ctx);
+    if (!d->Init()) {
+        g_OutputConsole->Output("Failed to initialise the OpenGL device\n");
+        delete d;
+        return nullptr;
+    }
+    return d;
+}
