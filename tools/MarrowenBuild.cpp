@@ -1,0 +1,109 @@
+// marrowen-build: writes game data files from JSON descriptions and checks
+// existing ones.
+//
+//   marrowen-build build DESCRIPTION.json -o FILE [--header FILE.h] [--embed FILE.cpp --symbol NAME]
+//   marrowen-build verify FILE
+//
+// Exit codes: 0 done (or a sound file), 1 a build error or a file with
+// problems, 2 a usage error.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "builder/Builder.h"
+#include "builder/FormVerifier.h"
+
+namespace {
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: marrowen-build build DESCRIPTION.json -o FILE [--header FILE.h] "
+                 "[--embed FILE.cpp --symbol NAME]\n"
+                 "       marrowen-build verify FILE\n");
+    return 2;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Writes through a temporary file and a rename, and leaves a file whose
+// content is already right untouched (so that dependants are not rebuilt).
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::string old;
+    if (ReadFile(path, old) && old == bytes) return;
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) throw BuildError("cannot write " + temp);
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) throw BuildError("cannot replace " + path);
+}
+
+int Build(int argc, char** argv) {
+    std::string description, output, header, embed, symbol;
+    for (int i = 2; i < argc; ++i) {
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) return false;
+            into = argv[++i];
+            return true;
+        };
+        if (!std::strcmp(argv[i], "-o")) {
+            if (!value(output)) return Usage();
+        } else if (!std::strcmp(argv[i], "--header")) {
+            if (!value(header)) return Usage();
+        } else if (!std::strcmp(argv[i], "--embed")) {
+            if (!value(embed)) return Usage();
+        } else if (!std::strcmp(argv[i], "--symbol")) {
+            if (!value(symbol)) return Usage();
+        } else if (description.empty() && argv[i][0] != '-') {
+            description = argv[i];
+        } else {
+            return Usage();
+        }
+    }
+    if (description.empty() || (output.empty() && embed.empty() && header.empty())) return Usage();
+    if (!embed.empty() && symbol.empty()) return Usage();
+    std::string text;
+    if (!ReadFile(description, text)) {
+        std::fprintf(stderr, "marrowen-build: cannot read %s\n", description.c_str());
+        return 1;
+    }
+    try {
+        BuildResult result = Builder_Build(Description_FromJson(text));
+        if (!output.empty()) WriteFile(output, std::string(result.bytes.begin(), result.bytes.end()));
+        if (!header.empty()) WriteFile(header, Builder_ResourceHeader(result, description));
+        if (!embed.empty()) WriteFile(embed, Builder_EmbedSource(result.bytes, symbol));
+    } catch (const BuildError& e) {
+        std::fprintf(stderr, "marrowen-build: %s: %s\n", description.c_str(), e.what());
+        return 1;
+    }
+    return 0;
+}
+
+int Verify(int argc, char** argv) {
+    if (argc != 3) return Usage();
+    std::string bytes;
+    if (!ReadFile(argv[2], bytes)) {
+        std::fprintf(stderr, "marrowen-build: cannot read %s\n", argv[2]);
+        return 1;
+    }
+    auto problems = Form_Verify(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    for (const std::string& p : problems) std::printf("%s: %s\n", argv[2], p.c_str());
+    std::printf("%s: %zu problem%s\n", argv[2], problems.size(), problems.size() == 1 ? "" : "s");
+    return problems.empty() ? 0 : 1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    if (!std::strcmp(argv[1], "build")) return Build(argc, argv);
+    if (!std::strcmp(argv[1], "verify")) return Verify(argc, argv);
+    return Usage();
+}

@@ -1,0 +1,116 @@
+#include "builder/BuildContext.h"
+
+#include <set>
+
+namespace {
+constexpr int64_t FIRST_INSTANCE_ID = 100000;
+constexpr int64_t FIRST_TILE_ID = 10000000;
+
+// Hands out ids: given ones are kept, the others count up from the highest
+// id seen so far. Returns the highest id used (or start - 1 when none).
+int64_t AssignIds(std::vector<std::vector<int32_t>>& out, const std::vector<std::vector<int64_t>>& given,
+                  int64_t start, const char* what) {
+    std::set<int64_t> used;
+    int64_t next = start;
+    int64_t highest = start - 1;
+    out.clear();
+    for (const auto& list : given) {
+        out.emplace_back();
+        for (int64_t id : list) {
+            if (id < 0) id = next;
+            if (id > INT32_MAX) throw BuildError(std::string(what) + " id above 2147483647");
+            if (!used.insert(id).second)
+                throw BuildError(std::string("two ") + what + "s share the id " + std::to_string(id));
+            out.back().push_back(static_cast<int32_t>(id));
+            if (id >= next) next = id + 1;
+            if (id > highest) highest = id;
+        }
+    }
+    return highest;
+}
+}  // namespace
+
+void BuildContext::AddName(const char* kind, const std::string& name, int32_t index) {
+    if (name.empty()) throw BuildError(std::string("a ") + kind + " without a name (index " +
+                                       std::to_string(index) + ")");
+    // The first of two equal names wins lookups by name, as in the runtime's
+    // lowest-index searches; the runtime itself keeps both.
+    names[kind].emplace(name, index);
+}
+
+void BuildContext::AddCode(const std::string& name) {
+    if (name.empty() || codeIndex.count(name)) return;
+    codeIndex.emplace(name, static_cast<int32_t>(codeNames.size()));
+    codeNames.push_back(name);
+}
+
+std::string BuildContext::ScriptCode(const ScriptDesc& s) const {
+    return s.code.empty() ? "tsl_Script_" + s.name : s.code;
+}
+
+std::string BuildContext::EventCode(const ObjectDesc& o, const EventDesc& e) const {
+    if (!e.code.empty()) return e.code;
+    int32_t sub = e.subtype;
+    if (e.type == 4 && (!e.collisionObject.name.empty() || e.collisionObject.index >= 0))
+        sub = Resolve("object", e.collisionObject, "collision event of object " + o.name);
+    return "tsl_Object_" + o.name + "_" + Event_KindName(e.type) + "_" + std::to_string(sub);
+}
+
+void BuildContext::Prepare() {
+    for (size_t i = 0; i < desc.scripts.size(); ++i)
+        AddName("script", desc.scripts[i].name, static_cast<int32_t>(i));
+    for (size_t i = 0; i < desc.objects.size(); ++i)
+        AddName("object", desc.objects[i].name, static_cast<int32_t>(i));
+    for (size_t i = 0; i < desc.rooms.size(); ++i) AddName("room", desc.rooms[i].name, static_cast<int32_t>(i));
+
+    // The code table: scripts, global initialisers, object events in object
+    // and list order, then room and instance code, each name once.
+    for (const ScriptDesc& s : desc.scripts) AddCode(ScriptCode(s));
+    for (const std::string& g : desc.globals) AddCode(g);
+    for (const ObjectDesc& o : desc.objects)
+        for (const EventDesc& e : o.events) {
+            if (e.type < 0 || e.type > 14)
+                throw BuildError("object " + o.name + ": event kind " + std::to_string(e.type) + " is not 0..14");
+            AddCode(EventCode(o, e));
+        }
+    for (const RoomDesc& r : desc.rooms) {
+        AddCode(r.creationCode);
+        for (const RoomInstanceDesc& in : r.instances) {
+            AddCode(in.preCreateCode);
+            AddCode(in.creationCode);
+        }
+    }
+
+    std::vector<std::vector<int64_t>> given;
+    for (const RoomDesc& r : desc.rooms) {
+        given.emplace_back();
+        for (const RoomInstanceDesc& in : r.instances) given.back().push_back(in.id);
+    }
+    int64_t highest = AssignIds(instanceIds, given, FIRST_INSTANCE_ID, "instance");
+    lastInstanceId = desc.general.lastInstanceId >= 0 ? desc.general.lastInstanceId
+                                                      : std::max(highest + 1, FIRST_INSTANCE_ID);
+    given.clear();
+    for (const RoomDesc& r : desc.rooms) {
+        given.emplace_back();
+        for (const RoomTileDesc& t : r.tiles) given.back().push_back(t.id);
+    }
+    highest = AssignIds(tileIds, given, FIRST_TILE_ID, "tile");
+    lastTileId = desc.general.lastTileId >= 0 ? desc.general.lastTileId : std::max(highest + 1, FIRST_TILE_ID);
+}
+
+int32_t BuildContext::Resolve(const char* kind, const ResourceRef& ref, const std::string& where) const {
+    if (ref.name.empty()) return ref.index;
+    auto k = names.find(kind);
+    if (k != names.end()) {
+        auto it = k->second.find(ref.name);
+        if (it != k->second.end()) return it->second;
+    }
+    throw BuildError(where + ": no " + kind + " named \"" + ref.name + "\"");
+}
+
+int32_t BuildContext::Code(const std::string& name) const {
+    if (name.empty()) return -1;
+    auto it = codeIndex.find(name);
+    if (it == codeIndex.end()) throw BuildError("internal: code " + name + " was not numbered");
+    return it->second;
+}

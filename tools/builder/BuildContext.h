@@ -1,0 +1,41 @@
+// What the chunk writers share while one file is built: resource names by
+// kind, the code table, and the instance and tile ids handed out. Everything
+// here is decided by `BuildContext::Prepare` before the first chunk is
+// written, so no writer depends on the order in which the others run.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "builder/FormImage.h"
+#include "builder/GameDescription.h"
+
+struct BuildContext {
+    explicit BuildContext(const GameDescription& d) : desc(d) {}
+
+    // Registers names, numbers the code table and hands out ids.
+    void Prepare();
+
+    // The index of a resource of a kind ("object", "room", "script", ...).
+    // Named references that do not resolve raise a BuildError naming `where`.
+    int32_t Resolve(const char* kind, const ResourceRef& ref, const std::string& where) const;
+    // The code index of a code name; -1 for the empty name.
+    int32_t Code(const std::string& name) const;
+
+    std::string ScriptCode(const ScriptDesc& s) const;
+    std::string EventCode(const ObjectDesc& o, const EventDesc& e) const;
+
+    const GameDescription& desc;
+    std::map<std::string, std::map<std::string, int32_t>> names;  // kind -> name -> index
+    std::vector<std::string> codeNames;                            // by code index
+    std::map<std::string, int32_t> codeIndex;
+    std::vector<std::vector<int32_t>> instanceIds;  // [room][instance]
+    std::vector<std::vector<int32_t>> tileIds;      // [room][tile]
+    int64_t lastInstanceId = 100000;
+    int64_t lastTileId = 10000000;
+
+private:
+    void AddName(const char* kind, const std::string& name, int32_t index);
+    void AddCode(const std::string& name);
+};

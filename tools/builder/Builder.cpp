@@ -1,0 +1,82 @@
+#include "builder/Builder.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "builder/BuildContext.h"
+#include "builder/ChunkKinds.h"
+
+namespace {
+bool IsIdentifier(const std::string& s) {
+    if (s.empty() || (s[0] >= '0' && s[0] <= '9')) return false;
+    return std::all_of(s.begin(), s.end(), [](char ch) {
+        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+    });
+}
+}  // namespace
+
+BuildResult Builder_Build(const GameDescription& description) {
+    BuildContext context(description);
+    context.Prepare();
+    FormImage image;
+    for (const ChunkKind* const* k = g_ChunkKinds; *k; ++k) {
+        const auto& omit = description.omitChunks;
+        if (std::find(omit.begin(), omit.end(), (*k)->tag) != omit.end()) continue;
+        (*k)->write(image, context);
+    }
+    BuildResult result;
+    result.bytes = image.Finish();
+    result.codeNames = context.codeNames;
+    for (const auto& [kind, names] : context.names) {
+        auto& list = result.resourceNames[kind];
+        for (const auto& [name, index] : names) {
+            if (list.size() <= static_cast<size_t>(index)) list.resize(index + 1);
+            if (list[index].empty()) list[index] = name;
+        }
+    }
+    return result;
+}
+
+std::string Builder_ResourceHeader(const BuildResult& result, const std::string& source) {
+    std::string out;
+    out += "// Resource indices and code table of " + source + ", written by marrowen-build\n";
+    out += "// together with the data file. Rebuild both; never edit one alone.\n";
+    out += "#pragma once\n\n#include <cstdint>\n";
+    for (const auto& [kind, names] : result.resourceNames) {
+        std::string ns = "Game" + kind;
+        ns[4] = static_cast<char>(ns[4] - 'a' + 'A');
+        out += "\nnamespace " + ns + " {\n";
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (names[i].empty()) continue;
+            if (IsIdentifier(names[i]))
+                out += "inline constexpr int32_t " + names[i] + " = " + std::to_string(i) + ";\n";
+            else
+                out += "// " + std::to_string(i) + ": \"" + names[i] + "\" is not a C++ name\n";
+        }
+        out += "}  // namespace " + ns + "\n";
+    }
+    out += "\n// X(code index, routine) for every entry of the code table, in code-index order.\n";
+    out += "#define GAME_CODE_TABLE(X)";
+    for (size_t i = 0; i < result.codeNames.size(); ++i) {
+        if (!IsIdentifier(result.codeNames[i]))
+            throw BuildError("code name \"" + result.codeNames[i] + "\" is not a C++ name");
+        out += " \\\n    X(" + std::to_string(i) + ", " + result.codeNames[i] + ")";
+    }
+    out += "\n\ninline constexpr int32_t GAME_CODE_COUNT = " + std::to_string(result.codeNames.size()) + ";\n";
+    return out;
+}
+
+std::string Builder_EmbedSource(const std::vector<uint8_t>& bytes, const std::string& symbol) {
+    if (!IsIdentifier(symbol)) throw BuildError("\"" + symbol + "\" is not a C++ name");
+    std::string out = "// A game data file as bytes, written by marrowen-build.\n#include <cstdint>\n\n";
+    out += "extern const uint32_t " + symbol + "Size = " + std::to_string(bytes.size()) + ";\n";
+    out += "alignas(16) extern const uint8_t " + symbol + "[] = {";
+    char buf[8];
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i % 20 == 0) out += "\n   ";
+        std::snprintf(buf, sizeof buf, " %u,", bytes[i]);
+        out += buf;
+    }
+    out += "\n};\n";
+    return out;
+}

@@ -1,0 +1,32 @@
+// The data-file builder: a game description (JSON, or built in C++ by tests
+// and benchmarks) in, a FORM file out, with the C++ header that numbers the
+// resources and orders the code table from the same description, so that
+// compiled game code and data file cannot disagree.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "builder/FormImage.h"
+#include "builder/GameDescription.h"
+
+struct BuildResult {
+    std::vector<uint8_t> bytes;
+    std::vector<std::string> codeNames;                             // by code index
+    std::map<std::string, std::vector<std::string>> resourceNames;  // kind -> names by index
+};
+
+// Raises BuildError for descriptions that cannot be written.
+BuildResult Builder_Build(const GameDescription& description);
+
+// Parses a JSON description; raises BuildError naming what is wrong.
+GameDescription Description_FromJson(const std::string& text);
+
+// The C++ header of resource indices and the code table's order.
+std::string Builder_ResourceHeader(const BuildResult& result, const std::string& source);
+
+// A C++ source that holds the file as a byte array `symbol` with its size
+// `symbol`Size (the executable's built-in copy of its data file).
+std::string Builder_EmbedSource(const std::vector<uint8_t>& bytes, const std::string& symbol);

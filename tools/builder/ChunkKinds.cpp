@@ -1,0 +1,16 @@
+#include "builder/ChunkKinds.h"
+
+#include <cstring>
+
+// The runtime reads OPTN before the audio chunks (its audio-engine choice
+// decides their readers) and TPAG before TXTR; GEN8 always comes first.
+const ChunkKind* const g_ChunkKinds[] = {
+    &g_ChunkGEN8, &g_ChunkOPTN, &g_ChunkLANG, &g_ChunkEXTN, &g_ChunkSCPT,
+    &g_ChunkGLOB, &g_ChunkOBJT, &g_ChunkROOM, &g_ChunkSTRG, nullptr,
+};
+
+const ChunkKind* ChunkKind_Find(const char* tag) {
+    for (const ChunkKind* const* k = g_ChunkKinds; *k; ++k)
+        if (std::memcmp((*k)->tag, tag, 4) == 0) return *k;
+    return nullptr;
+}

@@ -1,0 +1,432 @@
+// Reading a game description from JSON (json-c). The reader is strict: an
+// unknown key is an error, so a misspelt setting cannot silently fall back
+// to its default. Numbers may be written as JSON numbers or as text
+// ("0x04CC7A04", "-1"); resources are referred to by name or by index.
+#include <json-c/json.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <set>
+
+#include "builder/Builder.h"
+
+namespace {
+// A whole number from a JSON number, boolean or text ("0x10", "-1").
+int64_t JsonInt(json_object* v, const std::string& where) {
+    if (json_object_is_type(v, json_type_int)) return json_object_get_int64(v);
+    if (json_object_is_type(v, json_type_boolean)) return json_object_get_boolean(v);
+    if (json_object_is_type(v, json_type_double)) {
+        double d = json_object_get_double(v);
+        if (d != std::floor(d)) throw BuildError(where + " is not a whole number");
+        return static_cast<int64_t>(d);
+    }
+    if (json_object_is_type(v, json_type_string)) {
+        const char* s = json_object_get_string(v);
+        char* end = nullptr;
+        errno = 0;
+        long long n = s[0] == '-' ? std::strtoll(s, &end, 0) : static_cast<long long>(std::strtoull(s, &end, 0));
+        if (*s && end && *end == 0 && errno == 0) return n;
+    }
+    throw BuildError(where + " is not a number");
+}
+
+// One JSON object being read: every key must be taken by a reader.
+class Fields {
+public:
+    Fields(json_object* o, std::string where) : obj(o), where(std::move(where)) {
+        if (!json_object_is_type(o, json_type_object)) Fail("is not a JSON object");
+    }
+    ~Fields() noexcept(false) {
+        if (std::uncaught_exceptions()) return;
+        json_object_object_foreach(obj, key, value) {
+            (void)value;
+            if (!taken.count(key)) Fail(std::string("has an unknown key \"") + key + "\"");
+        }
+    }
+    [[noreturn]] void Fail(const std::string& what) const { throw BuildError(where + " " + what); }
+
+    json_object* Get(const char* key) {
+        taken.insert(key);
+        json_object* v = nullptr;
+        return json_object_object_get_ex(obj, key, &v) ? v : nullptr;
+    }
+
+    template <typename T>
+    void Int(const char* key, T& out) {
+        if (json_object* v = Get(key)) out = static_cast<T>(ToInt(v, key));
+    }
+    void Bool(const char* key, bool& out) {
+        json_object* v = Get(key);
+        if (!v) return;
+        if (json_object_is_type(v, json_type_boolean))
+            out = json_object_get_boolean(v);
+        else
+            out = ToInt(v, key) != 0;
+    }
+    void Float(const char* key, float& out) {
+        json_object* v = Get(key);
+        if (!v) return;
+        if (!json_object_is_type(v, json_type_double) && !json_object_is_type(v, json_type_int))
+            Fail(std::string("key \"") + key + "\" is not a number");
+        out = static_cast<float>(json_object_get_double(v));
+    }
+    void Text(const char* key, std::string& out) {
+        json_object* v = Get(key);
+        if (!v) return;
+        if (!json_object_is_type(v, json_type_string)) Fail(std::string("key \"") + key + "\" is not text");
+        out.assign(json_object_get_string(v), json_object_get_string_len(v));
+    }
+    void Ref(const char* key, ResourceRef& out) {
+        json_object* v = Get(key);
+        if (!v) return;
+        if (json_object_is_type(v, json_type_null))
+            out = ResourceRef::Index(-1);
+        else if (json_object_is_type(v, json_type_string))
+            out = ResourceRef::Named(json_object_get_string(v));
+        else
+            out = ResourceRef::Index(static_cast<int32_t>(ToInt(v, key)));
+    }
+    void Bytes16(const char* key, std::array<uint8_t, 16>& out) {
+        std::string hex;
+        Text(key, hex);
+        if (hex.empty()) return;
+        if (hex.size() != 32) Fail(std::string("key \"") + key + "\" needs 32 hexadecimal digits");
+        for (size_t i = 0; i < 16; ++i) out[i] = static_cast<uint8_t>(std::stoul(hex.substr(2 * i, 2), nullptr, 16));
+    }
+    // Calls `each` for every element of the array under `key`.
+    void Array(const char* key, const std::function<void(json_object*, const std::string&)>& each) {
+        json_object* v = Get(key);
+        if (!v) return;
+        if (!json_object_is_type(v, json_type_array)) Fail(std::string("key \"") + key + "\" is not an array");
+        for (size_t i = 0; i < json_object_array_length(v); ++i)
+            each(json_object_array_get_idx(v, i), where + " " + key + "[" + std::to_string(i) + "]");
+    }
+
+    int64_t ToInt(json_object* v, const char* key) const {
+        return JsonInt(v, where + " key \"" + key + "\"");
+    }
+
+private:
+    json_object* obj;
+    std::string where;
+    std::set<std::string> taken;
+};
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+void ReadGeneral(Fields& f, GeneralDesc& g) {
+    int64_t format = g.formatVersion, debuggerDisabled = g.debuggerDisabled;
+    f.Int("formatVersion", format);
+    f.Int("debuggerDisabled", debuggerDisabled);
+    if (format < 0 || format > 255) f.Fail("formatVersion is not a byte");
+    g.formatVersion = static_cast<uint8_t>(format);
+    g.debuggerDisabled = static_cast<uint8_t>(debuggerDisabled);
+    f.Text("fileName", g.fileName);
+    f.Text("configName", g.configName);
+    f.Int("lastInstanceId", g.lastInstanceId);
+    f.Int("lastTileId", g.lastTileId);
+    f.Int("gameId", g.gameId);
+    f.Bytes16("guid", g.guid);
+    f.Text("projectName", g.projectName);
+    f.Int("majorVersion", g.majorVersion);
+    f.Int("minorVersion", g.minorVersion);
+    f.Int("releaseVersion", g.releaseVersion);
+    f.Int("buildVersion", g.buildVersion);
+    f.Int("windowWidth", g.windowWidth);
+    f.Int("windowHeight", g.windowHeight);
+    f.Int("infoFlags", g.infoFlags);
+    f.Int("timestamp", g.timestamp);
+    f.Text("displayName", g.displayName);
+    f.Int("targetPlatforms", g.targetPlatforms);
+    f.Int("functionClasses", g.functionClasses);
+    f.Int("steamAppId", g.steamAppId);
+    f.Int("debuggerPort", g.debuggerPort);
+    f.Float("gameSpeed", g.gameSpeed);
+    f.Int("usageReportSwitch", g.usageReportSwitch);
+    f.Bytes16("usageReportId", g.usageReportId);
+    if (f.Get("roomOrder")) g.roomOrderGiven = true;
+    f.Array("roomOrder", [&](json_object* v, const std::string& where) {
+        ResourceRef r;
+        if (json_object_is_type(v, json_type_string))
+            r = ResourceRef::Named(json_object_get_string(v));
+        else
+            r = ResourceRef::Index(static_cast<int32_t>(JsonInt(v, where)));
+        g.roomOrder.push_back(r);
+    });
+}
+
+void ReadOptions(Fields& f, OptionsDesc& o) {
+    std::string form = "new";
+    f.Text("form", form);
+    if (form != "new" && form != "old") f.Fail("form must be \"new\" or \"old\"");
+    o.newForm = form == "new";
+    f.Int("marker", o.marker);
+    f.Int("formVersion", o.formVersion);
+    f.Int("flags", o.flags);
+    f.Int("scale", o.scale);
+    f.Int("windowColour", o.windowColour);
+    f.Int("colourDepth", o.colourDepth);
+    f.Int("resolution", o.resolution);
+    f.Int("frequency", o.frequency);
+    f.Int("vsync", o.vsync);
+    f.Int("priority", o.priority);
+    f.Array("constants", [&](json_object* v, const std::string& where) {
+        Fields c(v, where);
+        std::pair<std::string, std::string> nv;
+        c.Text("name", nv.first);
+        c.Text("value", nv.second);
+        o.constants.push_back(nv);
+    });
+}
+
+void ReadTexts(Fields& f, const char* key, std::vector<std::string>& out) {
+    f.Array(key, [&](json_object* v, const std::string& where) {
+        if (!json_object_is_type(v, json_type_string)) throw BuildError(where + " is not text");
+        out.emplace_back(json_object_get_string(v));
+    });
+}
+
+void ReadLanguages(Fields& f, LanguagesDesc& l) {
+    f.Int("head", l.head);
+    ReadTexts(f, "entries", l.entryIds);
+    f.Array("languages", [&](json_object* v, const std::string& where) {
+        Fields lf(v, where);
+        LanguageDesc d;
+        lf.Text("name", d.name);
+        lf.Text("text", d.second);
+        ReadTexts(lf, "texts", d.texts);
+        l.languages.push_back(d);
+    });
+}
+
+void ReadExtension(Fields& f, ExtensionDesc& e) {
+    f.Text("name", e.name);
+    f.Text("text1", e.text1);
+    f.Text("text2", e.text2);
+    f.Array("files", [&](json_object* v, const std::string& where) {
+        Fields ff(v, where);
+        ExtensionFileDesc file;
+        ff.Text("name", file.name);
+        ff.Text("final", file.finalName);
+        ff.Text("init", file.initName);
+        ff.Int("kind", file.kind);
+        ff.Array("functions", [&](json_object* fv, const std::string& fwhere) {
+            Fields fn(fv, fwhere);
+            ExtensionFunctionDesc d;
+            fn.Text("name", d.name);
+            fn.Text("externalName", d.externalName);
+            fn.Int("id", d.id);
+            fn.Int("returnType", d.returnType);
+            fn.Int("callKind", d.callKind);
+            fn.Array("arguments", [&](json_object* a, const std::string& awhere) {
+                d.argumentTypes.push_back(static_cast<uint32_t>(JsonInt(a, awhere)));
+            });
+            file.functions.push_back(d);
+        });
+        e.files.push_back(file);
+    });
+}
+
+void ReadEvent(Fields& f, EventDesc& e) {
+    json_object* type = f.Get("type");
+    if (!type) f.Fail("has no \"type\"");
+    if (json_object_is_type(type, json_type_string)) {
+        e.type = Event_KindFromName(json_object_get_string(type));
+        if (e.type < 0) f.Fail("has an unknown event kind " + Quote(json_object_get_string(type)));
+    } else {
+        e.type = static_cast<int32_t>(f.ToInt(type, "type"));
+    }
+    if (json_object* sub = f.Get("subtype")) {
+        if (e.type == 4 && json_object_is_type(sub, json_type_string))
+            e.collisionObject = ResourceRef::Named(json_object_get_string(sub));
+        else
+            e.subtype = static_cast<int32_t>(f.ToInt(sub, "subtype"));
+    }
+    f.Text("code", e.code);
+}
+
+void ReadObject(Fields& f, ObjectDesc& o) {
+    f.Text("name", o.name);
+    f.Ref("sprite", o.sprite);
+    f.Ref("parent", o.parent);
+    f.Ref("mask", o.mask);
+    f.Bool("visible", o.visible);
+    f.Bool("solid", o.solid);
+    f.Bool("persistent", o.persistent);
+    f.Int("depth", o.depth);
+    if (json_object* p = f.Get("physics")) {
+        Fields pf(p, "object " + o.name + " physics");
+        o.usesPhysics = true;
+        pf.Bool("enabled", o.usesPhysics);
+        pf.Bool("sensor", o.sensor);
+        pf.Int("shape", o.shape);
+        pf.Int("group", o.group);
+        pf.Float("density", o.density);
+        pf.Float("restitution", o.restitution);
+        pf.Float("linearDamping", o.linearDamping);
+        pf.Float("angularDamping", o.angularDamping);
+        pf.Float("friction", o.friction);
+        pf.Bool("awake", o.awake);
+        pf.Bool("kinematic", o.kinematic);
+        pf.Array("points", [&](json_object* v, const std::string& where) {
+            Fields pt(v, where);
+            PhysicsPoint point;
+            pt.Float("x", point.x);
+            pt.Float("y", point.y);
+            o.points.push_back(point);
+        });
+    }
+    f.Array("events", [&](json_object* v, const std::string& where) {
+        Fields ef(v, where);
+        EventDesc e;
+        ReadEvent(ef, e);
+        o.events.push_back(e);
+    });
+}
+
+void ReadRoom(Fields& f, RoomDesc& r) {
+    f.Text("name", r.name);
+    f.Text("caption", r.caption);
+    f.Int("width", r.width);
+    f.Int("height", r.height);
+    f.Int("speed", r.speed);
+    f.Bool("persistent", r.persistent);
+    f.Int("colour", r.colour);
+    f.Bool("showColour", r.showColour);
+    f.Text("creationCode", r.creationCode);
+    f.Bool("viewsEnabled", r.viewsEnabled);
+    f.Bool("clearViewBackgrounds", r.clearViewBackgrounds);
+    f.Bool("clearDisplay", r.clearDisplay);
+    f.Int("format", r.format);
+    f.Bool("physics", r.physics);
+    f.Float("gravityX", r.gravityX);
+    f.Float("gravityY", r.gravityY);
+    f.Float("pixelsToMetres", r.pixelsToMetres);
+    f.Array("backgrounds", [&](json_object* v, const std::string& where) {
+        Fields b(v, where);
+        RoomBackgroundDesc d;
+        b.Bool("visible", d.visible);
+        b.Bool("foreground", d.foreground);
+        b.Ref("background", d.background);
+        b.Int("x", d.x);
+        b.Int("y", d.y);
+        b.Bool("tileH", d.tileH);
+        b.Bool("tileV", d.tileV);
+        b.Int("hspeed", d.hspeed);
+        b.Int("vspeed", d.vspeed);
+        b.Bool("stretch", d.stretch);
+        r.backgrounds.push_back(d);
+    });
+    f.Array("views", [&](json_object* v, const std::string& where) {
+        Fields w(v, where);
+        RoomViewDesc d;
+        w.Bool("visible", d.visible);
+        w.Int("viewX", d.viewX);
+        w.Int("viewY", d.viewY);
+        w.Int("viewW", d.viewW);
+        w.Int("viewH", d.viewH);
+        w.Int("portX", d.portX);
+        w.Int("portY", d.portY);
+        w.Int("portW", d.portW);
+        w.Int("portH", d.portH);
+        w.Int("hborder", d.hborder);
+        w.Int("vborder", d.vborder);
+        w.Int("hspeed", d.hspeed);
+        w.Int("vspeed", d.vspeed);
+        w.Ref("follow", d.follow);
+        r.views.push_back(d);
+    });
+    f.Array("instances", [&](json_object* v, const std::string& where) {
+        Fields in(v, where);
+        RoomInstanceDesc d;
+        in.Int("x", d.x);
+        in.Int("y", d.y);
+        in.Ref("object", d.object);
+        in.Int("id", d.id);
+        in.Text("creationCode", d.creationCode);
+        in.Text("preCreateCode", d.preCreateCode);
+        in.Float("scaleX", d.scaleX);
+        in.Float("scaleY", d.scaleY);
+        in.Int("colour", d.colour);
+        in.Float("rotation", d.rotation);
+        r.instances.push_back(d);
+    });
+    f.Array("tiles", [&](json_object* v, const std::string& where) {
+        Fields t(v, where);
+        RoomTileDesc d;
+        t.Int("x", d.x);
+        t.Int("y", d.y);
+        t.Ref("background", d.background);
+        t.Int("left", d.left);
+        t.Int("top", d.top);
+        t.Int("width", d.width);
+        t.Int("height", d.height);
+        t.Int("depth", d.depth);
+        t.Int("id", d.id);
+        t.Float("scaleX", d.scaleX);
+        t.Float("scaleY", d.scaleY);
+        t.Int("colour", d.colour);
+        r.tiles.push_back(d);
+    });
+}
+}  // namespace
+
+GameDescription Description_FromJson(const std::string& text) {
+    json_tokener* tok = json_tokener_new();
+    json_object* root = json_tokener_parse_ex(tok, text.c_str(), static_cast<int>(text.size()));
+    json_tokener_error err = json_tokener_get_error(tok);
+    size_t offset = json_tokener_get_parse_end(tok);
+    json_tokener_free(tok);
+    if (!root || err != json_tokener_success) {
+        if (root) json_object_put(root);
+        throw BuildError("the description is not valid JSON (" + std::string(json_tokener_error_desc(err)) +
+                         " near byte " + std::to_string(offset) + ")");
+    }
+    GameDescription d;
+    try {
+        Fields top(root, "the description");
+        if (json_object* g = top.Get("general")) {
+            Fields f(g, "general");
+            ReadGeneral(f, d.general);
+        }
+        if (json_object* o = top.Get("options")) {
+            Fields f(o, "options");
+            ReadOptions(f, d.options);
+        }
+        if (json_object* l = top.Get("languages")) {
+            Fields f(l, "languages");
+            ReadLanguages(f, d.languages);
+        }
+        top.Array("extensions", [&](json_object* v, const std::string& where) {
+            Fields f(v, where);
+            d.extensions.emplace_back();
+            ReadExtension(f, d.extensions.back());
+        });
+        top.Array("scripts", [&](json_object* v, const std::string& where) {
+            Fields f(v, where);
+            ScriptDesc s;
+            f.Text("name", s.name);
+            f.Text("code", s.code);
+            d.scripts.push_back(s);
+        });
+        ReadTexts(top, "globals", d.globals);
+        top.Array("objects", [&](json_object* v, const std::string& where) {
+            Fields f(v, where);
+            d.objects.emplace_back();
+            ReadObject(f, d.objects.back());
+        });
+        top.Array("rooms", [&](json_object* v, const std::string& where) {
+            Fields f(v, where);
+            d.rooms.emplace_back();
+            ReadRoom(f, d.rooms.back());
+        });
+        ReadTexts(top, "omitChunks", d.omitChunks);
+    } catch (...) {
+        json_object_put(root);
+        throw;
+    }
+    json_object_put(root);
+    return d;
+}

@@ -1,0 +1,197 @@
+// The description of a game data file: what the builder writes, kind by
+// kind, with the defaults a hand-written description may leave out.
+//
+// Resources refer to each other through `ResourceRef`: by name in
+// descriptions (resolved when the file is built, so that reordering a list
+// cannot silently point at the wrong thing) or by raw index, which fixtures
+// use to write deliberately odd values such as a parent of -1 or 99999.
+// Code is named, never numbered: every code name gets its code index from
+// the builder, which also emits the table that binds names to routines.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ResourceRef {
+    std::string name;     // empty: use `index`
+    int32_t index = -1;
+
+    static ResourceRef Named(std::string n) { return {std::move(n), -1}; }
+    static ResourceRef Index(int32_t i) { return {"", i}; }
+};
+
+struct GeneralDesc {
+    uint8_t debuggerDisabled = 1;
+    uint8_t formatVersion = 16;
+    std::string fileName = "game";
+    std::string configName = "Default";
+    int64_t lastInstanceId = -1;  // -1: one above the highest placed instance id
+    int64_t lastTileId = -1;      // -1: one above the highest tile id
+    uint32_t gameId = 0;
+    std::array<uint8_t, 16> guid{};
+    std::string projectName;
+    uint32_t majorVersion = 1, minorVersion = 0, releaseVersion = 0, buildVersion = 0;
+    uint32_t windowWidth = 640, windowHeight = 480;
+    uint32_t infoFlags = 0;
+    uint64_t timestamp = 0;
+    std::string displayName;
+    uint64_t targetPlatforms = 0;
+    uint64_t functionClasses = ~0ull;
+    int32_t steamAppId = 0;
+    uint32_t debuggerPort = 6502;
+    std::vector<ResourceRef> roomOrder;  // empty: every room in index order
+    bool roomOrderGiven = false;
+    // Format 14 and above in a version-2 project only.
+    float gameSpeed = 60.0f;
+    uint32_t usageReportSwitch = 0;
+    std::array<uint8_t, 16> usageReportId{};
+};
+
+struct OptionsDesc {
+    bool newForm = true;
+    int32_t marker = INT32_MIN;  // new form: any negative value
+    uint32_t formVersion = 2;
+    // The new form's flag bits; the old form takes its booleans from the
+    // same bits (0 full screen, 2 audio engine, 4 cursor, 7 change the
+    // display mode, 9 Alt+Enter, 15 freeze, 21 every error aborts).
+    uint64_t flags = 0x10;
+    int32_t scale = 100;
+    uint32_t windowColour = 0xFFFFFF;
+    int32_t colourDepth = 0, resolution = 0, frequency = 0;
+    int32_t vsync = 0, priority = 0;
+    uint32_t setting56 = 255;
+    std::vector<std::pair<std::string, std::string>> constants;
+};
+
+struct LanguageDesc {
+    std::string name, second;
+    std::vector<std::string> texts;  // one per entry identifier
+};
+
+struct LanguagesDesc {
+    uint32_t head = 1;
+    std::vector<std::string> entryIds;
+    std::vector<LanguageDesc> languages;
+};
+
+struct ExtensionFunctionDesc {
+    std::string name, externalName;
+    uint32_t id = 0, returnType = 2, callKind = 0;
+    std::vector<uint32_t> argumentTypes;
+};
+
+struct ExtensionFileDesc {
+    std::string name, finalName, initName;
+    uint32_t kind = 1;
+    std::vector<ExtensionFunctionDesc> functions;
+};
+
+struct ExtensionDesc {
+    std::string name, text1, text2;
+    std::vector<ExtensionFileDesc> files;
+};
+
+struct ScriptDesc {
+    std::string name;
+    std::string code;  // empty: "tsl_Script_<name>"
+};
+
+struct PhysicsPoint {
+    float x = 0, y = 0;
+};
+
+struct EventDesc {
+    int32_t type = 0;
+    int32_t subtype = 0;
+    ResourceRef collisionObject;  // collision events name the other object
+    std::string code;             // empty: "tsl_Object_<object>_<Event>_<subtype>"
+};
+
+struct ObjectDesc {
+    std::string name;
+    ResourceRef sprite, parent, mask;
+    bool visible = true, solid = false, persistent = false;
+    int32_t depth = 0;
+    bool usesPhysics = false, sensor = false;
+    int32_t shape = 1, group = 0;
+    float density = 0.5f, restitution = 0.1f, linearDamping = 0.1f, angularDamping = 0.1f;
+    float friction = 0.2f;
+    bool awake = true, kinematic = false;
+    std::vector<PhysicsPoint> points;
+    std::vector<EventDesc> events;
+};
+
+struct RoomBackgroundDesc {
+    bool visible = false, foreground = false;
+    ResourceRef background;
+    int32_t x = 0, y = 0;
+    bool tileH = true, tileV = true;
+    int32_t hspeed = 0, vspeed = 0;
+    bool stretch = false;
+};
+
+struct RoomViewDesc {
+    bool visible = false;
+    int32_t viewX = 0, viewY = 0, viewW = 640, viewH = 480;
+    int32_t portX = 0, portY = 0, portW = 640, portH = 480;
+    int32_t hborder = 32, vborder = 32, hspeed = -1, vspeed = -1;
+    ResourceRef follow;
+};
+
+struct RoomInstanceDesc {
+    int32_t x = 0, y = 0;
+    ResourceRef object;
+    int64_t id = -1;  // -1: the next free id
+    std::string creationCode, preCreateCode;
+    float scaleX = 1, scaleY = 1;
+    uint32_t colour = 0xFFFFFFFF;
+    float rotation = 0;
+};
+
+struct RoomTileDesc {
+    int32_t x = 0, y = 0;
+    ResourceRef background;
+    int32_t left = 0, top = 0, width = 16, height = 16;
+    int32_t depth = 1000000;
+    int64_t id = -1;  // -1: the next free id
+    float scaleX = 1, scaleY = 1;
+    uint32_t colour = 0xFFFFFFFF;
+};
+
+struct RoomDesc {
+    std::string name, caption;
+    int32_t width = 640, height = 480, speed = 30;
+    bool persistent = false;
+    uint32_t colour = 0xC0C0C0;
+    bool showColour = true;
+    std::string creationCode;
+    bool viewsEnabled = false, clearViewBackgrounds = false, clearDisplay = true;
+    int16_t format = 0;  // 2 or more: a (for now empty) layer list follows
+    std::vector<RoomBackgroundDesc> backgrounds;  // padded to 8
+    std::vector<RoomViewDesc> views;              // padded to 8
+    std::vector<RoomInstanceDesc> instances;
+    std::vector<RoomTileDesc> tiles;
+    bool physics = false;
+    std::array<int32_t, 4> physicsWords{};
+    float gravityX = 0, gravityY = 10, pixelsToMetres = 0.1f;
+};
+
+struct GameDescription {
+    GeneralDesc general;
+    OptionsDesc options;
+    LanguagesDesc languages;
+    std::vector<ExtensionDesc> extensions;
+    std::vector<ScriptDesc> scripts;
+    std::vector<std::string> globals;  // code names of the global initialisers
+    std::vector<ObjectDesc> objects;
+    std::vector<RoomDesc> rooms;
+    // Chunks to leave out, by tag (fixtures of files that lack a chunk).
+    std::vector<std::string> omitChunks;
+};
+
+// Event kinds by the names used in code names and descriptions.
+const char* Event_KindName(int32_t type);
+int32_t Event_KindFromName(const std::string& name);  // -1 when unknown
