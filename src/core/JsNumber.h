@@ -6,12 +6,13 @@
 // (exponent letters e, E, d, D); empty text gives +0, anything else NaN.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "core/RValue.h"
 
 // The NaN that the conversions write (every bit but the sign set).
-double JS_NaN();
+inline double JS_NaN() { return std::bit_cast<double>(uint64_t{0x7FFFFFFFFFFFFFFF}); }
 
 // Status: 0 converted (also for kinds without a number, which leave `out`
 // untouched), 1 an object yielded no primitive, 2 a script exception is

@@ -15,7 +15,7 @@
 
 // The built-in being run, set and restored around each call by the built-in
 // call path. Its record begins with the built-in's name (a char array), which
-// the messages print; while it is null the messages print "<unknown>".
+// the messages print; while it is null the name is empty.
 struct BuiltinFunction;
 extern BuiltinFunction* g_CurrentBuiltin;
 const char* Builtin_CurrentName();

@@ -17,15 +17,55 @@
 // The math epsilon, set by math_set_epsilon; callers pass it to Value_Compare.
 extern double g_MathEpsilon;
 
-RValue* Value_AddAssign(RValue* left, RValue* right);
-RValue* Value_SubAssign(RValue* left, RValue* right);
-RValue* Value_MulAssign(RValue* left, RValue* right);
-RValue* Value_DivAssign(RValue* left, RValue* right);
+// The general forms; the inline ones below take the real-with-real path
+// themselves, which is what compiled code does at nearly every call.
+RValue* Value_AddAssignOther(RValue* left, RValue* right);
+RValue* Value_SubAssignOther(RValue* left, RValue* right);
+RValue* Value_MulAssignOther(RValue* left, RValue* right);
+RValue* Value_DivAssignOther(RValue* left, RValue* right);
 
-RValue* Value_Add(RValue* result, RValue* left, RValue* right);
-RValue* Value_Sub(RValue* result, RValue* left, RValue* right);
-RValue* Value_Mul(RValue* result, RValue* left, RValue* right);
-RValue* Value_Div(RValue* result, RValue* left, RValue* right);
+inline bool Value_BothReal(const RValue* a, const RValue* b) {
+    return Value_Kind(a) == VALUE_REAL && Value_Kind(b) == VALUE_REAL;
+}
+
+inline RValue* Value_AddAssign(RValue* left, RValue* right) {
+    if (!Value_BothReal(left, right)) return Value_AddAssignOther(left, right);
+    left->real += right->real;
+    return left;
+}
+inline RValue* Value_SubAssign(RValue* left, RValue* right) {
+    if (!Value_BothReal(left, right)) return Value_SubAssignOther(left, right);
+    left->real -= right->real;
+    return left;
+}
+inline RValue* Value_MulAssign(RValue* left, RValue* right) {
+    if (!Value_BothReal(left, right)) return Value_MulAssignOther(left, right);
+    left->real *= right->real;
+    return left;
+}
+inline RValue* Value_DivAssign(RValue* left, RValue* right) {
+    if (!Value_BothReal(left, right)) return Value_DivAssignOther(left, right);
+    left->real /= right->real;
+    return left;
+}
+
+// result = left op right, copy-constructed into `result`.
+inline RValue* Value_Add(RValue* result, RValue* left, RValue* right) {
+    Value_Copy(result, left);
+    return Value_AddAssign(result, right);
+}
+inline RValue* Value_Sub(RValue* result, RValue* left, RValue* right) {
+    Value_Copy(result, left);
+    return Value_SubAssign(result, right);
+}
+inline RValue* Value_Mul(RValue* result, RValue* left, RValue* right) {
+    Value_Copy(result, left);
+    return Value_MulAssign(result, right);
+}
+inline RValue* Value_Div(RValue* result, RValue* left, RValue* right) {
+    Value_Copy(result, left);
+    return Value_DivAssign(result, right);
+}
 
 // value op number
 RValue* Value_AddInt(RValue* result, const RValue* left, int32_t n);
