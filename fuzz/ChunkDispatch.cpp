@@ -1,0 +1,37 @@
+// Feeds arbitrary bytes to the data-file loading passes: the container
+// check, the start-up pre-pass and the chunk dispatcher with every reader
+// the runner installs. A bad file may only end in a DataFileError; nothing
+// may crash or read outside the bytes given.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/Globals.h"
+#include "core/Time.h"
+#include "runner/ChunkDispatch.h"
+#include "runner/DataFile.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Globals_StartUp();
+    Time_Init();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > (1u << 24)) return 0;
+    // An exact-size copy, so that any read past the end is caught.
+    auto* bytes = static_cast<uint8_t*>(std::malloc(size ? size : 1));
+    std::memcpy(bytes, data, size);
+    DataImage image{bytes, static_cast<uint32_t>(size)};
+    g_GameData = image;
+    try {
+        if (Form_Check(image).empty()) {
+            Code_Load(image);
+            Chunk_Dispatch(image);
+        }
+    } catch (const DataFileError&) {
+    }
+    g_GameData = DataImage{};
+    std::free(bytes);
+    return 0;
+}

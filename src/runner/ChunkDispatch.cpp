@@ -1,0 +1,156 @@
+#include "runner/ChunkDispatch.h"
+
+#include <cstring>
+
+#include "core/Console.h"
+#include "core/Time.h"
+#include "runner/CommandLine.h"
+#include "runner/GameHeader.h"
+#include "runner/GameTimer.h"
+#include "runner/Language.h"
+#include "runner/Options.h"
+
+StringTable g_StringTable;
+GlobalInitList g_GlobalInits;
+bool g_ByteCodePresent = false;
+
+namespace {
+bool ReadHeader(const ChunkBody& c);
+bool ReadOptions(const ChunkBody& c);
+bool ReadLanguages(const ChunkBody& c);
+bool ReadGlobals(const ChunkBody& c);
+
+struct ChunkSlot {
+    const char* tag;
+    ChunkReader reader;
+    ChunkReset reset;
+    bool ignored;  // met and deliberately not read by the dispatcher
+};
+
+// Every tag the runtime knows. The readers of other areas are filled in by
+// Chunk_SetReader.
+ChunkSlot s_Slots[] = {
+    {"GEN8", ReadHeader, nullptr, false}, {"GEN7", ReadHeader, nullptr, false},
+    {"GENL", ReadHeader, nullptr, false}, {"OPTN", ReadOptions, nullptr, false},
+    {"LANG", ReadLanguages, nullptr, false}, {"EXTN", nullptr, nullptr, false},
+    {"SOND", nullptr, nullptr, false},    {"AGRP", nullptr, nullptr, false},
+    {"SPRT", nullptr, nullptr, false},    {"BGND", nullptr, nullptr, false},
+    {"PATH", nullptr, nullptr, false},    {"SCPT", nullptr, nullptr, false},
+    {"GLOB", ReadGlobals, nullptr, false}, {"SHDR", nullptr, nullptr, false},
+    {"FONT", nullptr, nullptr, false},    {"TMLN", nullptr, nullptr, false},
+    {"OBJT", nullptr, nullptr, false},    {"ROOM", nullptr, nullptr, false},
+    {"TPAG", nullptr, nullptr, false},    {"TXTR", nullptr, nullptr, false},
+    {"AUDO", nullptr, nullptr, false},    {"EMBI", nullptr, nullptr, false},
+    {"CODE", nullptr, nullptr, false},    {"FUNC", nullptr, nullptr, false},
+    {"STRG", nullptr, nullptr, true},     {"VARI", nullptr, nullptr, true},
+    {"DAFL", nullptr, nullptr, true},     {"HELP", nullptr, nullptr, true},
+    {"RASP", nullptr, nullptr, true},     {"PSPS", nullptr, nullptr, true},
+    {"STAT", nullptr, nullptr, true},
+};
+
+// The tables are emptied in this order before the chunks are read.
+const char* const RESET_ORDER[] = {"SOND", "SPRT", "BGND", "PATH", "SCPT", "FONT", "AGRP", "OBJT",
+                                   "ROOM", "EXTN", "TMLN", "SHDR", "TPAG", "TXTR", "AUDO", "EMBI"};
+
+ChunkSlot* FindSlot(const char* tag) {
+    for (ChunkSlot& s : s_Slots)
+        if (std::memcmp(s.tag, tag, 4) == 0) return &s;
+    return nullptr;
+}
+
+bool IsHeaderTag(const char* tag) {
+    return !std::memcmp(tag, "GEN8", 4) || !std::memcmp(tag, "GEN7", 4) || !std::memcmp(tag, "GENL", 4);
+}
+
+bool ReadHeader(const ChunkBody& c) {
+    g_GameHeader = Header_Parse(c.image, c.body, c.tag);
+    g_GameHeaderRead = true;
+    if (g_CommandLine.inAWindow) g_GameHeader.infoFlags &= ~INFO_FULLSCREEN;
+    if (g_GameHeader.hasGameSpeed)
+        Time_SetGameSpeed(&g_GameTimer, g_GameHeader.gameSpeed, Time_GetMicroseconds());
+    return true;
+}
+
+bool ReadOptions(const ChunkBody& c) {
+    return Options_LoadChunk(c.image, c.body, g_GameHeader.formatVersion, g_GameHeader.Version2(),
+                             g_CommandLine.inAWindow);
+}
+
+bool ReadLanguages(const ChunkBody& c) {
+    Language_LoadChunk(c.image, c.body);
+    return true;
+}
+
+bool ReadGlobals(const ChunkBody& c) {
+    DataReader r(c.image, c.tag);
+    g_GlobalInits.count = r.List(c.body, "global scripts");
+    g_GlobalInits.listAt = c.body + 4;
+    return true;
+}
+}  // namespace
+
+bool Chunk_SetReader(const char* tag, ChunkReader reader, ChunkReset reset) {
+    ChunkSlot* slot = FindSlot(tag);
+    if (!slot || slot->ignored) return false;
+    slot->reader = reader;
+    slot->reset = reset;
+    return true;
+}
+
+int32_t GlobalInit_CodeIndex(uint32_t i) {
+    return DataReader(g_GameData, "GLOB").I32(g_GlobalInits.listAt + 4 * i, "global script");
+}
+
+void Code_Load(const DataImage& image) {
+    g_ByteCodePresent = false;
+    g_StringTable = StringTable{};
+    Form_ForEachChunk(image, [&](const ChunkHead& head) {
+        if (head.length == 0) return;
+        if (IsHeaderTag(head.tag)) {
+            g_TraceConsole->Output("Get Header Information\n");
+            g_GameHeader = Header_Parse(image, head.body, head.tag);
+            g_GameHeaderRead = true;
+            if (g_CommandLine.inAWindow) g_GameHeader.infoFlags &= ~INFO_FULLSCREEN;
+            g_TraceConsole->Output("InitTSLFunctions\n");
+        } else if (!std::memcmp(head.tag, "CODE", 4)) {
+            g_TraceConsole->Output("Code_Load()\n");
+            g_ByteCodePresent = true;
+        } else if (!std::memcmp(head.tag, "STRG", 4)) {
+            g_TraceConsole->Output("ID_STRG\n");
+            g_StringTable.count = DataReader(image, head.tag).List(head.body, "string table");
+            g_StringTable.listAt = head.body + 4;
+        } else if (!std::memcmp(head.tag, "VARI", 4)) {
+            g_TraceConsole->Output("VARI_Load()\n");
+        }
+    });
+}
+
+bool Chunk_Dispatch(const DataImage& image) {
+    g_TraceConsole->Output("initialise everything!\n");
+    for (const char* tag : RESET_ORDER)
+        if (ChunkSlot* s = FindSlot(tag); s && s->reset) s->reset();
+    Options_SetDefaults();
+    Language_Free();
+    g_GlobalInits = GlobalInitList{};
+
+    bool known = true;
+    Form_ForEachChunk(image, [&](const ChunkHead& head) {
+        g_TraceConsole->Output("Process Chunk: %s   %d\n", head.tag, static_cast<int>(head.length));
+        if (head.length == 0) return;
+        ChunkSlot* slot = FindSlot(head.tag);
+        if (!slot) {
+            g_DebugConsole->Output("unknown Chunk %s:%d\n", head.tag, static_cast<int>(head.length));
+            known = false;
+            return;
+        }
+        if (slot->ignored) return;
+        if (!slot->reader) {
+            g_TraceConsole->Output("Chunk %s has no reader in this runtime; skipped\n", head.tag);
+            return;
+        }
+        // The audio-group chunk only exists for the new audio engine.
+        if (!std::memcmp(head.tag, "AGRP", 4) && !g_Options.newAudioEngine) return;
+        slot->reader(ChunkBody{image, head.body, head.length, slot->tag});
+    });
+    return known;
+}
