@@ -161,6 +161,13 @@ inline void Value_Copy(RValue* storage, const RValue* src) {
 // a value something that only the target kept alive (the array it already
 // holds, or an element of its own array) cannot free it in between.
 inline RValue* Value_Assign(RValue* target, const RValue* src) {
+    // Reals into a value that holds nothing counted: the whole value is the copy.
+    if (Value_Kind(src) == VALUE_REAL && !Value_IsReleasable(target)) {
+        target->i64 = src->i64;
+        target->flags = src->flags;
+        target->kind = src->kind;
+        return target;
+    }
     if (target == src) return target;
     const RValue from = *src;
     if (Value_IsReleasable(target)) {

@@ -139,6 +139,23 @@ RValue* Value_SubAssignOther(RValue* left, RValue* right) {
 RValue* Value_MulAssignOther(RValue* left, RValue* right) { return MulDiv(IntOp::Mul, left, right); }
 RValue* Value_DivAssignOther(RValue* left, RValue* right) { return MulDiv(IntOp::Div, left, right); }
 
+RValue* Value_AddOther(RValue* result, RValue* left, RValue* right) {
+    Value_Copy(result, left);
+    return Value_AddAssignOther(result, right);
+}
+RValue* Value_SubOther(RValue* result, RValue* left, RValue* right) {
+    Value_Copy(result, left);
+    return Value_SubAssignOther(result, right);
+}
+RValue* Value_MulOther(RValue* result, RValue* left, RValue* right) {
+    Value_Copy(result, left);
+    return Value_MulAssignOther(result, right);
+}
+RValue* Value_DivOther(RValue* result, RValue* left, RValue* right) {
+    Value_Copy(result, left);
+    return Value_DivAssignOther(result, right);
+}
+
 namespace {
 
 // The mixed additions look at the whole kind word: a marked container

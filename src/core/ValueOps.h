@@ -50,21 +50,34 @@ inline RValue* Value_DivAssign(RValue* left, RValue* right) {
 }
 
 // result = left op right, copy-constructed into `result`.
+RValue* Value_AddOther(RValue* result, RValue* left, RValue* right);
+RValue* Value_SubOther(RValue* result, RValue* left, RValue* right);
+RValue* Value_MulOther(RValue* result, RValue* left, RValue* right);
+RValue* Value_DivOther(RValue* result, RValue* left, RValue* right);
+
+// The real result keeps the left's flags and kind word, as a copy would.
+inline RValue* Value_SetRealResult(RValue* result, const RValue* left, double d) {
+    result->real = d;
+    result->flags = left->flags;
+    result->kind = left->kind;
+    return result;
+}
+
 inline RValue* Value_Add(RValue* result, RValue* left, RValue* right) {
-    Value_Copy(result, left);
-    return Value_AddAssign(result, right);
+    if (!Value_BothReal(left, right)) return Value_AddOther(result, left, right);
+    return Value_SetRealResult(result, left, left->real + right->real);
 }
 inline RValue* Value_Sub(RValue* result, RValue* left, RValue* right) {
-    Value_Copy(result, left);
-    return Value_SubAssign(result, right);
+    if (!Value_BothReal(left, right)) return Value_SubOther(result, left, right);
+    return Value_SetRealResult(result, left, left->real - right->real);
 }
 inline RValue* Value_Mul(RValue* result, RValue* left, RValue* right) {
-    Value_Copy(result, left);
-    return Value_MulAssign(result, right);
+    if (!Value_BothReal(left, right)) return Value_MulOther(result, left, right);
+    return Value_SetRealResult(result, left, left->real * right->real);
 }
 inline RValue* Value_Div(RValue* result, RValue* left, RValue* right) {
-    Value_Copy(result, left);
-    return Value_DivAssign(result, right);
+    if (!Value_BothReal(left, right)) return Value_DivOther(result, left, right);
+    return Value_SetRealResult(result, left, left->real / right->real);
 }
 
 // value op number
