@@ -7,6 +7,7 @@
 
 #include "core/Memory.h"
 #include "io/FileLocations.h"
+#include "io/Gamepads.h"
 #include "io/IniFile.h"
 #include "io/IoHooks.h"
 #include "io/IoText.h"
@@ -254,6 +255,7 @@ void IO_Update() {
     std::memset(w.mouseReleased, 0, sizeof w.mouseReleased);
     w.wheelUp = w.wheelDown = 0;
 
+    Gamepads_Update();
     VirtualButton_Update();
     if (s_Record) WriteFrame();
 }
@@ -421,6 +423,9 @@ bool Input_HandleWindowEvent(const WindowEvent& e, IPlatformWindow* window) {
             return true;
         case WEV_ACTIVATE_APP:
             IO_Clear();
+            return true;
+        case WEV_DEVICECHANGE:
+            Gamepads_Enumerate();
             return true;
         default:
             return false;

@@ -29,3 +29,10 @@ bool (*g_IoLookupConstant)(const char*, double*) = DefaultLookupConstant;
 void (*g_IoPostAsyncEvent)(const IoAsyncEntry*, int, int) = DefaultPostAsyncEvent;
 void (*g_IoGetWindowToGui)(float m[4][4]) = DefaultWindowToGui;
 uint64_t (*g_IoMicroseconds)() = DefaultMicroseconds;
+
+namespace {
+bool DefaultWindowActive() { return true; }
+uint64_t DefaultFeatureMask() { return ~0ull; }
+}  // namespace
+bool (*g_IoWindowActive)() = DefaultWindowActive;
+uint64_t (*g_IoFeatureMask)() = DefaultFeatureMask;

@@ -34,3 +34,9 @@ extern void (*g_IoGetWindowToGui)(float m[4][4]);
 extern uint64_t (*g_IoMicroseconds)();
 
 constexpr int ASYNC_EVENT_SYSTEM = 75;
+
+// True while the game window is the active window (pads are read only then).
+extern bool (*g_IoWindowActive)();
+// The data file's 64-bit feature mask (every bit set for old headers); bit 2
+// enables the standard controllers.
+extern uint64_t (*g_IoFeatureMask)();
