@@ -19,15 +19,20 @@ namespace {
 constexpr const char* TEXT = "a text longer than any small-string buffer";
 
 // Two sources assigned alternately into one target: every assign releases
-// what the target held.
-void BM_AssignReal_Value(benchmark::State& state) {
-    RValue src[2] = {Value_Real(1.5), Value_Real(2.5)};
-    RValue dst = Value_Real(0);
+// what the target held. The sources are released afterwards.
+void AssignAlternately(benchmark::State& state, RValue (&src)[2]) {
+    RValue dst = Value_Undefined();
     int i = 0;
     for (auto _ : state) {
         Value_Assign(&dst, &src[i ^= 1]);
         benchmark::DoNotOptimize(dst);
     }
+    for (RValue* v : {&src[0], &src[1], &dst}) Value_Release(v);
+}
+
+void BM_AssignReal_Value(benchmark::State& state) {
+    RValue src[2] = {Value_Real(1.5), Value_Real(2.5)};
+    AssignAlternately(state, src);
 }
 void BM_AssignReal_Double(benchmark::State& state) {
     double src[2] = {1.5, 2.5};
@@ -42,13 +47,7 @@ void BM_AssignString_Value(benchmark::State& state) {
     RValue src[2];
     Value_MakeString(&src[0], TEXT);
     Value_MakeString(&src[1], TEXT);
-    RValue dst = Value_Undefined();
-    int i = 0;
-    for (auto _ : state) {
-        Value_Assign(&dst, &src[i ^= 1]);
-        benchmark::DoNotOptimize(dst);
-    }
-    for (RValue* v : {&src[0], &src[1], &dst}) Value_Release(v);
+    AssignAlternately(state, src);
 }
 void BM_AssignString_StdString(benchmark::State& state) {
     std::string src[2] = {TEXT, std::string(TEXT) + "!"};
@@ -68,13 +67,7 @@ void BM_AssignArray_Value(benchmark::State& state) {
             RValue n = Value_Real(k);
             Value_SetIndexed(&a, &n, k);
         }
-    RValue dst = Value_Undefined();
-    int i = 0;
-    for (auto _ : state) {
-        Value_Assign(&dst, &src[i ^= 1]);
-        benchmark::DoNotOptimize(dst);
-    }
-    for (RValue* v : {&src[0], &src[1], &dst}) Value_Release(v);
+    AssignAlternately(state, src);
 }
 void BM_AssignArray_StdVector(benchmark::State& state) {
     std::vector<double> src[2] = {std::vector<double>(100, 1.0), std::vector<double>(100, 2.0)};

@@ -17,8 +17,10 @@ namespace {
 
 constexpr int MESSAGE_BYTES = 1024;
 
-// Steps shared by both reporters once the message is formatted.
-void ReportFatal(const char* message, int exitCode) {
+// Steps shared by both reporters once the caught case is handled.
+void FormatAndReport(int exitCode, const char* format, va_list args) {
+    char message[MESSAGE_BYTES];
+    std::vsnprintf(message, sizeof message, format, args);
     if (g_ErrorsCaught) return;
     const ErrorHooks* hooks = Error_GetHooks();
     hooks->reportError(message, true);
@@ -36,12 +38,10 @@ void Error_Runtime(const char* format, ...) {
         g_ErrorPending = true;
         return;
     }
-    char message[MESSAGE_BYTES];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(message, sizeof message, format, args);
+    FormatAndReport(1, format, args);
     va_end(args);
-    ReportFatal(message, 1);
 }
 
 void Error_RuntimeVM(VMFrame* frame, const char* format, ...) {
@@ -56,10 +56,8 @@ void Error_RuntimeVM(VMFrame* frame, const char* format, ...) {
         }
         return;
     }
-    char message[MESSAGE_BYTES];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(message, sizeof message, format, args);
+    FormatAndReport(-1, format, args);
     va_end(args);
-    ReportFatal(message, -1);
 }
