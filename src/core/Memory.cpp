@@ -16,8 +16,11 @@
 // two slots answer every lookup exactly with two loads; the binary search
 // over the table is left for addresses beyond the index's reach.
 //
-// One recursive lock covers every entry point. Blocks never shrink, and
-// grown blocks read zero beyond their old contents.
+// One recursive lock covers the pools, the tables and the heap blocks. In
+// front of it each thread keeps a short cache of the small-class elements it
+// freed (see "thread caches" below), so the common allocate-free-allocate
+// pattern takes no lock at all. Blocks never shrink, and grown blocks read
+// zero beyond their old contents.
 #include "core/Memory.h"
 
 #include <atomic>
