@@ -212,6 +212,20 @@ void* NewHeapBlock(uint32_t size) {
     return h + 4;
 }
 
+// Grows a heap block through the C library's realloc: the same result as a
+// fresh zeroed block with the old bytes copied in, but large blocks usually
+// grow in place (or by remapping), so arrays grown one element at a time
+// cost amortised time instead of a full copy per element.
+void* GrowHeapBlock(void* p, uint32_t capacity, uint32_t size) {
+    auto* h = static_cast<uint32_t*>(Memory_CrtRealloc(static_cast<unsigned char*>(p) - HEAP_HEADER,
+                                                       size_t(size) + HEAP_HEADER));
+    h[0] = size;
+    s_HeapTotal += int32_t(size - capacity);
+    auto* bytes = reinterpret_cast<unsigned char*>(h + 4);
+    std::memset(bytes + capacity, 0, size - capacity);
+    return bytes;
+}
+
 // ---- live-block records -------------------------------------------------
 
 struct LiveRecord {
@@ -429,15 +443,18 @@ void* Memory_Realloc(void* p, uint32_t size, const char* file, int32_t line) {
     if (!p) return size == 0 ? nullptr : Memory_AllocBlock(size, file, line, true);
     ManagerLock hold;
     uint32_t capacity;
+    bool heapBlock = false;
     if (CBucketBase* pool = FindPoolLocked(p)) {
         capacity = uint32_t(pool->GetElementSize());
     } else if (HasHeapMarks(p)) {
         capacity = HeapBlockSize(p);
+        heapBlock = true;
     } else {
         g_DebugConsole->Output("Why are we reallocing a block that we didn't alloc?!\n");
         __builtin_trap();
     }
     if (capacity >= size) return p;
+    if (heapBlock && !Tracking() && size <= 0xFFFFFFFFu - HEAP_HEADER) return GrowHeapBlock(p, capacity, size);
     void* grown = AllocLocked(size, file, line, true);
     if (!grown) return nullptr;
     std::memcpy(grown, p, capacity);
