@@ -28,3 +28,5 @@ extern const ChunkKind g_ChunkGLOB;
 extern const ChunkKind g_ChunkOBJT;
 extern const ChunkKind g_ChunkROOM;
 extern const ChunkKind g_ChunkSTRG;
+extern const ChunkKind g_ChunkTPAG;
+extern const ChunkKind g_ChunkTXTR;

@@ -179,6 +179,22 @@ struct RoomDesc {
     float gravityX = 0, gravityY = 10, pixelsToMetres = 0.1f;
 };
 
+// A texture-page item: a rectangle of page `page` (an index into the
+// texture pages) and where it sits in its full image.
+struct PageItemDesc {
+    int16_t sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
+    int16_t targetX = 0, targetY = 0, targetWidth = 0, targetHeight = 0;
+    int16_t boundingWidth = 0, boundingHeight = 0;
+    int16_t page = 0;
+};
+
+// A texture page: its encoded image (PNG) and its record words.
+struct TexturePageDesc {
+    std::vector<uint8_t> image;
+    uint32_t flags = 0;
+    uint32_t extra = 0;  // written in version-2 projects only
+};
+
 struct GameDescription {
     GeneralDesc general;
     OptionsDesc options;
@@ -188,6 +204,8 @@ struct GameDescription {
     std::vector<std::string> globals;  // code names of the global initialisers
     std::vector<ObjectDesc> objects;
     std::vector<RoomDesc> rooms;
+    std::vector<PageItemDesc> pageItems;
+    std::vector<TexturePageDesc> texturePages;
     // Chunks to leave out, by tag (fixtures of files that lack a chunk).
     std::vector<std::string> omitChunks;
 };
