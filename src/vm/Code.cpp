@@ -1,0 +1,138 @@
+#include "vm/Code.h"
+
+#include "core/Error.h"
+#include "core/Memory.h"
+#include "core/String.h"
+#include "core/ValueConvert.h"
+#include "vm/Services.h"
+
+RValue g_ErrorPendingMessage = {{0}, 0, VALUE_UNDEFINED};
+
+namespace {
+
+const CodeTableEntry* s_Table = nullptr;
+int32_t s_TableCount = 0;
+
+struct CodeList {
+    CCode** items;
+    int32_t capacity;
+    int32_t count;
+};
+CodeList s_List;
+
+CCode* s_ChainHead = nullptr;
+int32_t s_ChainCount = 0;
+
+}  // namespace
+
+void Code_SetTable(const CodeTableEntry* table, int32_t count) {
+    s_Table = table;
+    s_TableCount = table ? count : 0;
+}
+
+const CodeTableEntry* Code_GetEntry(int32_t index) {
+    return index >= 0 && index < s_TableCount ? &s_Table[index] : nullptr;
+}
+
+int32_t Code_TableCount() { return s_TableCount; }
+
+VMBuffer::~VMBuffer() {
+    if (handlerTable) Memory_Free(handlerTable);
+    if (wordIndexTable) Memory_Free(wordIndexTable);
+    const bool inGameData = g_RunnerServices.isInGameData && g_RunnerServices.isInGameData(bytes);
+    if (bytes && !inGameData) Memory_Free(bytes);
+}
+
+CCode::CCode(int32_t index, int32_t flag) : constantValue(Value_Real(0)), codeIndex(index) {
+    if (const CodeTableEntry* entry = Code_GetEntry(index)) {
+        name = entry->name;
+        compiledEntry = entry;
+    }
+    displayText = sourceText;
+    kind = flag == 1 ? CODE_KIND_FLAG1 : CODE_KIND_FLAG0;
+    if (codeIndex >= 0) {
+        next = s_ChainHead;
+        s_ChainHead = this;
+        ++s_ChainCount;
+    }
+}
+
+CCode::~CCode() {
+    if (!detached) {
+        for (CCode** link = &s_ChainHead; *link; link = &(*link)->next) {
+            if (*link != this) continue;
+            *link = next;
+            --s_ChainCount;
+            break;
+        }
+    }
+    delete byteCode;
+    delete debugTable;
+    Value_Release(&constantValue);
+}
+
+int32_t Code_Add(int32_t index, int32_t flag) {
+    if (s_List.count == s_List.capacity) {
+        int32_t grown = (s_List.capacity * 3 + 1) / 2;
+        if (grown == 0) grown = s_TableCount > 0 ? s_TableCount : 1;
+        s_List.items = static_cast<CCode**>(MEMORY_REALLOC(s_List.items, sizeof(CCode*) * grown));
+        if (!s_List.items) return 0;
+        s_List.capacity = grown;
+    }
+    s_List.items[s_List.count] = index != -1 ? new CCode(index, flag) : nullptr;
+    return s_List.count++;
+}
+
+CCode* Code_GetByIndex(int32_t index) { return index >= 0 && index < s_List.count ? s_List.items[index] : nullptr; }
+
+void Code_FreeList() {
+    for (int32_t i = 0; i < s_List.count; ++i) delete s_List.items[i];
+    if (s_List.items) Memory_Free(s_List.items);
+    s_List = CodeList{};
+}
+
+CCode* Code_ChainHead() { return s_ChainHead; }
+int32_t Code_ChainCount() { return s_ChainCount; }
+
+bool Code_Execute(CInstance* self, CInstance* other, CCode* code, RValue* result, int32_t argc) {
+    if (!g_VmSwitches.executionEnabled) return true;
+    g_ErrorPending = false;
+    if (!code || code->kind <= 0) return true;
+    if (code->kind == CODE_KIND_CONSTANT) {
+        if (!result) return !g_ErrorPending;
+        Value_Release(result);
+        Value_Copy(result, &code->constantValue);
+    } else if (const CodeTableEntry* entry = code->compiledEntry) {
+        if (entry->event) {
+            entry->event(self, other);
+        } else if (entry->script) {
+            // A script bound as a code object runs with no arguments; its
+            // result is not the caller's.
+            RValue scratch = Value_Real(0);
+            entry->script(self, other, &scratch, 0, nullptr);
+            Value_Release(&scratch);
+        }
+    } else if (code->byteCode && code->byteCode->size > 0 && g_ScriptServices.executeByteCode) {
+        g_ScriptServices.executeByteCode(code, self, other, result, argc);
+    }
+    return !g_ErrorPending;
+}
+
+bool Code_ExecuteOrReport(CInstance* self, CInstance* other, CCode* code, RValue* result, int32_t argc) {
+    if (Code_Execute(self, other, code, result, argc)) return true;
+    const char* text = Value_GetStringText(&g_ErrorPendingMessage);
+    Vm_ReportError(text ? text : "", false);
+    g_ErrorPending = false;
+    return false;
+}
+
+bool Code_ExecuteOrError(CInstance* self, CInstance* other, CCode* code, RValue* result, int32_t argc) {
+    if (Code_Execute(self, other, code, result, argc)) return true;
+    Value_SetString(result, "ERROR");
+    return false;
+}
+
+void Code_Free(void* block) { Memory_Free(block); }
+const char* Code_GetCallstackText() { return ""; }
+void Code_FinaliseStub() {}
+void Code_ShutdownStub() {}

@@ -1,0 +1,106 @@
+// Code objects: the one way the runtime runs a piece of game code (an event,
+// a creation code, a global initialisation block).
+//
+// This runtime always runs compiled code: every code object binds to the
+// entry of its index in the code table that the game module hands over, and
+// byte code reaches the interpreter only from the debugger, which builds its
+// own buffers.
+#pragma once
+
+#include <cstdint>
+
+#include "core/RValue.h"
+
+class CInstance;
+
+// The two shapes of compiled game code.
+using EventRoutine = void (*)(CInstance* self, CInstance* other);
+using ScriptRoutine = RValue* (*)(CInstance* self, CInstance* other, RValue* result, int32_t argc, RValue** args);
+
+// An entry of the compiled-code table: "tsl_Script_<Name>" entries hold a
+// script routine, "tsl_Object_<Object>_<Event>_<n>" entries an event routine.
+struct CodeTableEntry {
+    constexpr CodeTableEntry() = default;
+    constexpr CodeTableEntry(const char* n, EventRoutine routine) : name(n), event(routine) {}
+    constexpr CodeTableEntry(const char* n, ScriptRoutine routine) : name(n), script(routine) {}
+
+    const char* name = nullptr;
+    EventRoutine event = nullptr;
+    ScriptRoutine script = nullptr;
+};
+
+// A byte-code buffer.
+struct VMBuffer {
+    VMBuffer() = default;
+    virtual ~VMBuffer();
+    VMBuffer(const VMBuffer&) = delete;
+    VMBuffer& operator=(const VMBuffer&) = delete;
+
+    int32_t size = 0;
+    int32_t localsCount = 0;
+    int32_t argumentWord = 0;
+    uint8_t* bytes = nullptr;  // freed unless it lies in the loaded game data
+    void** handlerTable = nullptr;
+    int32_t* wordIndexTable = nullptr;
+};
+
+constexpr int32_t CODE_KIND_FLAG0 = 1;
+constexpr int32_t CODE_KIND_FLAG1 = 2;
+constexpr int32_t CODE_KIND_CONSTANT = 3;
+
+struct CCode {
+    // Binds to entry `index` of the compiled-code table; an index outside it
+    // leaves the object without routine (it runs nothing).
+    CCode(int32_t index, int32_t flag);
+    virtual ~CCode();
+    CCode(const CCode&) = delete;
+    CCode& operator=(const CCode&) = delete;
+
+    CCode* next = nullptr;  // code-object chain, newest first
+    int32_t kind = 0;
+    uint8_t flagByte = 1;
+    const char* sourceText = "";
+    uint32_t reserved[11] = {};
+    RValue constantValue;
+    VMBuffer* byteCode = nullptr;
+    VMBuffer* debugTable = nullptr;
+    const char* displayText = "";
+    const char* name = nullptr;
+    int32_t codeIndex;
+    const CodeTableEntry* compiledEntry = nullptr;
+    bool detached = false;
+    int32_t startOffset = 0;
+    int32_t localsCount = 0;
+    int32_t argumentCount = 0;
+    int32_t codeFlags = 0;
+};
+
+// The compiled-code table of the game module (from the link record).
+void Code_SetTable(const CodeTableEntry* table, int32_t count);
+const CodeTableEntry* Code_GetEntry(int32_t index);
+int32_t Code_TableCount();
+
+// The code list: room and instance creation codes by list index.
+int32_t Code_Add(int32_t index, int32_t flag);
+CCode* Code_GetByIndex(int32_t index);
+void Code_FreeList();
+
+// The chain of live code objects whose index is not negative.
+CCode* Code_ChainHead();
+int32_t Code_ChainCount();
+
+// Runs a code object; false when an error became pending while it ran.
+bool Code_Execute(CInstance* self, CInstance* other, CCode* code, RValue* result, int32_t argc);
+// The same; a failure shows the pending error (not fatal) and clears it.
+bool Code_ExecuteOrReport(CInstance* self, CInstance* other, CCode* code, RValue* result, int32_t argc);
+// The same; a failure leaves the string "ERROR" in the result.
+bool Code_ExecuteOrError(CInstance* self, CInstance* other, CCode* code, RValue* result, int32_t argc);
+
+void Code_Free(void* block);
+const char* Code_GetCallstackText();
+void Code_FinaliseStub();
+void Code_ShutdownStub();
+
+// The last runtime error message kept for callers that show a pending error
+// (a string value; Script_Perform replaces it with its "In script ..." text).
+extern RValue g_ErrorPendingMessage;

@@ -1,0 +1,187 @@
+// The contract between the runtime and the compiled game code.
+//
+// The game's scripts and object events are C++ functions linked into the
+// executable with the runtime:
+//
+//   script:  RValue* tsl_Script_<Name>(CInstance* self, CInstance* other,
+//                                      RValue* result, int32_t argc, RValue** args)
+//            sets *result to real 0 on entry, fills it, returns it;
+//   event:   void tsl_Object_<Object>_<Event>_<n>(CInstance* self, CInstance* other).
+//
+// The module hands the runtime one GameLink (GameLink.h), filled by its
+// GameLink_Fill: the variable records (user variables in slot order, then
+// the built-in variables it names, with id -1), the built-in references it
+// calls by index, its code table {name, routine} in code-index order, and
+// the address of the stack-trace head. The runtime binds the records by name
+// at load time; afterwards:
+//
+// - an instance or global variable is reached by its slot number n, fixed
+//   when the code was built, in place: `Slot(self, n)`, or
+//   `Slot(g_GlobalObject, n)`. No lookup by name happens at run time;
+// - a built-in variable goes through Variable_GetByIndex/SetByIndex with the
+//   id its record was bound to; the typed helpers below wrap them. Reading a
+//   field of self directly (`self->x`) gives what the getter gives;
+// - another instance's variable goes through Variable_GetOnTarget /
+//   Variable_SetOnTarget (slot variables) or the ...ByIndexOnTarget pair
+//   (built-in variables), the target being the accessing value as an int;
+// - a built-in function is called by index through Builtin_CallByIndex with
+//   the id of its reference record (BuiltinCall below), a script directly or
+//   by index (Script_ExecuteByIndex);
+// - `with` is WithLoop; every script and event keeps a StackTraceScope for
+//   the length of its run and sets its line before each statement.
+//
+// A short example, for a module whose only user variables are `vx` (slot 0)
+// and `vy` (slot 1), which calls `instance_exists` by index:
+//
+//   VariableRecord g_VarVx = {"vx", 0}, g_VarVy = {"vy", 1};
+//   VariableRecord g_VarX = {"x", -1};
+//   BuiltinReference g_FnInstanceExists = {"instance_exists", -1};
+//
+//   // speed_of(inst): the length of an instance's velocity, 0 when it is gone.
+//   RValue* tsl_Script_speed_of(CInstance* self, CInstance* other, RValue* result, int32_t argc, RValue** args) {
+//       StackTraceScope trace("tsl_Script_speed_of", 2);
+//       ScriptResult_Begin(result);
+//       RValue exists = Value_Undefined();
+//       BuiltinCall(self, other, &exists, g_FnInstanceExists.id, args[0]);
+//       if (Value_ToReal(&exists) < 0.5) return result;
+//       trace.SetLine(3);
+//       const int32_t target = Value_ToInt32(args[0]);
+//       const double vx = OnTargetReal(target, 0), vy = OnTargetReal(target, 1);
+//       Value_SetReal(result, std::sqrt(vx * vx + vy * vy));
+//       return result;
+//   }
+//
+//   // Step event of Bunny: move by the velocity, fall, bounce off the floor.
+//   void tsl_Object_Bunny_Step_0(CInstance* self, CInstance* other) {
+//       StackTraceScope trace("tsl_Object_Bunny_Step_0", 1);
+//       const double vy = SlotReal(self, 1) + 0.5;
+//       self->SetPosition(self->x + float(SlotReal(self, 0)), self->y + float(vy));
+//       SetSlotReal(self, 1, self->y > 720 ? -vy * 0.85 : vy);
+//       trace.SetLine(4);
+//       for (WithLoop with(self, other, TARGET_ALL); with.Next();)  // every instance of the room
+//           SetBuiltinReal(self, g_VarX.id, 0);
+//   }
+//
+//   const CodeTableEntry g_CodeTable[] = {{"tsl_Script_speed_of", tsl_Script_speed_of},
+//                                         {"tsl_Object_Bunny_Step_0", tsl_Object_Bunny_Step_0}};
+#pragma once
+
+#include <cstdint>
+
+#include "core/Array.h"
+#include "core/Error.h"
+#include "core/RValue.h"
+#include "core/String.h"
+#include "core/ValueConvert.h"
+#include "vm/BuiltinFunction.h"
+#include "vm/Code.h"
+#include "vm/Event.h"
+#include "vm/GameLink.h"
+#include "vm/Instance.h"
+#include "vm/Limits.h"
+#include "vm/Object.h"
+#include "vm/ScriptCall.h"
+#include "vm/Variable.h"
+#include "vm/With.h"
+
+// ---------------------------------------------------------------- slots
+// The value of slot n of any script object (an instance, the global object),
+// in place.
+inline RValue& Slot(ZVObjectBase* object, int32_t n) { return *object->Slot(n); }
+// Read as a number ("REAL argument is unset" for a slot never written).
+inline double SlotReal(ZVObjectBase* object, int32_t n) { return Value_ToReal(object->Slot(n)); }
+inline int32_t SlotInt(ZVObjectBase* object, int32_t n) { return Value_ToInt32(object->Slot(n)); }
+inline void SetSlotReal(ZVObjectBase* object, int32_t n, double d) { Value_SetReal(object->Slot(n), d); }
+inline void SetSlotString(ZVObjectBase* object, int32_t n, const char* text) { Value_SetString(object->Slot(n), text); }
+inline void SetSlot(ZVObjectBase* object, int32_t n, const RValue& value) { Value_Assign(object->Slot(n), &value); }
+
+// ---------------------------------------------------------------- built-in variables
+// Reads a built-in variable by its bound id into a number; 0 when the
+// variable reads nothing.
+inline double BuiltinReal(ZVObjectBase* self, int32_t id, int32_t arrayIndex = ARRAY_INDEX_NONE) {
+    RValue v = Value_Real(0);
+    Variable_GetByIndex(self, id, arrayIndex, &v);
+    const double d = Value_ToReal(&v);
+    Value_Release(&v);
+    return d;
+}
+inline bool SetBuiltinReal(ZVObjectBase* self, int32_t id, double d, int32_t arrayIndex = ARRAY_INDEX_NONE) {
+    RValue v = Value_Real(d);
+    return Variable_SetByIndex(self, id, arrayIndex, &v);
+}
+
+// ---------------------------------------------------------------- other instances
+// A slot variable of the first live instance of a target as a number; 0 when
+// the target names none.
+inline double OnTargetReal(int32_t target, int32_t slot, int32_t arrayIndex = ARRAY_INDEX_NONE) {
+    RValue v = Value_Real(0);
+    Variable_GetOnTarget(target, slot, arrayIndex, &v);
+    const double d = Value_ToReal(&v);
+    Value_Release(&v);
+    return d;
+}
+inline bool SetOnTargetReal(int32_t target, int32_t slot, double d, int32_t arrayIndex = ARRAY_INDEX_NONE) {
+    RValue v = Value_Real(d);
+    return Variable_SetOnTarget(target, slot, arrayIndex, &v);
+}
+
+// ---------------------------------------------------------------- calls
+// Calls a built-in by its reference's id with any number of argument values.
+template <typename... Args>
+RValue* BuiltinCall(CInstance* self, CInstance* other, RValue* result, int32_t id, Args*... args) {
+    RValue* argv[sizeof...(Args) + 1] = {args..., nullptr};
+    return Builtin_CallByIndex(self, other, result, static_cast<int32_t>(sizeof...(Args)), id, argv);
+}
+
+// script_execute: a script by index with any number of argument values.
+template <typename... Args>
+RValue* ScriptCall(CInstance* self, CInstance* other, RValue* result, int32_t script, Args*... args) {
+    RValue* argv[sizeof...(Args) + 1] = {args..., nullptr};
+    return Script_ExecuteByIndex(self, other, result, static_cast<int32_t>(sizeof...(Args)), script, argv);
+}
+
+// What every script does first with its result.
+inline void ScriptResult_Begin(RValue* result) {
+    result->kind = VALUE_REAL;
+    result->i64 = 0;
+}
+
+// ---------------------------------------------------------------- with
+// A with-statement: for (WithLoop with(self, other, target); with.Next();)
+// runs the body once per instance of the target with self the visited one
+// and other the one that began it; both are restored when the loop object
+// goes, also on break or return.
+class WithLoop {
+public:
+    WithLoop(CInstance*& self, CInstance*& other, int32_t target) : self_(self), other_(other) {
+        count_ = With_Begin(&it_, &self_, &other_, target);
+    }
+    ~WithLoop() { With_End(&it_, &self_, &other_); }
+    WithLoop(const WithLoop&) = delete;
+    WithLoop& operator=(const WithLoop&) = delete;
+
+    // True while an instance is to be visited: the first call says whether
+    // the statement visits anything, later calls move to the next one.
+    bool Next() {
+        if (first_) {
+            first_ = false;
+            return count_ >= 1;
+        }
+        return With_Next(&it_, &self_, &other_);
+    }
+    int32_t Count() const { return count_; }
+
+private:
+    WithIterator it_;
+    CInstance*& self_;
+    CInstance*& other_;
+    int32_t count_;
+    bool first_ = true;
+};
+
+// event_inherited(): the parent's handler of the event now running.
+inline void Event_Inherited(CInstance* self, CInstance* other) {
+    const CObject* object = Object_FindByIndex(g_CurrentEventObject);
+    if (object && object->parentIndex >= 0)
+        Event_PerformObject(self, other, object->parentIndex, g_CurrentEventKind, g_CurrentEventNumber);
+}

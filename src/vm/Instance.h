@@ -1,0 +1,184 @@
+// Instances: one live copy of an object in a room.
+//
+// Derived state is kept consistent by the setters: speed and direction
+// follow the speed components and back, and every change of position,
+// scale, angle, sprite or mask marks the bounding box stale and queues the
+// instance for the collision tree. Angles are degrees converted with the
+// single-precision value of pi; a computed speed component, direction or
+// speed within 0.0001 of an integer snaps to it.
+//
+// The fields read by every event dispatch and by most handlers (list links,
+// flags, pass stamp, object, position, depth) come first.
+#pragma once
+
+#include <cstdint>
+
+#include "core/Hash.h"
+#include "core/InstanceArray.h"
+#include "vm/Limits.h"
+#include "vm/ScriptObject.h"
+
+struct CObject;
+struct CCode;
+struct CRoom;
+struct CPhysicsObject;
+struct CSkeletonInstance;
+struct ObjectInstanceNode;
+
+// A link of an intrusive circular list: the collision pass's check and
+// update lists and the temporary with-list. A detached link points to itself
+// and has no owner.
+struct InstanceLink {
+    InstanceLink* next;
+    InstanceLink* prev;
+    InstanceLink* owner;  // the list head while linked
+    CInstance* instance;
+};
+
+class CInstance : public ZVObjectBase {
+public:
+    // Makes an instance of the object at (x, y); an object index of -1 is
+    // stored as 0 with no record. With addToLists it joins the object's
+    // instance lists. The creator adds it to the instance-id table and the
+    // room's active list.
+    CInstance(float x, float y, int32_t id, int32_t objectIndex, bool addToLists);
+    ~CInstance() override;
+
+    void SetPosition(float x, float y);
+    void SetImageXScale(float value);
+    void SetImageYScale(float value);
+    void SetImageAngle(float value);
+    void SetMaskIndex(int32_t index);
+    void SetDirection(float direction);
+    void SetSpeed(float speed);
+    void SetHSpeed(float hspeed);
+    void SetVSpeed(float vspeed);
+    void AddMotion(float direction, float speed);
+    void ApplyFrictionAndGravity();
+    void ComputeSpeedComponents();
+    void ComputeDirectionAndSpeed();
+    void SetSpriteIndex(int32_t index);
+
+    int32_t GetAlarm(int32_t i) const { return i >= 0 && i < INSTANCE_ALARM_COUNT ? alarm[i] : -1; }
+    void SetAlarm(int32_t i, int32_t value) {
+        if (i >= 0 && i < INSTANCE_ALARM_COUNT) alarm[i] = value;
+    }
+
+    void SetPath(int32_t path, float speed, float scale, float orientation, bool relative, int32_t endAction);
+    bool UpdatePath();
+    void SetPathPosition(float p);
+    void SetPathPositionPrevious(float p);
+    void SetPathSpeed(float s) { pathSpeed = s; }
+
+    void SetObjectIndex(int32_t objectIndex, bool addToLists);
+    void ChangeObject(int32_t objectIndex);
+    void ApplyObjectChange();
+    void SetDeactivated(bool flag);
+    CSkeletonInstance* GetSkeleton();
+    int32_t GetImageNumber();
+    void CreatePhysicsBody(CRoom* room);
+    void RebuildPhysicsBody(CRoom* room);
+    void CopyFrom(const CInstance* source, bool addToLists);
+    // Recomputes the bounding box through the collision code; without it the
+    // stored box stands.
+    void ComputeBoundingBox(bool queueTreeUpdate);
+
+    // Hot fields.
+    CInstance* next = nullptr;  // room's active list
+    CInstance* prev = nullptr;
+    uint64_t passStamp;
+    int32_t id;
+    int32_t objectIndex;
+    CObject* object = nullptr;
+    float x, y;
+    float depth = 0;
+    float sortedDepth = 0;
+    uint8_t marked = 0;
+    uint8_t deactivated = 0;
+    uint8_t visible = 0;
+    uint8_t solid = 0;
+    uint8_t persistent = 0;
+    uint8_t bboxDirty = 0;
+    uint8_t destroying = 0;
+    uint8_t carriedOver = 0;
+    uint8_t createEventsDone = 0;
+    uint8_t precise = 0;
+    uint8_t timelineRunning = 0;
+    uint8_t timelineLoop = 0;
+    uint8_t outsideRoom = 0;
+    uint8_t onLayer = 0;
+
+    // Motion.
+    float xstart, ystart;
+    float xprevious, yprevious;
+    float direction = 0;
+    float speed = 0;
+    float friction = 0;
+    float gravityDirection = 270;
+    float gravity = 0;
+    float hspeed = 0;
+    float vspeed = 0;
+
+    // Sprite and image.
+    int32_t spriteIndex = -1;
+    float imageIndex = 0;
+    float imageSpeed = 1;
+    float imageXScale = 1;
+    float imageYScale = 1;
+    float imageAngle = 0;
+    float imageAlpha = 1;
+    uint32_t imageBlend = 0xFFFFFF;  // red in bits 16-23
+    int32_t maskIndex = -1;
+    int32_t bboxLeft = 0, bboxTop = 0, bboxRight = 0, bboxBottom = 0;
+    int32_t alarm[INSTANCE_ALARM_COUNT];
+
+    // Paths and timelines.
+    int32_t pathIndex = -1;
+    float pathPosition = 0;
+    float pathPositionPrevious = 0;
+    float pathSpeed = 0;
+    float pathScale = 1;
+    float pathOrientation = 0;
+    int32_t pathEndAction = 0;
+    float pathStartX = 0, pathStartY = 0;
+    int32_t timelineIndex = -1;
+    float timelinePrevPosition = 0;
+    float timelinePosition = 0;
+    float timelineSpeed = 1;
+
+    CPhysicsObject* physics = nullptr;
+    CSkeletonInstance* skeleton = nullptr;
+    CCode* creationCode = nullptr;
+    CCode* preCreateCode = nullptr;
+    CObject* pendingObject = nullptr;
+    uint32_t mouseState = 2;
+    int32_t layerId = -1;
+    int32_t collisionStamp = -1;
+    InstanceLink checkLink;
+    InstanceLink updateLink;
+    InstanceLink withLink;
+    ObjectInstanceNode* objectNodes = nullptr;  // memberships of object lists
+    bool inIdTable = false;
+};
+
+// Instances with deferred work, each holding an instance at most once: those
+// whose object changed during the step, whose depth changed, and whose
+// activation changed. The step works through and empties them after each
+// stage (the runner).
+extern InstanceArray g_ObjectChangeArray;
+extern InstanceArray g_DepthChangeArray;
+extern InstanceArray g_ActivationArray;
+// Takes an instance out of an array, closing the gap in order.
+void InstanceArray_Remove(InstanceArray* array, CInstance* inst);
+
+// The dispatch pass counter: an event pass takes its value and increments
+// it; instances stamped after a pass's value were created during it.
+extern uint64_t g_EventPassCounter;
+
+// The instance-id table (512 buckets; walk it with CHashIterator).
+extern CHash<CInstance> g_InstanceIdTable;
+CInstance* Instance_FindById(int32_t id);
+void Instance_AddToIdTable(CInstance* inst);
+void Instance_RemoveFromIdTable(CInstance* inst);
+// Shutdown: deletes every instance of the table, then empties it.
+void Instance_DeleteAll();

@@ -1,0 +1,75 @@
+// The room as the execution core sees it.
+//
+// This is the least of a room that instances, with-iteration, event
+// performing and the built-in variables need: its size, caption, speed and
+// flags, its eight legacy backgrounds and eight views, and its two instance
+// lists. The runner owns rooms (loading, switching, layers, tiles, cameras)
+// and grows this record with the rest of its fields; the core only reads and
+// writes the ones below.
+#pragma once
+
+#include <cstdint>
+
+#include "vm/Limits.h"
+
+class CInstance;
+struct CPhysicsWorld;
+
+// The room's depth-ordered list of instances, linked through each
+// instance's `next` and `prev`, ascending `sortedDepth` from head to tail.
+struct InstanceList {
+    CInstance* head;
+    CInstance* tail;
+    int32_t count;
+};
+
+// Inserts after every instance of equal depth; the instance's sortedDepth
+// becomes its depth.
+void InstanceList_InsertByDepth(InstanceList* list, CInstance* inst);
+void InstanceList_Remove(InstanceList* list, CInstance* inst);
+
+struct RoomBackground {
+    bool visible;
+    bool foreground;
+    int32_t index;  // background resource
+    float x, y;
+    bool htiled, vtiled;
+    float hspeed, vspeed;
+    float xscale, yscale;
+    int32_t blend;
+    float alpha;
+};
+
+struct RoomView {
+    bool visible;
+    float xview, yview, wview, hview;
+    int32_t xport, yport, wport, hport;
+    float angle;
+    int32_t hborder, vborder;
+    int32_t hspeed, vspeed;
+    int32_t object;  // object or instance followed
+    int32_t surfaceId;
+    int32_t cameraId;
+};
+
+struct CRoom {
+    int32_t width = 0;
+    int32_t height = 0;
+    char* caption = nullptr;  // owned, memory-manager block
+    int32_t speed = 0;
+    bool persistent = false;
+    int32_t colour = 0;
+    bool showColour = false;
+    RoomBackground backgrounds[ROOM_BACKGROUND_COUNT] = {};
+    bool viewsEnabled = false;
+    RoomView views[ROOM_VIEW_COUNT] = {};
+    InstanceList active = {};
+    InstanceList deactivated = {};
+    CPhysicsWorld* physicsWorld = nullptr;
+};
+
+// The running room, its index and the pending room change (-1 none; a room
+// index; -100 or -400 end the game; -200 restart).
+extern CRoom* g_CurrentRoom;
+extern int32_t g_CurrentRoomIndex;
+extern int32_t g_PendingRoom;

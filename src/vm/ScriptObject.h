@@ -1,0 +1,159 @@
+// Script objects: the class tree shared by the global object, locals objects,
+// plain objects, accessor pairs, function objects and game instances.
+//
+// An object keeps its variables either in a slot array (slot n is element n,
+// unchecked) or, when it has none, in a slot map keyed by slot index whose
+// values point at 16-byte cells of a shared pool. Instances and the global
+// object use the map: a game has thousands of variable names and an instance
+// touches a few dozen. The map is an open-addressing table with Robin Hood
+// probing: the hash of key k is k + 1, so the small consecutive slot numbers
+// of one object land on distinct home entries and a lookup is one probe in
+// the common case. A cell handed out by GetSlot stays at its address for the
+// object's life (growing the map moves the entries, never the cells), which
+// is what lets compiled code hold the pointer across calls.
+#pragma once
+
+#include <cstdint>
+
+#include "core/ObjectContext.h"
+#include "core/OpenHashMap.h"
+#include "core/RValue.h"
+
+class CInstance;
+struct CCode;
+
+// Property flags in the flags word of a slot's value.
+constexpr uint32_t PROPERTY_ENUMERABLE = 1;
+constexpr uint32_t PROPERTY_CONFIGURABLE = 2;
+constexpr uint32_t PROPERTY_WRITABLE = 4;
+
+enum ObjectKind : int32_t {
+    OBJECT_KIND_PLAIN = 0,
+    OBJECT_KIND_INSTANCE = 1,
+    OBJECT_KIND_ACCESSOR = 2,
+    OBJECT_KIND_FUNCTION = 3,
+};
+
+constexpr uint32_t OBJECT_FLAG_EXTENSIBLE = 1;
+
+struct CInstanceBase {
+    virtual ~CInstanceBase() = default;
+    virtual RValue* GetSlot(int32_t slot) = 0;
+    RValue* slots = nullptr;  // the slot array, null when the slots live in the map
+};
+
+// Slot index -> cell; no entries until the first slot is asked for.
+using SlotMap = OpenHashMap<int32_t, RValue*>;
+
+using PropertyGetRoutine = void (*)(ZVObjectBase* object, RValue* out, const char* name);
+using PropertyDeleteRoutine = bool (*)(ZVObjectBase* object, RValue* out, const char* name, bool strict);
+using PropertyDefineRoutine = bool (*)(ZVObjectBase* object, const char* name, RValue* value, uint32_t flags);
+
+struct ZVObjectBase : CInstanceBase {
+    ZVObjectBase(int32_t slotCount, uint32_t newSlotKind);
+    ~ZVObjectBase() override;
+
+    RValue* GetSlot(int32_t slot) final { return Slot(slot); }
+
+    // The non-virtual twin of GetSlot for callers that know the type.
+    RValue* Slot(int32_t slot) {
+        if (slots) return &slots[slot];
+        if (slotMap.entries) {
+            const int32_t h = SlotMap::HashInt(slot) & 0x7FFFFFFF;
+            const SlotMap::Entry& e = slotMap.entries[h & slotMap.mask];
+            if (e.hash == h) return e.value;
+        }
+        return SlotFromMap(slot);
+    }
+
+    // The map's cell for a slot, or null; never creates one.
+    RValue* FindMapSlot(int32_t slot) const;
+
+    RValue* FindProperty(const char* name);
+    RValue* GetPropertyByName(const char* name);
+    bool HasProperty(const char* name) const;
+    bool IsExtensible() const { return (flags & OBJECT_FLAG_EXTENSIBLE) != 0; }
+
+    void AddObjectProperty(const char* name, ZVObjectBase* value, uint32_t propertyFlags);
+    void AddBoolProperty(const char* name, bool value, uint32_t propertyFlags);
+    void AddIntProperty(const char* name, int32_t value, uint32_t propertyFlags);
+    void AddRealProperty(const char* name, double value, uint32_t propertyFlags);
+    void AddStringProperty(const char* name, const char* value, uint32_t propertyFlags);
+    void AddPtrProperty(const char* name, void* value, uint32_t propertyFlags);
+    void AddValueProperty(const char* name, const RValue* value, uint32_t propertyFlags);
+
+    // Gives a fresh object (no map yet) a copy of the source's map.
+    void CopySlotMap(const ZVObjectBase* source);
+    // Releases every slot and the storage, clears the prototype.
+    void Reset();
+    // Releases the map's values, returns its cells and drops the map.
+    void ClearSlotMap();
+
+    // Walks the map's cells in entry order; position starts at 0.
+    RValue* NextMapSlot(int32_t* position, int32_t* slot) const;
+
+    SlotMap slotMap;
+    ZVObjectBase* nextFree = nullptr;
+    ZVObjectBase* outerScope = nullptr;
+    char* creationTrace = nullptr;
+    char* creationCallStack = nullptr;
+    ZVObjectBase* prototype = nullptr;
+    void* auxBuffers[2] = {nullptr, nullptr};
+    int32_t slotCount;
+    uint32_t flags = OBJECT_FLAG_EXTENSIBLE;
+    int32_t slotCapacity;
+    int32_t visitMark = 0;
+    uint32_t markStamp;
+    int32_t generation = 0;
+    const char* className = nullptr;
+    int32_t tableIndex = -1;
+    int32_t objectKind = OBJECT_KIND_PLAIN;
+    PropertyGetRoutine getOwnProperty = nullptr;
+    PropertyDeleteRoutine deleteProperty = nullptr;
+    PropertyDefineRoutine defineProperty = nullptr;
+    uint32_t newSlotKind;
+
+private:
+    RValue* SlotFromMap(int32_t slot);
+    void StoreProperty(const char* name, const RValue* value, uint32_t propertyFlags);
+    void ReleaseStorage();
+};
+
+using BuiltinRoutine = void (*)(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+
+// A function object.
+struct CScriptRef : ZVObjectBase {
+    CScriptRef(int32_t slotCount, uint32_t newSlotKind);
+
+    void* function = nullptr;  // the script's function record; null for a native one
+    BuiltinRoutine nativeRoutine = nullptr;
+    RValue scope;      // locals of the creating byte-code call, or unset
+    RValue boundThis;  // object used as self when called, or unset
+    CCode* code = nullptr;
+    void* hasInstanceRoutine = nullptr;
+    void* constructRoutine = nullptr;
+};
+
+// The one way to get a plain script object; it comes registered.
+ZVObjectBase* ZVObject_Alloc(int32_t slotCount, uint32_t newSlotKind, bool wantSlotArray);
+void ZVObject_Dispose(ZVObjectBase* object);
+void ZVObject_DeleteFreeList();
+void ZVObject_FreeAll();
+void ZVObject_ResetGenerations();
+
+// The object table: every live script object by table index.
+int32_t ZVObject_Register(ZVObjectBase* object);
+void ZVObject_Unregister(ZVObjectBase* object);
+ZVObjectBase* ZVObject_Get(int32_t tableIndex);
+int32_t ZVObject_TableCapacity();
+
+// The number of the current collection; new objects take it as mark stamp.
+extern uint32_t g_CollectionNumber;
+
+// The global object, and the scope chain behind it.
+extern ZVObjectBase* g_GlobalObject;
+ZVObjectBase* ZVObject_CreateGlobal(int32_t slotCount);
+
+// Value-cell pool figures.
+int32_t ValueCells_Used();
+int32_t ValueCells_Free();

@@ -1,0 +1,229 @@
+#include "vm/VariableNames.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/Memory.h"
+#include "core/ObjectContext.h"
+#include "core/OpenHashMap.h"
+#include "core/PtrList.h"
+#include "core/String.h"
+#include "vm/BuiltinVariable.h"
+#include "vm/Limits.h"
+#include "vm/ScriptObject.h"
+#include "vm/Services.h"
+
+int32_t g_InstanceVariableCount = 0;
+int32_t g_GlobalVariableCount = 0;
+
+namespace {
+
+const char UNKNOWN_VARIABLE[] = "<unknown variable>";
+constexpr int32_t NAME_LIST_STEP = 8;
+
+struct ScriptLocals {
+    char* codeName;
+    int32_t count;
+    char** names;
+};
+
+struct Registries {
+    PtrList users;      // id = 100000 + position
+    PtrList globals;    // by slot
+    PtrList instances;  // by slot
+    OpenHashMap<const char*, int32_t> instanceHash;
+    PtrList instanceHashNames;  // the texts the hash points at
+    ScriptLocals* locals;
+    int32_t localsCount;
+};
+Registries s_Names = {{0, 0, NAME_LIST_STEP, nullptr}, {0, 0, NAME_LIST_STEP, nullptr},
+                      {0, 0, NAME_LIST_STEP, nullptr}, {},
+                      {0, 0, NAME_LIST_STEP, nullptr}, nullptr, 0};
+
+const char* NameAt(const PtrList& list, int32_t i) {
+    return i >= 0 && i < list.count ? static_cast<const char*>(list.items[i]) : nullptr;
+}
+
+int32_t List_Find(const PtrList& list, const char* name) {
+    for (int32_t i = 0; i < list.count; ++i) {
+        const char* entry = NameAt(list, i);
+        if (entry && std::strcmp(entry, name) == 0) return i;
+    }
+    return -1;
+}
+
+void List_Clear(PtrList* list) {
+    for (int32_t i = 0; i < list->count; ++i)
+        if (list->items[i]) Memory_Free(list->items[i]);
+    PtrList_SetCapacity(list, 0);
+}
+
+void List_SetCopy(PtrList* list, int32_t index, const char* name) {
+    if (void* old = PtrList_Get(list, index); old && index < list->count) Memory_Free(old);
+    PtrList_Set(list, index, String_Duplicate(name));
+}
+
+const ScriptLocals* FindLocals(const char* codeName) {
+    if (!codeName) return nullptr;
+    for (int32_t i = 0; i < s_Names.localsCount; ++i)
+        if (std::strcmp(s_Names.locals[i].codeName, codeName) == 0) return &s_Names.locals[i];
+    return nullptr;
+}
+
+void InstanceHash_Insert(const char* name, int32_t slot) {
+    if (!s_Names.instanceHash.entries) s_Names.instanceHash.Init(128);
+    char* copy = String_Duplicate(name);
+    PtrList_Add(&s_Names.instanceHashNames, copy);
+    s_Names.instanceHash.InsertStr(copy, slot);
+}
+
+int32_t InstanceHash_Find(const char* name) {
+    if (!s_Names.instanceHash.entries) return -1;
+    const int32_t at = s_Names.instanceHash.FindStrExact(name);
+    return at < 0 ? -1 : s_Names.instanceHash.entries[at].value;
+}
+
+}  // namespace
+
+int32_t Variable_FindOrAddUser(const char* name) {
+    int32_t at = List_Find(s_Names.users, name);
+    if (at < 0) {
+        at = s_Names.users.count;
+        PtrList_Set(&s_Names.users, at, String_Duplicate(name));
+    }
+    return VARIABLE_SLOT_BASE + at;
+}
+
+int32_t Variable_FindOrAddId(const char* name) {
+    const int32_t builtin = Builtin_FindVariable(name);
+    return builtin >= 0 ? builtin : Variable_FindOrAddUser(name);
+}
+
+void Variable_ResetNames(int32_t globalCount, int32_t instanceCount) {
+    List_Clear(&s_Names.globals);
+    List_Clear(&s_Names.instances);
+    List_Clear(&s_Names.instanceHashNames);
+    if (s_Names.instanceHash.entries) s_Names.instanceHash.Free();
+    if (globalCount > 0) PtrList_SetCapacity(&s_Names.globals, globalCount);
+    if (instanceCount > 0) PtrList_SetCapacity(&s_Names.instances, instanceCount);
+    s_Names.instanceHash.Init(128);
+}
+
+int32_t Variable_Register(const char* name, int32_t scope, int32_t index) {
+    switch (scope) {
+        case SCOPE_ANY: {
+            int32_t slot = List_Find(s_Names.globals, name);
+            if (slot < 0) slot = InstanceHash_Find(name);
+            if (slot < 0) return Builtin_FindVariable(name);
+            return slot + VARIABLE_SLOT_BASE;
+        }
+        case SCOPE_GLOBAL:
+            if (index >= 0) List_SetCopy(&s_Names.globals, index, name);
+            break;
+        case SCOPE_INSTANCE:
+            if (index >= 0 && index < s_Names.instances.capacity) List_SetCopy(&s_Names.instances, index, name);
+            InstanceHash_Insert(name, index);
+            break;
+        default:
+            break;
+    }
+    return index + VARIABLE_SLOT_BASE;
+}
+
+int32_t Variable_FindGlobalSlot(const char* name) { return List_Find(s_Names.globals, name); }
+int32_t Variable_FindInstanceSlot(const char* name) { return InstanceHash_Find(name); }
+
+int32_t Variable_FindSlot(const ZVObjectBase* object, const char* name) {
+    if (object == g_GlobalObject && !g_ObjectModelEnabled) return Variable_FindGlobalSlot(name);
+    return Variable_FindInstanceSlot(name);
+}
+
+int32_t Variable_FindOrAddSlot(ZVObjectBase* object, const char* name) {
+    int32_t slot = Variable_FindSlot(object, name);
+    if (slot >= 0) return slot;
+    if (object == g_GlobalObject && !g_ObjectModelEnabled) return PtrList_Add(&s_Names.globals, String_Duplicate(name));
+    slot = PtrList_Add(&s_Names.instances, String_Duplicate(name));
+    InstanceHash_Insert(name, slot);
+    return slot;
+}
+
+int32_t Variable_FindIdByName(const char* name, int32_t scope) {
+    const int32_t builtin = Builtin_FindVariable(name);
+    if (builtin >= 0) return builtin;
+    if (scope == DEBUG_SCOPE_INSTANCE || scope == DEBUG_SCOPE_ANY) {
+        const int32_t slot = InstanceHash_Find(name);
+        if (slot >= 0) return slot + VARIABLE_SLOT_BASE;
+    }
+    if (scope == DEBUG_SCOPE_GLOBAL || scope == DEBUG_SCOPE_ANY) {
+        const int32_t slot = Variable_FindGlobalSlot(name);
+        if (slot >= 0) return slot + VARIABLE_SLOT_BASE;
+    }
+    if ((scope == DEBUG_SCOPE_LOCAL || scope == DEBUG_SCOPE_ANY) && g_ScriptServices.runningCodeName) {
+        if (const ScriptLocals* locals = FindLocals(g_ScriptServices.runningCodeName())) {
+            for (int32_t i = 0; i < locals->count; ++i)
+                if (std::strcmp(locals->names[i], name) == 0) return i + VARIABLE_SLOT_BASE;
+        }
+    }
+    return -1;
+}
+
+const char* Variable_GetName(const char* codeName, int32_t scope, int32_t id) {
+    if (id < VARIABLE_SLOT_BASE) return Builtin_GetVariableName(id);
+    return Variable_GetUserName(codeName, scope, id);
+}
+
+const char* Variable_GetUserName(const char* codeName, int32_t scope, int32_t id) {
+    const int32_t index = id - VARIABLE_SLOT_BASE;
+    const char* name = nullptr;
+    if (index < 0) return UNKNOWN_VARIABLE;
+    if (g_GameInfo.formatVersion < 15) {
+        name = NameAt(s_Names.users, index);
+    } else if (scope == SCOPE_GLOBAL) {
+        name = NameAt(s_Names.globals, index);
+    } else if (scope == SCOPE_LOCAL || scope == SCOPE_LOCAL_ALT) {
+        const ScriptLocals* locals = FindLocals(codeName);
+        if (!locals && g_ObjectModelEnabled && codeName) {
+            char scriptName[1024];
+            std::snprintf(scriptName, sizeof scriptName, "tsl_Script_%s", codeName);
+            locals = FindLocals(scriptName);
+        }
+        if (locals && index < locals->count) name = locals->names[index];
+    } else if (scope == SCOPE_INSTANCE || scope == SCOPE_INSTANCE_ALT || scope == SCOPE_INSTANCE_ALT2 ||
+               scope > VARIABLE_SLOT_BASE) {
+        name = NameAt(s_Names.instances, index);
+        const auto& hash = s_Names.instanceHash;
+        for (int32_t i = hash.capacity - 1; !name && i >= 0; --i)
+            if (hash.entries[i].hash && hash.entries[i].value == index) name = hash.entries[i].key;
+    }
+    return name ? name : UNKNOWN_VARIABLE;
+}
+
+void Variable_AddScriptLocals(const char* codeName, int32_t count, const char* const* names) {
+    s_Names.locals = static_cast<ScriptLocals*>(
+        MEMORY_REALLOC(s_Names.locals, sizeof(ScriptLocals) * (s_Names.localsCount + 1)));
+    ScriptLocals& entry = s_Names.locals[s_Names.localsCount++];
+    entry.codeName = String_Duplicate(codeName);
+    entry.count = count > 0 ? count : 0;
+    entry.names = static_cast<char**>(MEMORY_ALLOC(sizeof(char*) * (entry.count > 0 ? entry.count : 1), true));
+    for (int32_t i = 0; i < entry.count; ++i) entry.names[i] = String_Duplicate(names[i]);
+}
+
+int32_t Variable_GlobalNameCount() { return s_Names.globals.count; }
+int32_t Variable_InstanceNameCount() { return s_Names.instances.count; }
+
+void Variable_FreeNames() {
+    List_Clear(&s_Names.users);
+    List_Clear(&s_Names.globals);
+    List_Clear(&s_Names.instances);
+    List_Clear(&s_Names.instanceHashNames);
+    if (s_Names.instanceHash.entries) s_Names.instanceHash.Free();
+    for (int32_t i = 0; i < s_Names.localsCount; ++i) {
+        ScriptLocals& entry = s_Names.locals[i];
+        for (int32_t j = 0; j < entry.count; ++j) Memory_Free(entry.names[j]);
+        Memory_Free(entry.names);
+        Memory_Free(entry.codeName);
+    }
+    if (s_Names.locals) Memory_Free(s_Names.locals);
+    s_Names.locals = nullptr;
+    s_Names.localsCount = 0;
+}

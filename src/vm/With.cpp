@@ -1,0 +1,106 @@
+#include "vm/With.h"
+
+#include "core/Memory.h"
+#include "vm/Instance.h"
+#include "vm/Limits.h"
+#include "vm/Object.h"
+#include "vm/Room.h"
+#include "vm/WithList.h"
+
+namespace {
+
+bool Live(const CInstance* inst) { return !inst->marked && !inst->deactivated; }
+
+int32_t BeginSingle(WithIterator* it, CInstance** self, CInstance** other, CInstance* visit) {
+    it->single = nullptr;
+    it->list = &it->single;
+    it->cursor = it->list + 1;
+    *self = visit;
+    *other = it->savedSelf;
+    return 1;
+}
+
+// Lays out [null, first, ..., last but one] and makes the last self.
+CInstance** Allocate(int32_t count) {
+    return static_cast<CInstance**>(MEMORY_ALLOC(sizeof(CInstance*) * static_cast<uint32_t>(count), true));
+}
+
+void GatherArray(const InstanceArray& array, int32_t target) {
+    for (int32_t i = 0; i < array.count; ++i) {
+        CInstance* inst = array.items[i];
+        if (Live(inst) && inst->objectIndex == target) WithList_Add(inst);
+    }
+}
+
+}  // namespace
+
+int32_t With_Begin(WithIterator* it, CInstance** self, CInstance** other, int32_t target) {
+    ++g_VmCounters.withStatements;
+    it->savedSelf = *self;
+    it->savedOther = *other;
+    it->list = nullptr;
+    it->cursor = nullptr;
+    if (target == TARGET_SELF || target == TARGET_SELF_ALT) return BeginSingle(it, self, other, *self);
+    if (target == TARGET_OTHER) return BeginSingle(it, self, other, it->savedOther);
+    if (target == TARGET_NOONE || target == TARGET_GLOBAL || target == TARGET_LOCAL) return -1;
+    if (target < TARGET_LOCAL) return 0;
+    if (target >= INSTANCE_ID_FIRST) {
+        CInstance* inst = Instance_FindById(target);
+        if (!inst || !Live(inst)) return 0;
+        return BeginSingle(it, self, other, inst);
+    }
+    if (target == TARGET_ALL) {
+        if (!g_CurrentRoom) return 0;
+        int32_t count = 0;
+        for (const CInstance* i = g_CurrentRoom->active.head; i; i = i->next) count += Live(i) ? 1 : 0;
+        if (count == 0) return 0;
+        it->list = Allocate(count);
+        CInstance** w = it->list + 1;
+        CInstance* last = nullptr;
+        for (CInstance* i = g_CurrentRoom->active.head; i; i = i->next) {
+            if (!Live(i)) continue;
+            if (last) *w++ = last;
+            last = i;
+        }
+        it->cursor = w;
+        *self = last;
+        *other = it->savedSelf;
+        return count;
+    }
+    const CObject* object = Object_FindByIndex(target);
+    if (!object) return 0;
+    WithList_Reset();
+    for (const ObjectInstanceNode* n = object->instancesWithDescendants.first; n; n = n->next)
+        if (n->instance && Live(n->instance)) WithList_Add(n->instance);
+    GatherArray(g_ObjectChangeArray, target);
+    GatherArray(g_ActivationArray, target);
+    const int32_t count = WithList_Count();
+    if (count == 0) return 0;
+    it->list = Allocate(count);
+    CInstance** w = it->list + 1;
+    CInstance* last = nullptr;
+    while (CInstance* inst = WithList_Next(nullptr)) {
+        WithList_Detach(inst);
+        if (last) *w++ = last;
+        last = inst;
+    }
+    it->cursor = w;
+    *self = last;
+    *other = it->savedSelf;
+    return count;
+}
+
+bool With_Next(WithIterator* it, CInstance** self, CInstance**) {
+    if (!it->list || it->cursor == it->list) return false;
+    --it->cursor;
+    if (!*it->cursor) return false;
+    *self = *it->cursor;
+    return true;
+}
+
+void With_End(WithIterator* it, CInstance** self, CInstance** other) {
+    if (it->list && it->list != &it->single) Memory_Free(it->list);
+    it->list = nullptr;
+    *self = it->savedSelf;
+    *other = it->savedOther;
+}
