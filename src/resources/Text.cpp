@@ -7,9 +7,9 @@
 #include "core/Utf8.h"
 #include "resources/Font.h"
 #include "resources/FontTable.h"
+#include "resources/ResourceChunks.h"
 
 TextState g_TextState;
-bool g_TextVersion2 = false;
 int32_t (*Text_DefaultFontTexture)() = nullptr;
 
 namespace {
@@ -129,7 +129,7 @@ void TextLineList::Clear() {
 
 int32_t String_ExpandHashNewlines(char* text) {
     if (!text) return 0;
-    if (!g_TextVersion2) {
+    if (!Resources_Version2()) {
         char* out = text;
         for (const char* in = text; *in; ++in) {
             if (in[0] == '\\' && in[1] == '#') {

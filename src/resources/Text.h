@@ -39,10 +39,6 @@ struct TextState {
 };
 extern TextState g_TextState;
 
-// Whether "#" is an ordinary character (version-2 projects); the runner
-// sets it from the data file's header.
-extern bool g_TextVersion2;
-
 // Unless the project is version 2, turns "#" into CR and "\#" into "#" in
 // place; returns the number of characters of the result.
 int32_t String_ExpandHashNewlines(char* text);

@@ -6,6 +6,7 @@
 #include "FontImage.h"
 #include "resources/Font.h"
 #include "resources/FontTable.h"
+#include "resources/ResourceChunks.h"
 #include "resources/Text.h"
 #include "runner/ChunkDispatch.h"
 
@@ -21,12 +22,12 @@ protected:
         DataImage image{bytes.data(), static_cast<uint32_t>(bytes.size())};
         Font_ReadChunk(ChunkBody{image, body, 8, "FONT"});
         ASSERT_TRUE(Text_SetFont(0));
-        g_TextVersion2 = false;
+        g_ResourcesVersion2 = nullptr;
     }
     void TearDown() override {
         Text_Shutdown();
         Font_FreeTable();
-        g_TextVersion2 = false;
+        g_ResourcesVersion2 = nullptr;
     }
 
     static std::vector<std::u16string> Lines(const std::string& text, int wrap = -1) {
@@ -68,7 +69,7 @@ TEST_F(TextLayout, LineBreaksWithoutWrapping) {
 }
 
 TEST_F(TextLayout, HashIsPlainInVersion2Projects) {
-    g_TextVersion2 = true;
+    g_ResourcesVersion2 = [] { return true; };
     EXPECT_EQ(Lines("A#B"), (L{u"A#B"}));
     EXPECT_EQ(Lines("A\\#B"), (L{u"A\\#B"}));
 }

@@ -1,0 +1,18 @@
+// What the resources need of the data-file loader: their chunk readers are
+// installed through the loader's `Chunk_SetReader` (handed in, since the
+// runner sits above this area), and the project's version-2 flag, which
+// changes the sprite and background records, "#" in drawn text and the
+// culling of sprites.
+#pragma once
+
+#include "runner/ChunkDispatch.h"
+
+using ChunkSetReaderFn = bool (*)(const char* tag, ChunkReader reader, ChunkReset reset);
+
+// Installs the SPRT, BGND and FONT readers; `version2` answers the flag of
+// the loaded file's header.
+void Resources_InstallChunkReaders(ChunkSetReaderFn setReader, bool (*version2)());
+
+// The version-2 flag of the loaded project (false before a file is read).
+bool Resources_Version2();
+extern bool (*g_ResourcesVersion2)();
