@@ -1,0 +1,16 @@
+// The saved-game value record: a script value in a binary buffer.
+//
+// s32 kind word, then by the whole word: f64 (real, bool), a buffer string
+// (string), s32 row count and per row an s32 length and that many records
+// (array), u64 (pointer, int64), s32 (int32); any other word (undefined,
+// object, words carrying container marks) writes nothing more.
+#pragma once
+
+#include "core/RValue.h"
+
+class IBuffer;
+
+void Value_WriteToBuffer(const RValue* value, IBuffer* buffer);
+// The value's previous content is not released (callers read into fresh
+// storage); the flags word is left as it was.
+void Value_ReadFromBuffer(RValue* value, IBuffer* buffer);

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "core/Array.h"
+#include "core/String.h"
+#include "io/Buffer.h"
+#include "io/ValueBuffer.h"
+
+namespace {
+
+RValue ReadBack(IBuffer* b) {
+    b->Seek(BUFFER_SEEK_START, 0);
+    RValue v = Value_Undefined();
+    Value_ReadFromBuffer(&v, b);
+    return v;
+}
+
+}  // namespace
+
+TEST(ValueBuffer, ScalarsKeepTheirKindAndPayload) {
+    struct Case {
+        RValue value;
+        int32_t bytes;
+    };
+    RValue i64 = Value_Undefined();
+    i64.kind = VALUE_INT64;
+    i64.i64 = int64_t(0x123456789ABCDEF0);
+    RValue i32 = Value_Undefined();
+    i32.kind = VALUE_INT32;
+    i32.i32 = -9;
+    RValue b = Value_Real(1);
+    b.kind = VALUE_BOOL;
+    RValue ptr = Value_Undefined();
+    ptr.kind = VALUE_PTR;
+    ptr.ptr = reinterpret_cast<void*>(0x5000);
+    RValue marked = Value_Real(3);
+    marked.kind |= VALUE_MARK_NESTED_LIST;
+    const Case cases[] = {{Value_Real(2.5), 12},  {i64, 12}, {i32, 8},   {b, 12},
+                          {Value_Undefined(), 4}, {ptr, 12}, {marked, 4}};
+    for (const Case& c : cases) {
+        Buffer_Standard buf(0, BUFFER_GROW, 1);
+        Value_WriteToBuffer(&c.value, &buf);
+        EXPECT_EQ(buf.position, c.bytes) << c.value.kind;
+        RValue back = ReadBack(&buf);
+        EXPECT_EQ(back.kind, c.value.kind);
+        if (c.bytes > 4) EXPECT_EQ(back.i64, c.value.i64) << c.value.kind;
+    }
+}
+
+TEST(ValueBuffer, StringsAndArrays) {
+    Buffer_Standard buf(0, BUFFER_GROW, 1);
+    RValue s = Value_Undefined();
+    Value_SetString(&s, "hi");
+    Value_WriteToBuffer(&s, &buf);
+    EXPECT_EQ(buf.position, 4 + 3);
+    RValue back = ReadBack(&buf);
+    ASSERT_EQ(Value_Kind(&back), uint32_t(VALUE_STRING));
+    EXPECT_STREQ(back.str->text, "hi");
+    Value_Release(&back);
+
+    RValue arr = Value_Undefined();
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) {
+            RValue e = Value_Real(r * 3 + c);
+            Value_SetIndexed(&arr, &e, Array_Index(r, c));
+        }
+    Buffer_Standard abuf(0, BUFFER_GROW, 1);
+    Value_WriteToBuffer(&arr, &abuf);
+    EXPECT_EQ(abuf.position, 4 + 4 + 2 * (4 + 3 * 12));
+    abuf.Seek(BUFFER_SEEK_START, 0);
+    RValue a = Value_Undefined();
+    Value_ReadFromBuffer(&a, &abuf);
+    ASSERT_EQ(Value_Kind(&a), uint32_t(VALUE_ARRAY));
+    EXPECT_EQ(a.arr->refCount, 1);
+    EXPECT_EQ(a.arr->owner, &a);
+    ASSERT_EQ(a.arr->rowCount, 2);
+    EXPECT_EQ(a.arr->rows[1].values[2].real, 5.0);
+    Value_Release(&a);
+    Value_Release(&arr);
+    Value_Release(&s);
+}
+
+TEST(ValueBuffer, ImpossibleCountsReadNothing) {
+    Buffer_Standard buf(0, BUFFER_GROW, 1);
+    buf.WriteS32(VALUE_ARRAY);
+    buf.WriteS32(0x7FFFFFFF);
+    RValue v = ReadBack(&buf);
+    EXPECT_EQ(Value_Kind(&v), uint32_t(VALUE_ARRAY));
+    EXPECT_EQ(v.arr->rowCount, 0);
+    Value_Release(&v);
+
+    // A wrap buffer never ends: the counts are still bounded by its size.
+    Buffer_Standard wrap(8, BUFFER_WRAP, 1);
+    wrap.WriteS32(VALUE_ARRAY);
+    wrap.WriteS32(2);
+    RValue w = ReadBack(&wrap);
+    Value_Release(&w);
+}
