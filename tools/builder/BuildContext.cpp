@@ -62,6 +62,11 @@ void BuildContext::Prepare() {
     for (size_t i = 0; i < desc.objects.size(); ++i)
         AddName("object", desc.objects[i].name, static_cast<int32_t>(i));
     for (size_t i = 0; i < desc.rooms.size(); ++i) AddName("room", desc.rooms[i].name, static_cast<int32_t>(i));
+    for (size_t i = 0; i < desc.sprites.size(); ++i)
+        AddName("sprite", desc.sprites[i].name, static_cast<int32_t>(i));
+    for (size_t i = 0; i < desc.backgrounds.size(); ++i)
+        AddName("background", desc.backgrounds[i].name, static_cast<int32_t>(i));
+    for (size_t i = 0; i < desc.fonts.size(); ++i) AddName("font", desc.fonts[i].name, static_cast<int32_t>(i));
 
     // The code table: scripts, global initialisers, object events in object
     // and list order, then room and instance code, each name once.
@@ -113,4 +118,19 @@ int32_t BuildContext::Code(const std::string& name) const {
     auto it = codeIndex.find(name);
     if (it == codeIndex.end()) throw BuildError("internal: code " + name + " was not numbered");
     return it->second;
+}
+
+void BuildContext::ItemField(FormImage& f, int32_t item, const std::string& where) {
+    if (item < 0) {
+        f.U32(0);
+        return;
+    }
+    if (static_cast<size_t>(item) >= desc.pageItems.size())
+        throw BuildError(where + " names texture-page item " + std::to_string(item) + " of " +
+                         std::to_string(desc.pageItems.size()));
+    itemFields.emplace_back(f.Reserve(), item);
+}
+
+void BuildContext::PlaceItems(FormImage& f, const std::vector<uint32_t>& itemOffsets) {
+    for (const auto& [slot, item] : itemFields) f.Patch(slot, itemOffsets[static_cast<size_t>(item)]);
 }

@@ -23,6 +23,12 @@ struct BuildContext {
     // The code index of a code name; -1 for the empty name.
     int32_t Code(const std::string& name) const;
 
+    // Writes a u32 field holding the file offset of texture-page item
+    // `item` (0 for -1), patched when TPAG places the items.
+    void ItemField(FormImage& f, int32_t item, const std::string& where);
+    // Called by the TPAG writer with every item's offset.
+    void PlaceItems(FormImage& f, const std::vector<uint32_t>& itemOffsets);
+
     std::string ScriptCode(const ScriptDesc& s) const;
     std::string EventCode(const ObjectDesc& o, const EventDesc& e) const;
 
@@ -34,6 +40,7 @@ struct BuildContext {
     std::vector<std::vector<int32_t>> tileIds;      // [room][tile]
     int64_t lastInstanceId = 100000;
     int64_t lastTileId = 10000000;
+    std::vector<std::pair<uint32_t, int32_t>> itemFields;  // slot, item
 
 private:
     void AddName(const char* kind, const std::string& name, int32_t index);

@@ -7,7 +7,7 @@ void Write(FormImage& f, BuildContext& c) {
     const auto& items = c.desc.pageItems;
     f.BeginChunk("TPAG");
     f.U32(static_cast<uint32_t>(items.size()));
-    std::vector<uint32_t> slots;
+    std::vector<uint32_t> slots, offsets;
     for (size_t i = 0; i < items.size(); ++i) slots.push_back(f.Reserve());
     for (size_t i = 0; i < items.size(); ++i) {
         const PageItemDesc& t = items[i];
@@ -15,10 +15,12 @@ void Write(FormImage& f, BuildContext& c) {
             throw BuildError("texture-page item " + std::to_string(i) + " names page " + std::to_string(t.page) +
                              " of " + std::to_string(c.desc.texturePages.size()));
         f.PatchHere(slots[i]);
+        offsets.push_back(f.Here());
         for (int16_t v : {t.sourceX, t.sourceY, t.sourceWidth, t.sourceHeight, t.targetX, t.targetY, t.targetWidth,
                           t.targetHeight, t.boundingWidth, t.boundingHeight, t.page})
             f.U16(static_cast<uint16_t>(v));
     }
+    c.PlaceItems(f, offsets);
     f.EndChunk();
 }
 

@@ -195,6 +195,60 @@ struct TexturePageDesc {
     uint32_t extra = 0;  // written in version-2 projects only
 };
 
+// A sprite: its SPRT entry. Frames name texture-page items by index (-1
+// writes offset 0); masks are given unpacked, width x height bytes each
+// (non-zero solid), and packed by the writer.
+struct SpriteDesc {
+    std::string name;
+    int32_t width = 1, height = 1;
+    int32_t bboxLeft = 0, bboxRight = 0, bboxBottom = 0, bboxTop = 0;
+    bool transparent = true, smooth = false, preload = true;
+    int32_t bboxMode = 0;
+    uint32_t collisionKind = 1;
+    int32_t xOrigin = 0, yOrigin = 0;
+    std::vector<int32_t> frames;
+    std::vector<std::vector<uint8_t>> masks;
+    // The extended form: frame count -1, the kind and, in version-2
+    // projects, the playback speed; a version-2 bitmap sprite then writes its
+    // frame count before the frames.
+    bool extended = false;
+    int32_t kind = 0;
+    float playbackSpeed = 30.0f;
+    int32_t playbackSpeedType = 0;
+};
+
+// A background: its BGND record; the tile set is written in version-2
+// projects when `tileVersion` is above 1.
+struct BackgroundDesc {
+    std::string name;
+    bool transparent = false, smooth = false, preload = false;
+    int32_t item = -1;
+    int32_t tileVersion = 0;
+    uint32_t tileWidth = 0, tileHeight = 0, borderX = 0, borderY = 0, columns = 0, framesPerTile = 0;
+    uint64_t tileFrameTime = 0;
+    std::vector<uint32_t> tileIds;  // tile count x frames per tile
+};
+
+struct FontGlyphDesc {
+    uint16_t code = 0;
+    int16_t x = 0, y = 0, w = 0, h = 0, shift = 0, offset = 0;
+    std::vector<std::pair<uint16_t, int16_t>> kerning;
+};
+
+// A font: its FONT record. Glyphs are written in ascending code order.
+struct FontDesc {
+    std::string name, face;
+    uint32_t size = 12;
+    bool bold = false, italic = false;
+    uint16_t first = 32;
+    uint8_t charset = 0;
+    int32_t antialias = -1;  // -1: not given
+    uint32_t last = 127;
+    int32_t item = -1;
+    float scaleX = 1.0f, scaleY = 1.0f;
+    std::vector<FontGlyphDesc> glyphs;
+};
+
 struct GameDescription {
     GeneralDesc general;
     OptionsDesc options;
@@ -204,6 +258,9 @@ struct GameDescription {
     std::vector<std::string> globals;  // code names of the global initialisers
     std::vector<ObjectDesc> objects;
     std::vector<RoomDesc> rooms;
+    std::vector<SpriteDesc> sprites;
+    std::vector<BackgroundDesc> backgrounds;
+    std::vector<FontDesc> fonts;
     std::vector<PageItemDesc> pageItems;
     std::vector<TexturePageDesc> texturePages;
     // Chunks to leave out, by tag (fixtures of files that lack a chunk).
