@@ -28,10 +28,14 @@ bool NoRoom() { return false; }
 float Zero() { return 0.0f; }
 bool NoView(int) { return false; }
 bool NoCamera(int, float*) { return false; }
-void NoMouse(int, int* x, int* y) { *x = *y = 0; }
+// Device 0 is the window's own mouse until the input layer installs its devices.
+void WindowMouse(int device, int* x, int* y) {
+    *x = device == 0 ? g_WindowState.mouseX : 0;
+    *y = device == 0 ? g_WindowState.mouseY : 0;
+}
 }  // namespace
 
-ViewMappingSource g_ViewMapping = {NoRoom, Zero, Zero, NoView, NoCamera, NoMouse};
+ViewMappingSource g_ViewMapping = {NoRoom, Zero, Zero, NoView, NoCamera, WindowMouse};
 
 void Graphics_SetViewport(int x, int y, int width, int height) {
     if (!g_GraphicsDevice) return;

@@ -19,17 +19,13 @@ int ResizeCountdown = 0;
 bool Window_Visible = true;
 
 namespace {
-void NoKey(int, bool, int) {}
-void NoKeyUp(int) {}
-void NoChar(int) {}
-void NoButton(int, int, int) {}
-void NoMove(int, int) {}
+bool NoInput(const WindowEvent&, IPlatformWindow*) { return false; }
 void Nothing() {}
-bool s_KeyDown[256];
 }  // namespace
 
-WindowInputSink g_WindowInput = {NoKey, NoKeyUp, NoChar, NoButton, NoButton, NoMove, Nothing,
-                                 Nothing, Nothing, Nothing, Nothing, Nothing};
+bool (*Window_InputHandler)(const WindowEvent& event, IPlatformWindow* window) = NoInput;
+void (*Window_OnFocusLost)() = Nothing;
+void (*Window_OnGameEndRequest)() = Nothing;
 
 namespace {
 
@@ -58,18 +54,6 @@ int CursorEntry(int kind) {
 }
 
 bool HasWindow() { return g_WindowState.window != nullptr; }
-
-int Modifiers() { return (s_KeyDown[16] ? 1 : 0) | (s_KeyDown[18] ? 2 : 0) | (s_KeyDown[17] ? 4 : 0); }
-
-void RecordDown(int key, bool repeat) {
-    s_KeyDown[key & 255] = true;
-    g_WindowInput.onKeyDown(key, repeat, Modifiers());
-}
-
-void RecordUp(int key) {
-    s_KeyDown[key & 255] = false;
-    g_WindowInput.onKeyUp(key);
-}
 
 void ApplyLimits() {
     WindowState& s = g_WindowState;
@@ -142,20 +126,19 @@ void Window_Proc(const WindowEvent& e) {
     switch (e.kind) {
         case WEV_QUIT:
             s.quit = true;
-            break;
+            return;
         case WEV_FOCUS:
             s.focus = e.a != 0;
-            if (!s.focus) g_WindowInput.flagPause();
-            break;
+            if (!s.focus) Window_OnFocusLost();
+            return;
         case WEV_ACTIVATE_APP:
-            g_WindowInput.clear();
             s.focus = e.a != 0;
             break;
         case WEV_SIZE:
-            if (s.sizingLoop || s.fullscreen || e.c == 2) break;
+            if (s.sizingLoop || s.fullscreen || e.c == 2) return;
             if (s.skipNextSize) {
                 s.skipNextSize = false;
-                break;
+                return;
             }
             s.userSized = true;
             if (e.a != 0 && e.b != 0) {
@@ -165,78 +148,37 @@ void Window_Proc(const WindowEvent& e) {
                 s.pendingWidth = s.pendingHeight = -1;
             }
             ResizeCountdown = 10;
-            break;
+            return;
         case WEV_EXITSIZEMOVE:
-            if (!s.sizingLoop) break;
+            if (!s.sizingLoop) return;
             s.sizingLoop = false;
             s.userSized = true;
             s.pendingWidth = e.a > 1 ? e.a : 1;
             s.pendingHeight = e.b > 1 ? e.b : 1;
             ResizeCountdown = 10;
-            break;
-        case WEV_MOUSEDOWN:
-            if (s.captureCount++ == 0 && HasWindow()) s.window->SetMouseCapture(true);
-            g_WindowInput.onMouseDown(e.a, e.b, e.c);
-            break;
-        case WEV_MOUSEUP:
-            if (s.captureCount <= 1) {
-                s.captureCount = 0;
-                if (HasWindow()) s.window->SetMouseCapture(false);
-            } else {
-                --s.captureCount;
-            }
-            g_WindowInput.onMouseUp(e.a, e.b, e.c);
-            break;
+            return;
         case WEV_MOUSEMOVE:
             s.mouseX = e.b;
             s.mouseY = e.c;
-            g_WindowInput.onMouseMove(e.b, e.c);
             break;
-        case WEV_WHEEL:
-            if (e.a > 0) g_WindowInput.onWheelUp();
-            else if (e.a < 0) g_WindowInput.onWheelDown();
-            break;
-        case WEV_KEYDOWN: {
-            bool repeat = e.b != 0;
-            if (e.a == 18) {
-                RecordDown(18, repeat);
-                RecordDown(e.c ? 165 : 164, repeat);
-            } else if (e.a == 17) {
-                RecordDown(17, repeat);
-                RecordDown(e.c ? 163 : 162, repeat);
-            } else if (e.a == 13 && e.d && s_KeyDown[18]) {
-                // Alt+Enter is the system's key-menu command, not a key.
+        case WEV_KEYDOWN:
+            // Alt+Enter is the system menu's command, not a key.
+            if (e.a == 13 && e.d) {
                 if (g_WindowConfig.altEnterOption) Graphics_SetFullscreen(!s.fullscreen);
-            } else if (e.a == 115 && s_KeyDown[18]) {
+                return;
+            }
+            if (e.a == 115 && e.d) {
                 if (!g_WindowConfig.childGame) {
                     s.quit = true;
-                } else {
-                    g_WindowInput.requestGameEnd();
-                    RecordDown(115, repeat);
+                    return;
                 }
-            } else {
-                RecordDown(e.a, repeat);
+                Window_OnGameEndRequest();
             }
             break;
-        }
-        case WEV_KEYUP:
-            if (e.a == 18) {
-                RecordUp(18);
-                RecordUp(e.c ? 165 : 164);
-            } else if (e.a == 17) {
-                RecordUp(17);
-                RecordUp(e.c ? 163 : 162);
-            } else {
-                RecordUp(e.a);
-            }
-            break;
-        case WEV_CHAR:
-            g_WindowInput.onChar(e.a);
-            break;
-        case WEV_DEVICECHANGE:
-            g_WindowInput.deviceChange();
+        default:
             break;
     }
+    Window_InputHandler(e, s.window);
 }
 
 bool Window_ProcessMessages() {

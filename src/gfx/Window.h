@@ -47,23 +47,13 @@ extern WindowState g_WindowState;
 extern int ResizeCountdown;
 extern bool Window_Visible;
 
-// Where the window procedure hands keys, mouse and device changes: the input
-// layer installs its routines; each defaults to doing nothing.
-struct WindowInputSink {
-    void (*onKeyDown)(int key, bool repeat, int modifiers);
-    void (*onKeyUp)(int key);
-    void (*onChar)(int character);
-    void (*onMouseDown)(int button, int x, int y);
-    void (*onMouseUp)(int button, int x, int y);
-    void (*onMouseMove)(int x, int y);
-    void (*onWheelUp)();
-    void (*onWheelDown)();
-    void (*clear)();
-    void (*flagPause)();
-    void (*deviceChange)();
-    void (*requestGameEnd)();
-};
-extern WindowInputSink g_WindowInput;
+// The input layer's part of the window procedure (keys, characters, mouse
+// buttons and capture, wheel, activation, device changes): true when it took
+// the event. The other hooks stand for the runner's pause flag and its
+// request to end the game. Each does nothing until installed.
+extern bool (*Window_InputHandler)(const WindowEvent& event, IPlatformWindow* window);
+extern void (*Window_OnFocusLost)();
+extern void (*Window_OnGameEndRequest)();
 
 void Window_Create(int width, int height);
 void Window_Destroy();
