@@ -1,0 +1,14 @@
+#include "builtins/Registrars.h"
+
+void Math_RegisterBuiltins() {
+    RandomBuiltins_Register();
+    MathBuiltins_Register();
+    ArrayBuiltins_Register();
+}
+
+void Misc_RegisterBuiltins() { DateBuiltins_Register(); }
+
+void Builtins_FillFamilies(BuiltinFamilies* families) {
+    families->math = Math_RegisterBuiltins;
+    families->misc = Misc_RegisterBuiltins;
+}
