@@ -47,6 +47,16 @@ public:
     int32_t GetGlyphAdvance(int code);
     int32_t LineWidth(const uint16_t* text);
 
+    // One line of text (0-terminated UTF-16); colours are script colours
+    // 0x00BBGGRR, angles degrees.
+    void DrawLine(float x, float y, const uint16_t* text, uint32_t colour, float alpha);
+    void DrawLineTransformed(float x, float y, const uint16_t* text, float xscale, float yscale, float angle,
+                             uint32_t colour, float alpha);
+    void DrawLineColour(float x, float y, const uint16_t* text, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
+                        float alpha);
+    void DrawLineTransformedColour(float x, float y, const uint16_t* text, float xscale, float yscale, float angle,
+                                   uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha);
+
     const char* GetName() const { return name; }
     int32_t GetSize() const { return size; }
     bool GetBold() const { return bold != 0; }

@@ -207,7 +207,10 @@ void CSprite::InitTextures() {
     textures = static_cast<int32_t*>(
         Memory_Alloc(static_cast<uint32_t>(textureCount * sizeof(int32_t) + 4), SPRITE_FILE, __LINE__, false));
     for (int32_t i = 0; i < textureCount; ++i) {
-        textures[i] = i < bitmapCount ? Texture_CreateFromBitmap(bitmaps[i]) : -1;
+        // An empty frame (a strip narrower than its frame count) gets no
+        // texture and draws nothing.
+        const CBitmap32* b = i < bitmapCount ? bitmaps[i] : nullptr;
+        textures[i] = b && b->valid && b->width > 0 && b->height > 0 ? Texture_CreateFromBitmap(bitmaps[i]) : -1;
         if (preload && textures[i] >= 0) Texture_Preload(textures[i]);
     }
 }

@@ -144,6 +144,11 @@ private:
     int32_t entryArrayCount = 0;
 };
 
+// Set while an orthographic projection chosen by the game is in force
+// (d3d_set_projection_ortho; the other projection built-ins clear it):
+// sprites are then never culled.
+extern bool g_ProjectionSetByGame;
+
 // The bound radius of a frame of this size around this origin.
 int32_t Sprite_BoundRadius(int width, int height, int xOrigin, int yOrigin);
 // value - floor(value / period) * period in single precision; value when

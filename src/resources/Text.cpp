@@ -5,12 +5,23 @@
 #include "core/Memory.h"
 #include "core/String.h"
 #include "core/Utf8.h"
+#include "gfx/DrawColour.h"
 #include "resources/Font.h"
 #include "resources/FontTable.h"
 #include "resources/ResourceChunks.h"
 
 TextState g_TextState;
 int32_t (*Text_DefaultFontTexture)() = nullptr;
+
+namespace {
+void SetFontHook(int32_t index) { Text_SetFont(index); }
+
+// draw_set_font and the alignment built-ins reach the text state here.
+const bool s_HooksInstalled = [] {
+    g_TextStateHooks = {SetFontHook, Text_SetHAlign, Text_SetVAlign};
+    return true;
+}();
+}  // namespace
 
 namespace {
 constexpr const char* TEXT_FILE = "Files/Graphics/Graphics_Text";
@@ -221,6 +232,8 @@ void Text_Reset() {
     g_TextState.font = -1;
     g_TextState.halign = 0;
     g_TextState.valign = 0;
+    DrawColour.alpha = 255;
+    DrawColour.colour = 0xFF000000u;
 }
 
 void Text_Shutdown() {

@@ -55,6 +55,18 @@ void Text_SplitLines(char* text, int32_t wrapWidth, TextLineList* list);
 int32_t Text_StringWidth(const char* text, int32_t separation, int32_t wrapWidth);
 int32_t Text_StringHeight(const char* text, int32_t separation, int32_t wrapWidth);
 
+// Drawing cores: the current font, alignments, draw colour and alpha; the
+// colour forms take the top-left, top-right, bottom-right and bottom-left
+// colours (script colours) and an alpha.
+void Text_Draw(float x, float y, const char* text, int32_t separation, int32_t wrapWidth);
+void Text_DrawTransformed(float x, float y, const char* text, int32_t separation, int32_t wrapWidth, float xscale,
+                          float yscale, float angle);
+void Text_DrawColour(float x, float y, const char* text, int32_t separation, int32_t wrapWidth, uint32_t c1,
+                     uint32_t c2, uint32_t c3, uint32_t c4, float alpha);
+void Text_DrawTransformedColour(float x, float y, const char* text, int32_t separation, int32_t wrapWidth,
+                                float xscale, float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3,
+                                uint32_t c4, float alpha);
+
 void Text_Reset();
 void Text_Shutdown();
 
