@@ -1,3 +1,4 @@
+#include "builtins/DsBuiltins.h"
 #include "builtins/Registrars.h"
 
 void Math_RegisterBuiltins() {
@@ -6,9 +7,12 @@ void Math_RegisterBuiltins() {
     ArrayBuiltins_Register();
 }
 
-void Misc_RegisterBuiltins() { DateBuiltins_Register(); }
+void Misc_RegisterBuiltins() {
+    DateBuiltins_Register();
+}
 
 void Builtins_FillFamilies(BuiltinFamilies* families) {
     families->math = Math_RegisterBuiltins;
     families->misc = Misc_RegisterBuiltins;
+    families->dataStructures = DS_RegisterFunctions;
 }
