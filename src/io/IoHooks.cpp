@@ -1,38 +1,44 @@
 #include "io/IoHooks.h"
 
-#include <chrono>
-
-#include "core/Console.h"
+#include "core/RValue.h"
+#include "vm/Constants.h"
+#include "vm/Instance.h"
+#include "vm/Services.h"
 
 namespace {
-void DefaultReportError(const char* message, bool fatal) {
-    g_DebugConsole->Output("%s%s\n", fatal ? "FATAL: " : "", message);
-}
 void DefaultProcessMessages() {}
-bool DefaultLookupConstant(const char*, double*) { return false; }
+bool DefaultLookupConstant(const char* name, double* value) {
+    const RValue* v = Constant_Lookup(name);
+    if (!v) return false;
+    *value = Value_Kind(v) == VALUE_REAL ? v->real : 0;
+    return true;
+}
 void DefaultPostAsyncEvent(const IoAsyncEntry*, int, int) {}
 void DefaultWindowToGui(float m[4][4]) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) m[r][c] = r == c ? 1.0f : 0.0f;
 }
-uint64_t DefaultMicroseconds() {
-    static const auto start = std::chrono::steady_clock::now();
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
-            .count());
+bool DefaultWindowActive() { return true; }
+uint64_t DefaultFeatureMask() { return ~0ull; }
+int32_t DefaultViewAtWindowPoint(int32_t, int32_t) { return -1; }
+void DefaultWindowToRoom(int32_t, int32_t x, int32_t y, int32_t* rx, int32_t* ry) {
+    *rx = x;
+    *ry = y;
+}
+// Without the mask owner the instance's bounding box is the mask.
+bool DefaultCollisionPoint(CInstance* inst, float x, float y) {
+    return x >= static_cast<float>(inst->bboxLeft) && x <= static_cast<float>(inst->bboxRight) &&
+           y >= static_cast<float>(inst->bboxTop) && y <= static_cast<float>(inst->bboxBottom);
 }
 }  // namespace
 
-void (*g_IoReportError)(const char*, bool) = DefaultReportError;
+void (*g_IoReportError)(const char*, bool) = Vm_ReportError;
 void (*g_IoProcessMessages)() = DefaultProcessMessages;
 bool (*g_IoLookupConstant)(const char*, double*) = DefaultLookupConstant;
 void (*g_IoPostAsyncEvent)(const IoAsyncEntry*, int, int) = DefaultPostAsyncEvent;
 void (*g_IoGetWindowToGui)(float m[4][4]) = DefaultWindowToGui;
-uint64_t (*g_IoMicroseconds)() = DefaultMicroseconds;
-
-namespace {
-bool DefaultWindowActive() { return true; }
-uint64_t DefaultFeatureMask() { return ~0ull; }
-}  // namespace
 bool (*g_IoWindowActive)() = DefaultWindowActive;
 uint64_t (*g_IoFeatureMask)() = DefaultFeatureMask;
+int32_t (*g_IoViewAtWindowPoint)(int32_t, int32_t) = DefaultViewAtWindowPoint;
+void (*g_IoWindowToRoom)(int32_t, int32_t, int32_t, int32_t*, int32_t*) = DefaultWindowToRoom;
+bool (*g_IoInstanceCollisionPoint)(CInstance*, float, float) = DefaultCollisionPoint;

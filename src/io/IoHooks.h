@@ -1,11 +1,15 @@
 // Services of other areas that the input and file layer calls: each is a
-// function pointer with a console-only default, filled by the owning area at
-// start-up (the runner's error report and message pump, the constant table,
-// the asynchronous event queue, the GUI transform). Keeping them here lets
-// the layer be built and tested before, and without, its neighbours.
+// function pointer with a default that answers what is true without the
+// owner (the error report and the constant table come from the execution
+// core; the message pump, the asynchronous event queue, the GUI transform,
+// the views and the collision masks from their owners once they run).
+// Keeping them here lets the layer be built and tested before, and without,
+// its neighbours.
 #pragma once
 
 #include <cstdint>
+
+class CInstance;
 
 // Runner_ReportError (message, fatal): the non-fatal error report of the
 // interaction, INI and platform built-ins.
@@ -30,9 +34,6 @@ extern void (*g_IoPostAsyncEvent)(const IoAsyncEntry* entries, int count, int ev
 // The window-to-GUI transform, 4x4 single precision in row-vector form.
 extern void (*g_IoGetWindowToGui)(float m[4][4]);
 
-// Microseconds since start-up (Time_GetMicroseconds).
-extern uint64_t (*g_IoMicroseconds)();
-
 constexpr int ASYNC_EVENT_SYSTEM = 75;
 
 // True while the game window is the active window (pads are read only then).
@@ -40,3 +41,13 @@ extern bool (*g_IoWindowActive)();
 // The data file's 64-bit feature mask (every bit set for old headers); bit 2
 // enables the standard controllers.
 extern uint64_t (*g_IoFeatureMask)();
+
+// Views of the current room. The view whose port holds a window point, -1
+// when none does (or the room shows no views); a window point in room
+// coordinates through a view (-1: the room's own mapping).
+extern int32_t (*g_IoViewAtWindowPoint)(int32_t x, int32_t y);
+extern void (*g_IoWindowToRoom)(int32_t view, int32_t x, int32_t y, int32_t* roomX, int32_t* roomY);
+
+// Whether a room point lies inside an instance's collision mask, checked
+// precisely.
+extern bool (*g_IoInstanceCollisionPoint)(CInstance* inst, float x, float y);
