@@ -148,6 +148,7 @@ void PointerSlots_CopyToStep() { std::memcpy(g_PointerSlotsStep, g_PointerSlotsW
 
 void IO_Init(const char* recordName, const char* playbackName) {
     std::memset(g_PointerSlotsStep, 0, sizeof g_PointerSlotsStep);
+    Input_InstallServices();
     IO_Clear();
     Keyboard_UnsetMap();
     CloseStream();

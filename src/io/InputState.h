@@ -99,6 +99,10 @@ void IO_Update();
 void IO_End();
 void IO_Clear();
 bool IO_IsRecording();
+// Hands the execution core the readers and writers behind mouse_button,
+// mouse_lastbutton, keyboard_key, keyboard_lastkey, keyboard_lastchar and
+// keyboard_string (IO_Init does it).
+void Input_InstallServices();
 bool IO_IsPlayingBack();
 
 // Window side: one call per window event.

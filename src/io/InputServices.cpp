@@ -1,0 +1,43 @@
+#include "io/InputState.h"
+#include "vm/Services.h"
+
+namespace {
+int32_t Get(InputField field) {
+    switch (field) {
+        case INPUT_MOUSE_BUTTON:
+            return Mouse_GetButton(0);
+        case INPUT_MOUSE_LAST_BUTTON:
+            return Mouse_GetLastButton(0);
+        case INPUT_KEY:
+            return Keyboard_GetKey();
+        case INPUT_LAST_KEY:
+            return Keyboard_GetLastKey();
+        case INPUT_LAST_CHAR:
+            return Keyboard_GetLastChar();
+    }
+    return 0;
+}
+
+void Set(InputField field, int32_t value) {
+    switch (field) {
+        case INPUT_MOUSE_BUTTON:
+            Mouse_SetButton(value, 0);
+            break;
+        case INPUT_MOUSE_LAST_BUTTON:
+            Mouse_SetLastButton(value, 0);
+            break;
+        case INPUT_KEY:
+            Keyboard_SetKey(value);
+            break;
+        case INPUT_LAST_KEY:
+            Keyboard_SetLastKey(value);
+            break;
+        case INPUT_LAST_CHAR:
+            // The core hands over the first byte already widened to 16 bits.
+            g_InputStep.lastChar = g_InputWindow.lastChar = static_cast<uint16_t>(value);
+            break;
+    }
+}
+}  // namespace
+
+void Input_InstallServices() { g_InputServices = InputServices{Get, Set, Keyboard_GetString, Keyboard_SetString}; }
