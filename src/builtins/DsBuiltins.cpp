@@ -189,13 +189,6 @@ void* DS_CheckedArg(DsIndexTable* table, const RValue* args, int index) {
     return p;
 }
 
-DsTextArg::DsTextArg(RValue* args, int index)
-    : text_(Value_GetArgString(args, index)), owned_(Value_Kind(&args[index]) != VALUE_STRING) {}
-
-DsTextArg::~DsTextArg() {
-    if (owned_ && text_) Memory_Free(const_cast<char*>(text_));
-}
-
 void DS_ResultText(RValue* result, char* text) {
     Value_SetString(result, text);
     Memory_Free(text);

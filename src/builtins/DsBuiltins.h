@@ -37,21 +37,6 @@ void DS_SelectGridAccessors(bool checked);
 // The container of the id argument, or null after the bad-id report.
 void* DS_CheckedArg(DsIndexTable* table, const RValue* args, int index);
 
-// The text argument of a read built-in, freed when the getter converted a
-// non-string value into a new text.
-class DsTextArg {
-public:
-    DsTextArg(RValue* args, int index);
-    ~DsTextArg();
-    DsTextArg(const DsTextArg&) = delete;
-    DsTextArg& operator=(const DsTextArg&) = delete;
-    const char* get() const { return text_; }
-
-private:
-    const char* text_;
-    bool owned_;
-};
-
 // Makes the result a new string of a container text and frees the text.
 void DS_ResultText(RValue* result, char* text);
 // The legacy flag of the stack, queue, list and grid reads: a third argument

@@ -1,6 +1,7 @@
 // ds_grid_*: main-thread only. ds_grid_get and ds_grid_set exist as a
 // checked pair (id and bounds checked, a console line for a cell outside the
 // grid) and an unchecked pair that tsl_release_mode selects.
+#include "builtins/BuiltinArgs.h"
 #include "builtins/DsBuiltins.h"
 #include "core/Console.h"
 #include "core/DsGrid.h"
@@ -208,8 +209,8 @@ DS_BUILTIN(F_DsGridWrite) {
 DS_BUILTIN(F_DsGridRead) {
     CDS_Grid* g = GridArg(args);
     if (!g) return;
-    const DsTextArg text(args, 1);
-    if (text.get()) g->ReadFromString(text.get(), DS_LegacyArg(argc, args));
+    const ArgText text(args, argc, 1);
+    if (!text.Missing()) g->ReadFromString(text.Get(), DS_LegacyArg(argc, args));
 }
 
 DS_BUILTIN(F_DsGridSort) {

@@ -1,5 +1,6 @@
 // ds_list_*: main-thread only; a clear takes DsMutex itself because it may
 // destroy nested maps.
+#include "builtins/BuiltinArgs.h"
 #include "builtins/DsBuiltins.h"
 #include "core/DsList.h"
 #include "core/ValueArgs.h"
@@ -120,8 +121,8 @@ DS_BUILTIN(F_DsListWrite) {
 DS_BUILTIN(F_DsListRead) {
     CDS_List* l = ListArg(args, 0);
     if (!l) return;
-    const DsTextArg text(args, 1);
-    if (text.get()) l->ReadFromString(text.get(), DS_LegacyArg(argc, args));
+    const ArgText text(args, argc, 1);
+    if (!text.Missing()) l->ReadFromString(text.Get(), DS_LegacyArg(argc, args));
 }
 
 const DsBuiltinEntry kListBuiltins[] = {

@@ -1,6 +1,7 @@
 // ds_map_*: every routine holds DsMutex from entry to exit, the id check
 // included, so that a worker thread filling an event map never sees a
 // half-made change.
+#include "builtins/BuiltinArgs.h"
 #include "builtins/DsBuiltins.h"
 #include "core/DsMap.h"
 #include "core/Error.h"
@@ -202,8 +203,8 @@ DS_BUILTIN(F_DsMapRead) {
     DsLockGuard lock;
     CDS_Map* m = MapArg(args, 0);
     if (!m) return;
-    const DsTextArg text(args, 1);
-    if (text.get()) m->ReadFromString(text.get());
+    const ArgText text(args, argc, 1);
+    if (!text.Missing()) m->ReadFromString(text.Get());
 }
 
 const DsBuiltinEntry kMapBuiltins[] = {

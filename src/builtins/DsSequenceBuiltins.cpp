@@ -1,6 +1,7 @@
 // ds_stack_*, ds_queue_* and ds_priority_*: three families built alike, all
 // on the main thread without a lock. Unlike lists and maps, destroying an
 // id whose slot is already empty is an id error.
+#include "builtins/BuiltinArgs.h"
 #include "builtins/DsBuiltins.h"
 #include "core/DsPriority.h"
 #include "core/DsQueue.h"
@@ -81,8 +82,8 @@ DS_BUILTIN(F_DsStackWrite) {
 DS_BUILTIN(F_DsStackRead) {
     CDS_Stack* s = StackArg(args);
     if (!s) return;
-    const DsTextArg text(args, 1);
-    if (text.get()) s->ReadFromString(text.get(), DS_LegacyArg(argc, args));
+    const ArgText text(args, argc, 1);
+    if (!text.Missing()) s->ReadFromString(text.Get(), DS_LegacyArg(argc, args));
 }
 
 // ---- queues ----
@@ -132,8 +133,8 @@ DS_BUILTIN(F_DsQueueWrite) {
 DS_BUILTIN(F_DsQueueRead) {
     CDS_Queue* q = QueueArg(args);
     if (!q) return;
-    const DsTextArg text(args, 1);
-    if (text.get()) q->ReadFromString(text.get(), DS_LegacyArg(argc, args));
+    const ArgText text(args, argc, 1);
+    if (!text.Missing()) q->ReadFromString(text.Get(), DS_LegacyArg(argc, args));
 }
 
 // ---- priority queues ----
@@ -192,8 +193,8 @@ DS_BUILTIN(F_DsPriorityWrite) {
 DS_BUILTIN(F_DsPriorityRead) {
     CDS_Priority* p = PriorityArg(args);
     if (!p) return;
-    const DsTextArg text(args, 1);
-    if (text.get()) p->ReadFromString(text.get(), argc >= 3 && Value_GetArgBool(args, 2));
+    const ArgText text(args, argc, 1);
+    if (!text.Missing()) p->ReadFromString(text.Get(), argc >= 3 && Value_GetArgBool(args, 2));
 }
 
 const DsBuiltinEntry kSequenceBuiltins[] = {

@@ -1,9 +1,11 @@
 #include "builtins/DsBuiltins.h"
 #include "builtins/Registrars.h"
+#include "builtins/StringBuiltins.h"
 
 void Math_RegisterBuiltins() {
     RandomBuiltins_Register();
     MathBuiltins_Register();
+    StringBuiltins_Register();
     ArrayBuiltins_Register();
 }
 
