@@ -1,5 +1,6 @@
 #include "builtins/DsBuiltins.h"
 #include "builtins/Registrars.h"
+#include "builtins/SpriteBuiltins.h"
 #include "builtins/StringBuiltins.h"
 
 void Math_RegisterBuiltins() {
@@ -17,4 +18,5 @@ void Builtins_FillFamilies(BuiltinFamilies* families) {
     families->math = Math_RegisterBuiltins;
     families->misc = Misc_RegisterBuiltins;
     families->dataStructures = DS_RegisterFunctions;
+    families->resources = Resource_RegisterBuiltins;
 }
