@@ -248,7 +248,8 @@ TEST(Builder, CodeTableAndHeaderComeFromTheSameDescription) {
     std::string h = Builder_ResourceHeader(r, "test.json");
     EXPECT_NE(h.find("inline constexpr int32_t Enemy = 1;"), std::string::npos);
     EXPECT_NE(h.find("inline constexpr int32_t Second = 1;"), std::string::npos);
-    EXPECT_NE(h.find("X(2, tsl_Object_Player_Step_1)"), std::string::npos);
+    EXPECT_NE(h.find("X(2, tsl_Object_Player_Step_1, CODE)"), std::string::npos);
+    EXPECT_NE(h.find("X(0, tsl_Script_Helper, SCRIPT)"), std::string::npos);
     EXPECT_NE(h.find("GAME_CODE_COUNT = 5;"), std::string::npos);
     Bytes b{r.bytes};
     EXPECT_EQ(b.I32(b.U32(b.Chunk("SCPT") + 4) + 4), 0);

@@ -27,6 +27,8 @@ BuildResult Builder_Build(const GameDescription& description) {
     BuildResult result;
     result.bytes = image.Finish();
     result.codeNames = context.codeNames;
+    result.codeIsScript.assign(result.codeNames.size(), false);
+    for (const ScriptDesc& script : description.scripts) result.codeIsScript[context.Code(context.ScriptCode(script))] = true;
     for (const auto& [kind, names] : context.names) {
         auto& list = result.resourceNames[kind];
         for (const auto& [name, index] : names) {
@@ -55,12 +57,15 @@ std::string Builder_ResourceHeader(const BuildResult& result, const std::string&
         }
         out += "}  // namespace " + ns + "\n";
     }
-    out += "\n// X(code index, routine) for every entry of the code table, in code-index order.\n";
+    out += "\n// X(code index, routine, SCRIPT or CODE) for every entry of the code table, in\n";
+    out += "// code-index order. SCRIPT routines are scripts; CODE routines are events,\n";
+    out += "// room and instance creation code and global initialisers.\n";
     out += "#define GAME_CODE_TABLE(X)";
     for (size_t i = 0; i < result.codeNames.size(); ++i) {
         if (!IsIdentifier(result.codeNames[i]))
             throw BuildError("code name \"" + result.codeNames[i] + "\" is not a C++ name");
-        out += " \\\n    X(" + std::to_string(i) + ", " + result.codeNames[i] + ")";
+        out += " \\\n    X(" + std::to_string(i) + ", " + result.codeNames[i] +
+               (result.codeIsScript[i] ? ", SCRIPT)" : ", CODE)");
     }
     out += "\n\ninline constexpr int32_t GAME_CODE_COUNT = " + std::to_string(result.codeNames.size()) + ";\n";
     return out;

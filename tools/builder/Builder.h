@@ -15,6 +15,7 @@
 struct BuildResult {
     std::vector<uint8_t> bytes;
     std::vector<std::string> codeNames;                             // by code index
+    std::vector<bool> codeIsScript;  // script routines; the others run as (self, other) code
     std::map<std::string, std::vector<std::string>> resourceNames;  // kind -> names by index
 };
 
@@ -24,7 +25,8 @@ BuildResult Builder_Build(const GameDescription& description);
 // Parses a JSON description; raises BuildError naming what is wrong.
 GameDescription Description_FromJson(const std::string& text);
 
-// The C++ header of resource indices and the code table's order.
+// The C++ header of resource indices and the code table's order:
+// GAME_CODE_TABLE(X) expands X(index, routine, SCRIPT or CODE) per entry.
 std::string Builder_ResourceHeader(const BuildResult& result, const std::string& source);
 
 // A C++ source that holds the file as a byte array `symbol` with its size
