@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/Console.h"
 #include "core/Globals.h"
 #include "core/Time.h"
 #include "runner/ChunkDispatch.h"
@@ -14,6 +15,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Globals_StartUp();
     Time_Init();
+    Console_SetSilent(true);
     return 0;
 }
 

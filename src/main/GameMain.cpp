@@ -1,6 +1,8 @@
 #include "core/Globals.h"
+#include "runner/Runner.h"
+#include "vm/GameLink.h"
 
 int main(int argc, char** argv) {
     Globals_StartUp();
-    return 0;
+    return Runner_Main(argc, argv, GameLink_Fill);
 }

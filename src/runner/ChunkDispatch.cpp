@@ -8,7 +8,10 @@
 #include "runner/GameHeader.h"
 #include "runner/GameTimer.h"
 #include "runner/Language.h"
+#include "runner/ObjectChunk.h"
 #include "runner/Options.h"
+#include "runner/RoomTable.h"
+#include "runner/ScriptTable.h"
 
 StringTable g_StringTable;
 GlobalInitList g_GlobalInits;
@@ -19,6 +22,9 @@ bool ReadHeader(const ChunkBody& c);
 bool ReadOptions(const ChunkBody& c);
 bool ReadLanguages(const ChunkBody& c);
 bool ReadGlobals(const ChunkBody& c);
+bool ReadScripts(const ChunkBody& c) { return Script_LoadChunk(c.image, c.body, c.length); }
+bool ReadObjects(const ChunkBody& c) { return Object_LoadChunk(c.image, c.body, c.length); }
+bool ReadRooms(const ChunkBody& c) { return Room_LoadChunk(c.image, c.body, c.length); }
 
 struct ChunkSlot {
     const char* tag;
@@ -35,10 +41,10 @@ ChunkSlot s_Slots[] = {
     {"LANG", ReadLanguages, nullptr, false}, {"EXTN", nullptr, nullptr, false},
     {"SOND", nullptr, nullptr, false},    {"AGRP", nullptr, nullptr, false},
     {"SPRT", nullptr, nullptr, false},    {"BGND", nullptr, nullptr, false},
-    {"PATH", nullptr, nullptr, false},    {"SCPT", nullptr, nullptr, false},
+    {"PATH", nullptr, nullptr, false},    {"SCPT", ReadScripts, Script_FreeTable, false},
     {"GLOB", ReadGlobals, nullptr, false}, {"SHDR", nullptr, nullptr, false},
     {"FONT", nullptr, nullptr, false},    {"TMLN", nullptr, nullptr, false},
-    {"OBJT", nullptr, nullptr, false},    {"ROOM", nullptr, nullptr, false},
+    {"OBJT", ReadObjects, Object_ResetTable, false}, {"ROOM", ReadRooms, Room_ResetTables, false},
     {"TPAG", nullptr, nullptr, false},    {"TXTR", nullptr, nullptr, false},
     {"AUDO", nullptr, nullptr, false},    {"EMBI", nullptr, nullptr, false},
     {"CODE", nullptr, nullptr, false},    {"FUNC", nullptr, nullptr, false},
@@ -65,7 +71,10 @@ bool IsHeaderTag(const char* tag) {
 bool ReadHeader(const ChunkBody& c) {
     g_GameHeader = Header_Parse(c.image, c.body, c.tag);
     g_GameHeaderRead = true;
+    Room_SetLastInstanceId(g_GameHeader.lastInstanceId);
+    Room_SetLastTileId(g_GameHeader.lastTileId);
     if (g_CommandLine.inAWindow) g_GameHeader.infoFlags &= ~INFO_FULLSCREEN;
+    RoomOrder_Load(c.image, g_GameHeader);
     if (g_GameHeader.hasGameSpeed)
         Time_SetGameSpeed(&g_GameTimer, g_GameHeader.gameSpeed, Time_GetMicroseconds());
     return true;

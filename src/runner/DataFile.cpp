@@ -78,6 +78,13 @@ uint32_t DataReader::List(uint32_t at, const char* what) const {
     return count;
 }
 
+int32_t Data_TruncateToInt(double value) {
+    if (!(value == value)) return 0;
+    if (value >= 2147483647.0) return INT32_MAX;
+    if (value <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
 uint32_t Form_End(const DataImage& image) {
     if (image.size < 8 || (std::memcmp(image.bytes, "FORM", 4) != 0 && std::memcmp(image.bytes, "MROF", 4) != 0))
         throw DataFileError("the file is not a FORM container");

@@ -75,6 +75,11 @@ public:
     const char* where;
 };
 
+// A float of the file as a whole number, toward zero. Values beyond the
+// 32-bit range clamp to it and NaN gives 0, where a plain conversion would
+// be undefined.
+int32_t Data_TruncateToInt(double value);
+
 // One chunk of the FORM container.
 struct ChunkHead {
     char tag[5];

@@ -14,6 +14,9 @@
 
 class CInstance;
 struct CPhysicsWorld;
+struct CCode;
+struct RoomTile;        // runner/RoomClass.h
+struct RoomEntryArray;  // runner/RoomClass.h
 
 // The room's depth-ordered list of instances, linked through each
 // instance's `next` and `prev`, ascending `sortedDepth` from head to tail.
@@ -66,6 +69,29 @@ struct CRoom {
     InstanceList active = {};
     InstanceList deactivated = {};
     CPhysicsWorld* physicsWorld = nullptr;
+
+    // The runner's part (runner/RoomClass.h): the definition the room is
+    // made from, its creation code, tiles and name.
+    int32_t lastFoundTile = 0;
+    bool clearViewBackgrounds = false;
+    bool clearDisplay = true;
+    char* creationCodeText = nullptr;
+    CCode* creationCode = nullptr;
+    bool physicsEnabled = false;
+    int32_t physicsGravityX = 0, physicsGravityY = 0;
+    float physicsScale = 0;
+    int32_t* createdIds = nullptr;
+    int32_t createdCount = 0;
+    const uint8_t* definitionRecord = nullptr;
+    const uint8_t* definitionBase = nullptr;
+    int32_t tileCount = 0, tileCapacity = 0;
+    RoomTile* tiles = nullptr;
+    RoomEntryArray* storedTiles = nullptr;
+    RoomEntryArray* storedInstances = nullptr;
+    char* name = nullptr;
+    bool ownsDefinition = false;
+    uint8_t* privateDefinition = nullptr;
+    int32_t deactivatedMode = 1;
 };
 
 // The running room, its index and the pending room change (-1 none; a room

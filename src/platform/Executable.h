@@ -1,0 +1,7 @@
+// Where the running program lives.
+#pragma once
+
+#include <string>
+
+// The absolute path of the running executable; empty when it cannot be told.
+std::string Platform_ExecutablePath();

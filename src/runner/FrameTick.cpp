@@ -1,0 +1,284 @@
+#include "runner/FrameTick.h"
+
+#include "core/Memory.h"
+#include "core/Time.h"
+#include "io/InputState.h"
+#include "runner/CommandLine.h"
+#include "runner/EventDispatch.h"
+#include "runner/FrameServices.h"
+#include "runner/GameHeader.h"
+#include "runner/GameTimer.h"
+#include "runner/Options.h"
+#include "runner/RoomClass.h"
+#include "runner/RoomInstances.h"
+#include "runner/RoomState.h"
+#include "runner/RunState.h"
+#include "gfx/Graphics.h"
+#include "gfx/Window.h"
+#include "vm/Event.h"
+#include "vm/Instance.h"
+#include "vm/Object.h"
+#include "vm/Room.h"
+#include "vm/Services.h"
+
+FrameTiming g_FrameTiming;
+
+namespace {
+bool s_UsageReportSent = false;
+
+bool Version2() { return g_GameHeaderRead && g_GameHeader.Version2(); }
+
+// The step's "check": the deferred work, then whether to stop the step.
+bool StageEnds() {
+    Step_AfterStage();
+    return g_PendingRoom != ROOM_NONE;
+}
+
+}  // namespace
+
+int64_t Frame_WaitTime(int32_t speed, int64_t elapsed, bool paced) {
+    if (!paced) return 0;
+    if (speed < 1) speed = 1;
+    int64_t wait = 1000000 / speed - elapsed;
+    if (wait < 0) wait = 0;
+    // The upper clamp compares as 32-bit floats, as the frame tick always has.
+    if (static_cast<float>(wait) > 1000000.0f) wait = 1000000;
+    return wait;
+}
+
+void Frame_ResetTiming() {
+    const int64_t now = Time_GetMicroseconds();
+    g_FrameTiming.lastFrameStart = now;
+    g_FrameTiming.fpsSecondStart = now;
+    g_FrameTiming.fps = 0;
+    g_FrameTiming.frameCounter = 0;
+    g_RunState.fps = 0;
+}
+
+void Frame_Tick() {
+    Memory_NextFrame();
+    FrameTiming& t = g_FrameTiming;
+    int64_t now = Time_GetMicroseconds();
+    if (now < t.lastFrameStart) t.lastFrameStart = now;
+
+    bool paced = true;
+    if (Version2()) {
+        GameTimer_Tick(&g_GameTimer, now);
+        paced = g_GameTimer.rate > 0;
+        t.speed = paced ? Data_TruncateToInt(Time_GetGameSpeed(&g_GameTimer)) : 60;
+    } else if (CRoom* room = g_CurrentRoom) {
+        if (room->speed <= 0) room->speed = 1;
+        t.speed = room->speed;
+    } else {
+        t.speed = 60;
+    }
+    const int64_t elapsed = now - t.lastFrameStart;
+    int64_t wait = Frame_WaitTime(t.speed, elapsed, paced);
+    t.lastWait = 0;
+    if (t.waitEnabled) {
+        if (g_CommandLine.manualVsync) wait = 0;
+        t.lastWait = wait;
+        Time_Wait(wait);
+    }
+    if (Run_State != 1) return;
+
+    t.lastFrameStart = Time_GetMicroseconds();
+    if (t.lastFrameStart < t.fpsSecondStart) t.fpsSecondStart = t.lastFrameStart;
+    if (t.lastFrameStart / 1000000 > t.fpsSecondStart / 1000000) {
+        t.fps = t.frameCounter;
+        g_RunState.fps = t.fps;
+        t.frameCounter = 0;
+        t.fpsSecondStart = t.lastFrameStart;
+    }
+    ++t.frameCounter;
+
+    if (g_CommandLine.audioOn && g_FrameServices.audioTick) g_FrameServices.audioTick();
+    if (!Run_Paused) {
+        if (ResizeCountdown > 1) {
+            Window_ApplyPendingSize();
+            --ResizeCountdown;
+        } else if (ResizeCountdown == 1) {
+            Graphics_ResetAndRestore();
+            ResizeCountdown = 0;
+        }
+        Graphics_StartFrame();
+        Frame_Step();
+        if (g_FrameServices.virtualKeysDraw) g_FrameServices.virtualKeysDraw();
+        Graphics_EndFrame(g_PendingRoom < 0 && Run_DrawEnabled);
+
+        const int32_t change = g_PendingRoom;
+        if (change == ROOM_END_GAME || change == ROOM_ABORT_GAME) {
+            Run_State = 0;
+            return;
+        }
+        if (change == ROOM_RESTART_GAME) {
+            Game_End();
+            if (g_FrameServices.gamepadsAnnounce) g_FrameServices.gamepadsAnnounce();
+            Game_Start();
+        } else if (change >= 0) {
+            Room_GoTo(change);
+        }
+    }
+    if (g_FrameServices.debugTick) g_FrameServices.debugTick();
+}
+
+void Frame_Step() {
+    const int64_t now = Time_GetMicroseconds();
+    g_RunState.deltaTime = now - g_FrameTiming.stepStart;
+    g_FrameTiming.stepStart = now;
+
+    if (g_FrameServices.garbageCollect) g_FrameServices.garbageCollect();
+    if (g_FrameServices.applyState) g_FrameServices.applyState();
+    if (g_FrameServices.applyPendingLoad) g_FrameServices.applyPendingLoad();
+    IO_Update();
+    if (g_FrameServices.platformPoll) g_FrameServices.platformPoll();
+    if (g_Options.freezeWhenInactive && !Window_HasFocus()) return;
+
+    CRoom* room = g_CurrentRoom;
+    if (!room) return;
+    bool anyTimeline = false, anyPath = false;
+    for (CInstance* i = room->active.head; i; i = i->next) {
+        i->xprevious = i->x;
+        i->yprevious = i->y;
+        i->pathPositionPrevious = i->pathPosition;
+        Instance_AdvanceAnimation(i);
+        anyTimeline |= i->timelineRunning != 0;
+        anyPath |= i->pathIndex >= 0;
+    }
+    Room_AnimateLayers(room);
+
+    Event_RunStep(1);
+    if (StageEnds()) return;
+    if (g_FrameServices.networkPoll) g_FrameServices.networkPoll();
+    if (StageEnds()) return;
+    if (anyTimeline) {
+        Event_TimelineStep();
+        if (StageEnds()) return;
+    }
+    Event_AlarmStep();
+    if (StageEnds()) return;
+    Event_KeyboardStep();
+    if (StageEnds()) return;
+    if (!g_CommandLine.noDirectInput && g_FrameServices.joystickStep) g_FrameServices.joystickStep();
+    if (StageEnds()) return;
+    Event_MouseStep();
+    if (StageEnds()) return;
+    Event_RunStep(0);
+    if (StageEnds()) return;
+    const bool physicsStepped = Step_Motion(anyPath);
+    if (StageEnds()) return;
+    Event_OtherStep();
+    if (StageEnds()) return;
+    Event_AsyncStep();
+    if (StageEnds()) return;
+    if (!physicsStepped && g_FrameServices.collisionStep) g_FrameServices.collisionStep();
+    if (StageEnds()) return;
+    Event_RunStep(2);
+    if (StageEnds()) return;
+    if (g_FrameServices.particlesUpdate) g_FrameServices.particlesUpdate();
+
+    Room_RemoveMarkedInstances(g_CurrentRoom);
+    if (Run_DrawEnabled) {
+        if (g_FrameServices.drawRoom) g_FrameServices.drawRoom();
+        Step_AfterStage();
+    }
+    if (!s_UsageReportSent) {
+        s_UsageReportSent = true;
+        if (g_FrameServices.usageReport) g_FrameServices.usageReport();
+    }
+    if (g_CurrentRoom) Room_ScrollBackgrounds(g_CurrentRoom);
+    Step_AfterStage();
+    ++Run_StepCount;
+}
+
+void Step_AfterStage() {
+    if (g_ActivationArray.count > 0 && g_CurrentRoom) {
+        Room_UpdateActivation(g_CurrentRoom);
+        g_ActivationArray.count = 0;
+    }
+    if (g_ObjectChangeArray.count > 0) Step_ApplyObjectChanges();
+    if (g_DepthChangeArray.count > 0) Step_ApplyDepthChanges();
+}
+
+void Step_ApplyObjectChanges() {
+    CRoom* room = g_CurrentRoom;
+    for (int32_t k = 0; k < g_ObjectChangeArray.count; ++k) {
+        CInstance* inst = g_ObjectChangeArray.items[k];
+        inst->ApplyObjectChange();
+        if (room && !inst->deactivated) {
+            InstanceList_Remove(&room->active, inst);
+            InstanceList_InsertByDepth(&room->active, inst);
+        }
+    }
+    g_ObjectChangeArray.count = 0;
+}
+
+void Step_ApplyDepthChanges() {
+    CRoom* room = g_CurrentRoom;
+    for (int32_t k = 0; k < g_DepthChangeArray.count; ++k) {
+        CInstance* inst = g_DepthChangeArray.items[k];
+        if (!room || inst->deactivated) continue;
+        InstanceList_Remove(&room->active, inst);
+        InstanceList_InsertByDepth(&room->active, inst);
+    }
+    g_DepthChangeArray.count = 0;
+}
+
+void Step_ForgetInstance(CInstance* inst) {
+    if (g_ActivationArray.count > 0) {
+        InstanceArray_Remove(&g_ActivationArray, inst);
+        if (g_CurrentRoom) Room_RemoveInstance(g_CurrentRoom, inst);
+    }
+    InstanceArray_Remove(&g_ObjectChangeArray, inst);
+    InstanceArray_Remove(&g_DepthChangeArray, inst);
+}
+
+void Step_ClearDeferredLists() {
+    g_ActivationArray.count = 0;
+    g_ObjectChangeArray.count = 0;
+    g_DepthChangeArray.count = 0;
+}
+
+void Instance_AdvanceAnimation(CInstance* inst) {
+    SpriteInfo sprite{};
+    const bool hasSprite = inst->spriteIndex >= 0 && g_ResourceServices.spriteInfo &&
+                           g_ResourceServices.spriteInfo(inst->spriteIndex, &sprite);
+    double playback = 1;
+    int32_t speedType = 1;
+    if (Version2() && hasSprite && g_FrameServices.spritePlayback)
+        g_FrameServices.spritePlayback(inst->spriteIndex, &playback, &speedType);
+    if (!Version2() || !hasSprite) {
+        inst->imageIndex += inst->imageSpeed;
+    } else if (speedType == 1) {
+        inst->imageIndex += static_cast<float>(inst->imageSpeed * playback);
+    } else {
+        const double fps = Time_GetGameSpeed(&g_GameTimer);
+        if (fps != 0) inst->imageIndex += static_cast<float>(playback / fps * inst->imageSpeed);
+    }
+    const int32_t n = hasSprite ? inst->GetImageNumber() : 0;
+    const int32_t whole = static_cast<int32_t>(inst->imageIndex);
+    if (whole < n && inst->imageIndex >= 0) return;
+    if (whole >= n)
+        inst->imageIndex -= static_cast<float>(n);
+    else
+        inst->imageIndex += static_cast<float>(n);
+    Event_Perform(inst, inst, EVENT_OTHER, 7);
+}
+
+bool Step_Motion(bool anyPath) {
+    CRoom* room = g_CurrentRoom;
+    if (!room) return false;
+    if (room->physicsWorld && g_FrameServices.worldStep) {
+        const int32_t speed = Version2() ? Data_TruncateToInt(Time_GetGameSpeed(&g_GameTimer)) : room->speed;
+        g_FrameServices.worldStep(room->physicsWorld, speed, anyPath);
+        return true;
+    }
+    const uint64_t pass = Event_BeginPass();
+    for (CInstance *i = room->active.head, *next; i; i = next) {
+        next = i->next;
+        i->ApplyFrictionAndGravity();
+        if (i->UpdatePath() && i->passStamp <= pass) Event_Perform(i, i, EVENT_OTHER, 8);
+        i->SetPosition(i->x + i->hspeed, i->y + i->vspeed);
+    }
+    return false;
+}

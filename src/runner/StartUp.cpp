@@ -1,0 +1,229 @@
+// The start-up sequence of a pass and its shutdown. Every step prints its
+// trace line on the trace console, which shows nothing unless
+// "-debugoutput" was given.
+#include <cstdlib>
+#include <ctime>
+
+#include "core/Console.h"
+#include "core/Error.h"
+#include "core/Memory.h"
+#include "core/Time.h"
+#include "gfx/Graphics.h"
+#include "gfx/Window.h"
+#include "io/InputState.h"
+#include "runner/ChunkDispatch.h"
+#include "runner/CommandLine.h"
+#include "runner/DataFile.h"
+#include "runner/FrameServices.h"
+#include "runner/FrameTick.h"
+#include "runner/GameHeader.h"
+#include "runner/Language.h"
+#include "runner/ObjectChunk.h"
+#include "runner/Options.h"
+#include "runner/RoomState.h"
+#include "runner/RoomTable.h"
+#include "runner/RunState.h"
+#include "runner/Runner.h"
+#include "runner/RunnerErrors.h"
+#include "runner/ScriptTable.h"
+#include "runner/TextureChunks.h"
+#include "vm/BuiltinFunction.h"
+#include "vm/BuiltinVariable.h"
+#include "vm/Constants.h"
+#include "vm/Event.h"
+#include "vm/GameGlobals.h"
+#include "vm/Instance.h"
+#include "vm/Object.h"
+#include "vm/Room.h"
+
+bool Runner_StartUpFailed = false;
+
+void Runner_FreeLoadState();
+
+namespace {
+constexpr int RUNNER_BUILD_REVISION = 1;
+
+// Stops the start-up: the message in a box, then the pass shuts down.
+bool StepFailed(const char* message) {
+    g_RunnerDialogs.showMessage(message);
+    return false;
+}
+}  // namespace
+
+bool Runtime_Initialise() {
+    TextureChunks_Install();
+    IO_Clear();
+    Constant_RegisterBuiltins();
+    Run_State = 0;
+    Run_Paused = 0;
+    Run_QuitReceived = 0;
+    Run_StepCount = 0;
+    Run_DrawEnabled = 1;
+    GameGlobals_Reset();
+    Builtin_InitVariables();
+    Step_ClearDeferredLists();
+    Run_ProcessMessages();
+    return true;
+}
+
+bool Runner_InitGraphics() {
+    if (g_Options.changeDisplayMode) {
+        const int bits = g_Options.colourDepthCode == 1 ? 16 : g_Options.colourDepthCode == 2 ? 32 : 0;
+        static const int sizes[][2] = {{320, 240}, {640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}};
+        const int r = g_Options.resolutionCode;
+        static const int rates[] = {60, 70, 85, 100, 120};
+        const int f = g_Options.frequencyCode;
+        Display_SetMode(r >= 1 && r <= 6 ? sizes[r - 1][0] : -1, r >= 1 && r <= 6 ? sizes[r - 1][1] : -1,
+                        f >= 1 && f <= 5 ? rates[f - 1] : 0, bits);
+    }
+    g_TraceConsole->Output("GR_D3D_Init()\n");
+    const int w = g_GameHeader.hasWindow ? static_cast<int>(g_GameHeader.windowWidth) : 640;
+    const int h = g_GameHeader.hasWindow ? static_cast<int>(g_GameHeader.windowHeight) : 480;
+    if (!Graphics_Init(g_WindowState.window, w, h, g_GameHeader.infoFlags)) return false;
+    g_TraceConsole->Output("Background_InitTextures()\n");
+    g_TraceConsole->Output("Sprite_InitTextures()\n");
+    g_TraceConsole->Output("Font_InitTextures()\n");
+    return true;
+}
+
+void Runner_StartUp() {
+    Runner_StartUpFailed = true;
+    g_TraceConsole->Output("Create Error Form\n");
+    g_TraceConsole->Output(
+        "\n***************************************\n*     Zuvo Games Runner v%d.%d(%d)[r%d]    *\n"
+        "***************************************\t \n",
+        1, 0, 999, RUNNER_BUILD_REVISION);
+    Run_SetMainThread();
+    RunnerLoadGame(Runner_LinkFill);
+    if (!g_GameData.bytes) return;
+
+    g_TraceConsole->Output("Get Resolution\n");
+    Code_Load(g_GameData);
+    InitTSLFunctions(g_BuiltinFamilies);
+
+    g_TraceConsole->Output("Create Window\n");
+    const int w = g_GameHeader.hasWindow ? static_cast<int>(g_GameHeader.windowWidth) : 640;
+    const int h = g_GameHeader.hasWindow ? static_cast<int>(g_GameHeader.windowHeight) : 480;
+    g_WindowConfig.infoFlags = g_GameHeader.infoFlags;
+    g_WindowConfig.childGame = Runner_ChildGame;
+    g_WindowConfig.headless = g_CommandLine.headless;
+    g_WindowConfig.caption = g_GameHeader.displayName ? g_GameHeader.displayName : "";
+    g_GraphicsSettings.headless = g_CommandLine.headless;
+    g_GraphicsSettings.version2 = g_GameHeader.Version2();
+    Window_Create(w, h);
+    if (!g_WindowState.window && !g_CommandLine.headless) {
+        // No display: the game still runs, on the null window and device.
+        g_OutputConsole->Output("No display is available: running without a window (null graphics device)\n");
+        g_WindowConfig.headless = true;
+        g_GraphicsSettings.headless = true;
+        Window_Create(w, h);
+    }
+    if (!g_WindowState.window) {
+        StepFailed("Failed to create the main window.");
+        return;
+    }
+
+    g_TraceConsole->Output("Init Graphics\n");
+    if (!Runner_InitGraphics()) return;
+    g_TraceConsole->Output("IO Init\n");
+    IO_Init(g_CommandLine.recording ? g_CommandLine.inputFile : nullptr,
+            g_CommandLine.playback ? g_CommandLine.inputFile : nullptr);
+    g_TraceConsole->Output("Process Messages\n");
+    Run_ProcessMessages();
+    g_TraceConsole->Output("Splash!\n");
+    g_TraceConsole->Output("Start Frame\n");
+    Graphics_StartFrame();
+    g_TraceConsole->Output("Part Create Textures\n");
+    g_TraceConsole->Output("Debug Init Remote Interface\n");
+    g_TraceConsole->Output("VM Init\n");
+    g_TraceConsole->Output("Create Score Form\n");
+    g_TraceConsole->Output("Create Load Form\n");
+    g_TraceConsole->Output("Do The Work\n");
+    if (PrepareGame()) Runner_StartUpFailed = false;
+}
+
+bool PrepareGame() {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    if (!LoadGameData()) {
+        g_DebugConsole->Output("Failed to load the game\n");
+        return false;
+    }
+    g_TraceConsole->Output("PrepareGame()\n");
+    if (!Runner_PrepareResources()) return false;
+    const int32_t first = Room_GetFirst();
+    if (!Room_Exists(first)) {
+        g_OutputConsole->Output("Error loading the game data file %s: %s\n", Runner_GameFile ? Runner_GameFile : "",
+                                RoomOrder_GetCount() == 0 ? "the room order is empty"
+                                                          : "the first room of the room order does not exist");
+        Runner_Exit(1);
+    }
+    g_TraceConsole->Output("Run_Start\n");
+    Run_Start();
+    return true;
+}
+
+bool Runner_PrepareResources() {
+    g_TraceConsole->Output("Extension_Prepare() \n");
+    if (g_FrameServices.extensionsPrepare && !g_FrameServices.extensionsPrepare())
+        return StepFailed("Failed to prepare extension packages.");
+    g_TraceConsole->Output("Code_Constant_Prepare() \n");
+    if (!Constant_AddOptionConstants(g_Options.constantNames, g_Options.constantValues, g_Options.constantCount))
+        return StepFailed("Failed to define the constants.");
+    g_TraceConsole->Output("Script_Prepare() \n");
+    if (!Script_Prepare()) return StepFailed("Failed to compile the scripts.");
+    g_TraceConsole->Output("TimeLine_Prepare() \n");
+    g_TraceConsole->Output("Object_Prepare() \n");
+    if (!Object_Prepare()) return StepFailed("Failed to compile the actions in the objects.");
+    g_TraceConsole->Output("Room_Prepare() \n");
+    Room_Prepare();
+    g_TraceConsole->Output("Sound_Prepare() \n");
+    if (g_FrameServices.audioPrepare && !g_FrameServices.audioPrepare())
+        return StepFailed("Failed to prepare the sounds.");
+    if (g_CommandLine.audioOn && g_Options.newAudioEngine && g_FrameServices.audioPrepareGroups)
+        g_FrameServices.audioPrepareGroups();
+    g_TraceConsole->Output("InitGraphics() \n");
+    g_TraceConsole->Output("Finished PrepareGame() \n");
+    return true;
+}
+
+void Run_Start() {
+    if (Run_State == 0) {
+        Run_State = 1;
+        Game_Start();
+    }
+    Run_State = 1;
+    Run_Paused = 0;
+    Run_EnterMainLoop();
+}
+
+void Run_EnterMainLoop() {
+    Frame_ResetTiming();
+    Run_ProcessMessages();
+    g_TraceConsole->Output("**********************************.\n");
+    g_TraceConsole->Output("Entering main loop.\n");
+    g_TraceConsole->Output("**********************************.\n");
+    g_FrameTiming.stepStart = Time_GetMicroseconds();
+}
+
+void Runner_EndOfRun() {
+    IO_End();
+    if (g_FrameServices.audioStopAll) g_FrameServices.audioStopAll();
+}
+
+void Runner_Shutdown() {
+    Constant_FreeAll();
+    Builtin_Clear();
+    Room_FreeAll();
+    Instance_DeleteAll();
+    Carried_DestroyAll();
+    Object_FreeTable();
+    Script_FreeTable();
+    Builtin_FreeVariables();
+    Options_SetDefaults();
+    Language_Free();
+    Runner_FreeGameData();
+    Runner_FreeLoadState();
+    if (g_FrameServices.audioShutdown) g_FrameServices.audioShutdown();
+    Graphics_Shutdown();
+    Window_Destroy();
+}

@@ -1,0 +1,213 @@
+// The whole runner in the test process: start-up, the first room, the step
+// order, room changes, restart and the end of the game, on builder-made
+// data files played by a test game module.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "TestGame.h"
+#include "runner/CommandLine.h"
+#include "runner/RoomState.h"
+#include "vm/Instance.h"
+#include "vm/Room.h"
+
+using TestGame::g_Actions;
+using TestGame::g_Log;
+
+namespace {
+EventDesc Event(int32_t type, int32_t sub = 0) { return {type, sub, {}, ""}; }
+
+// Object "A" with the step events, an alarm and the room and game events;
+// rooms "First" (one A, creation code) and "Second" (one A).
+GameDescription Game() {
+    GameDescription d;
+    d.objects.resize(1);
+    ObjectDesc& a = d.objects[0];
+    a.name = "A";
+    a.events = {Event(0), Event(3, 1), Event(3, 0), Event(3, 2), Event(2, 0),
+                Event(7, 2), Event(7, 3), Event(7, 4), Event(7, 5)};
+    d.rooms.resize(2);
+    d.rooms[0].name = "First";
+    d.rooms[0].creationCode = "tsl_Room_First_Create";
+    d.rooms[0].instances.push_back({});
+    d.rooms[0].instances[0].object = ResourceRef::Named("A");
+    d.rooms[1].name = "Second";
+    d.rooms[1].instances.push_back({});
+    d.rooms[1].instances[0].object = ResourceRef::Named("A");
+    return d;
+}
+
+int s_Steps = 0;
+
+class RunnerLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_Log.clear();
+        g_Actions.clear();
+        s_Steps = 0;
+    }
+    void TearDown() override { g_Actions.clear(); }
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The log with instance ids removed.
+std::vector<std::string> Names() {
+    std::vector<std::string> out;
+    for (const std::string& s : g_Log) out.push_back(s.substr(0, s.find('@')));
+    return out;
+}
+}  // namespace
+
+TEST_F(RunnerLoop, HeadlessEndsOnceTheFirstRoomsCreationCodeRan) {
+    std::remove("trace.txt");
+    EXPECT_EQ(TestGame::Play(Game(), {"-headless", "-debugoutput", "trace.txt"}), 0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"tsl_Object_A_Create_0", "tsl_Object_A_Other_2",
+                                                 "tsl_Room_First_Create"}));
+    // The whole start-up trace went to the file.
+    const std::string trace = ReadFile("trace.txt");
+    for (const char* line : {"Create Error Form\n", "RunnerLoadGame: ", "Get Resolution\n", "Create Window\n",
+                             "Init Graphics\n", "LoadGameData()\n", "Process Chunk: ROOM", "Object_Prepare() \n",
+                             "Finished PrepareGame() \n", "Run_Start\n"})
+        EXPECT_NE(trace.find(line), std::string::npos) << line;
+    std::remove("trace.txt");
+}
+
+TEST_F(RunnerLoop, StagesRunInOrderAndAPendingEndStopsTheStep) {
+    g_Actions["tsl_Object_A_Step_0"] = [](CInstance*) {
+        if (++s_Steps == 2) g_PendingRoom = ROOM_END_GAME;
+    };
+    EXPECT_EQ(TestGame::Play(Game()), 0);
+    const std::vector<std::string> expected = {
+        "tsl_Object_A_Create_0", "tsl_Object_A_Other_2", "tsl_Room_First_Create", "tsl_Object_A_Other_4",
+        "tsl_Object_A_Step_1",   "tsl_Object_A_Step_0",  "tsl_Object_A_Step_2",   "tsl_Object_A_Step_1",
+        "tsl_Object_A_Step_0",   "tsl_Object_A_Other_5", "tsl_Object_A_Other_3"};
+    EXPECT_EQ(Names(), expected);
+}
+
+TEST_F(RunnerLoop, RoomChangeInBeginStepSkipsTheRestOfTheStep) {
+    g_Actions["tsl_Object_A_Step_1"] = [](CInstance*) {
+        if (g_CurrentRoomIndex == 0)
+            g_PendingRoom = 1;
+        else if (++s_Steps == 2)
+            g_PendingRoom = ROOM_END_GAME;
+    };
+    EXPECT_EQ(TestGame::Play(Game()), 0);
+    const std::vector<std::string> expected = {
+        "tsl_Object_A_Create_0", "tsl_Object_A_Other_2", "tsl_Room_First_Create", "tsl_Object_A_Other_4",
+        "tsl_Object_A_Step_1",  // asks for room 1: no Step, no End Step
+        "tsl_Object_A_Other_5", "tsl_Object_A_Create_0", "tsl_Object_A_Other_4",
+        "tsl_Object_A_Step_1",   "tsl_Object_A_Step_0",  "tsl_Object_A_Step_2",
+        "tsl_Object_A_Step_1",   "tsl_Object_A_Other_5", "tsl_Object_A_Other_3"};
+    EXPECT_EQ(Names(), expected);
+}
+
+TEST_F(RunnerLoop, RestartRunsGameEndThenAFreshGameStart) {
+    g_Actions["tsl_Object_A_Step_0"] = [](CInstance*) {
+        ++s_Steps;
+        if (s_Steps == 1) g_PendingRoom = ROOM_RESTART_GAME;
+        if (s_Steps == 2) g_PendingRoom = ROOM_END_GAME;
+    };
+    EXPECT_EQ(TestGame::Play(Game()), 0);
+    const std::vector<std::string> start = {"tsl_Object_A_Create_0", "tsl_Object_A_Other_2",
+                                            "tsl_Room_First_Create", "tsl_Object_A_Other_4"};
+    std::vector<std::string> expected = start;
+    // The restart asked for in Step: End Step does not run.
+    expected.insert(expected.end(), {"tsl_Object_A_Step_1", "tsl_Object_A_Step_0", "tsl_Object_A_Other_5",
+                                     "tsl_Object_A_Other_3"});
+    expected.insert(expected.end(), start.begin(), start.end());
+    expected.insert(expected.end(), {"tsl_Object_A_Step_1", "tsl_Object_A_Step_0", "tsl_Object_A_Other_5",
+                                     "tsl_Object_A_Other_3"});
+    EXPECT_EQ(Names(), expected);
+}
+
+TEST_F(RunnerLoop, AlarmsCountDownOnlyInTheirObjectsAndFireAtZero) {
+    g_Actions["tsl_Object_A_Create_0"] = [](CInstance* self) { self->SetAlarm(0, 3); };
+    g_Actions["tsl_Object_A_Step_2"] = [](CInstance*) {
+        if (++s_Steps == 4) g_PendingRoom = ROOM_END_GAME;
+    };
+    EXPECT_EQ(TestGame::Play(Game()), 0);
+    // Steps 1 and 2 count down; the third alarm stage fires.
+    std::vector<std::string> names = Names();
+    int endSteps = 0;
+    for (const std::string& n : names) {
+        if (n == "tsl_Object_A_Step_2") ++endSteps;
+        if (n == "tsl_Object_A_Alarm_0") break;
+    }
+    EXPECT_EQ(endSteps, 2);
+    EXPECT_EQ(TestGame::Matching("tsl_Object_A_Alarm_0").size(), 1u);
+}
+
+TEST_F(RunnerLoop, PersistentInstancesAndRoomsKeepTheirState) {
+    GameDescription d = Game();
+    d.objects[0].persistent = true;
+    d.rooms[1].persistent = true;
+    d.objects.push_back({});
+    d.objects[1].name = "B";
+    d.objects[1].events = {Event(0)};
+    d.rooms[1].instances[0].object = ResourceRef::Named("B");
+    // First -> Second -> First -> Second, then the end.
+    g_Actions["tsl_Object_A_Step_0"] = [](CInstance*) {
+        ++s_Steps;
+        if (s_Steps <= 3) g_PendingRoom = s_Steps % 2;
+        if (s_Steps == 4) g_PendingRoom = ROOM_END_GAME;
+    };
+    EXPECT_EQ(TestGame::Play(d), 0);
+    // One A carried everywhere with its id; First's own A is created on
+    // each fresh entry but the carried one takes its place; B is created
+    // once, its persistent room keeps it.
+    EXPECT_EQ(TestGame::Matching("tsl_Object_B_Create_0").size(), 1u);
+    std::vector<std::string> steps = TestGame::Matching("tsl_Object_A_Step_0");
+    ASSERT_EQ(steps.size(), 4u);
+    for (const std::string& s : steps) EXPECT_EQ(s, steps[0]);
+}
+
+TEST_F(RunnerLoop, BadDataFilesEndWithExitCodeOne) {
+    BuildResult good = Builder_Build(Game());
+    auto damaged = [&](auto change) {
+        BuildResult r = good;
+        change(r.bytes);
+        return TestGame::PlayBytes(r, {"-headless"});
+    };
+    EXPECT_EQ(damaged([](std::vector<uint8_t>& b) { b.resize(b.size() - 3); }), 1);
+    EXPECT_EQ(damaged([](std::vector<uint8_t>& b) { b[4] ^= 1; }), 1);
+    EXPECT_EQ(damaged([](std::vector<uint8_t>& b) { std::memcpy(b.data() + 8, "GEN9", 4); }), 1);
+    EXPECT_EQ(damaged([](std::vector<uint8_t>& b) {
+                  // The room list's count, far past the end.
+                  for (size_t at = 8; at + 8 <= b.size();) {
+                      uint32_t length;
+                      std::memcpy(&length, b.data() + at + 4, 4);
+                      if (!std::memcmp(b.data() + at, "ROOM", 4)) {
+                          const uint32_t huge = 0x01000000;
+                          std::memcpy(b.data() + at + 8, &huge, 4);
+                      }
+                      at += 8 + length;
+                  }
+              }),
+              1);
+    GameDescription noRooms = Game();
+    noRooms.general.roomOrderGiven = true;
+    EXPECT_EQ(TestGame::Play(noRooms, {"-headless"}), 1);
+    EXPECT_TRUE(g_Log.empty());
+}
+
+TEST_F(RunnerLoop, OptionsIniBesideTheDataFileIsRead) {
+    TestGame::Play(Game(), {"-headless"});  // makes the directory
+    std::ofstream(TestGame::Directory() + "/options.ini") << "[Windows]\nSleepMargin=4\n[DEFAULT]\nTrace=1\n";
+    static int margin = -1;
+    static bool trace = false;
+    g_Actions["tsl_Object_A_Create_0"] = [](CInstance*) {
+        margin = g_CommandLine.sleepMargin;
+        trace = g_CommandLine.trace;
+    };
+    EXPECT_EQ(TestGame::Play(Game(), {"-headless"}), 0);
+    EXPECT_EQ(margin, 4);
+    EXPECT_TRUE(trace);
+    std::remove((TestGame::Directory() + "/options.ini").c_str());
+}
