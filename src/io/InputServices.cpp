@@ -1,3 +1,4 @@
+#include "gfx/ViewArea.h"
 #include "io/InputState.h"
 #include "vm/Services.h"
 
@@ -38,6 +39,13 @@ void Set(InputField field, int32_t value) {
             break;
     }
 }
+void RawPosition(int device, int* x, int* y) {
+    *x = Mouse_GetRawX(device);
+    *y = Mouse_GetRawY(device);
+}
 }  // namespace
 
-void Input_InstallServices() { g_InputServices = InputServices{Get, Set, Keyboard_GetString, Keyboard_SetString}; }
+void Input_InstallServices() {
+    g_InputServices = InputServices{Get, Set, Keyboard_GetString, Keyboard_SetString};
+    g_ViewMapping.mouseRaw = RawPosition;
+}

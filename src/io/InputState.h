@@ -101,7 +101,8 @@ void IO_Clear();
 bool IO_IsRecording();
 // Hands the execution core the readers and writers behind mouse_button,
 // mouse_lastbutton, keyboard_key, keyboard_lastkey, keyboard_lastchar and
-// keyboard_string (IO_Init does it).
+// keyboard_string, and the graphics layer the mouse positions its mapping
+// into the room reads (IO_Init does it).
 void Input_InstallServices();
 bool IO_IsPlayingBack();
 

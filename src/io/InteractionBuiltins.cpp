@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/Console.h"
+#include "gfx/ViewArea.h"
 #include "io/BuiltinArgs.h"
 #include "io/FileDialogs.h"
 #include "io/FileLocations.h"
@@ -175,24 +176,6 @@ bool VirtualKeyIndex(RValue* args, int* index) {
     return false;
 }
 }  // namespace
-
-double Mouse_GetRoomX(int device) {
-    if (!ValidDevice(device)) return 0;
-    double x = 0, y = 0;
-    if (g_GraphicsServices.mouseRoomPosition && g_GraphicsServices.mouseRoomPosition(device, &x, &y)) return x;
-    int32_t rx = 0, ry = 0;
-    g_IoWindowToRoom(-1, Mouse_GetRawX(device), Mouse_GetRawY(device), &rx, &ry);
-    return rx;
-}
-
-double Mouse_GetRoomY(int device) {
-    if (!ValidDevice(device)) return 0;
-    double x = 0, y = 0;
-    if (g_GraphicsServices.mouseRoomPosition && g_GraphicsServices.mouseRoomPosition(device, &x, &y)) return y;
-    int32_t rx = 0, ry = 0;
-    g_IoWindowToRoom(-1, Mouse_GetRawX(device), Mouse_GetRawY(device), &rx, &ry);
-    return ry;
-}
 
 void F_DeviceMouseCheckButton(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
     const int device = Value_GetArgInt32(args, 0);

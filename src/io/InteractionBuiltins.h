@@ -30,8 +30,3 @@ void F_VirtualKeyAdd(RValue* result, CInstance* self, CInstance* other, int32_t 
 void F_VirtualKeyDelete(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_VirtualKeyShow(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_VirtualKeyHide(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
-
-// A device's mouse position in room coordinates (Mouse_GetRoomX/Y); 0 for
-// devices outside 0..9.
-double Mouse_GetRoomX(int device);
-double Mouse_GetRoomY(int device);

@@ -20,11 +20,6 @@ void DefaultWindowToGui(float m[4][4]) {
 }
 bool DefaultWindowActive() { return true; }
 uint64_t DefaultFeatureMask() { return ~0ull; }
-int32_t DefaultViewAtWindowPoint(int32_t, int32_t) { return -1; }
-void DefaultWindowToRoom(int32_t, int32_t x, int32_t y, int32_t* rx, int32_t* ry) {
-    *rx = x;
-    *ry = y;
-}
 // Without the mask owner the instance's bounding box is the mask.
 bool DefaultCollisionPoint(CInstance* inst, float x, float y) {
     return x >= static_cast<float>(inst->bboxLeft) && x <= static_cast<float>(inst->bboxRight) &&
@@ -39,6 +34,4 @@ void (*g_IoPostAsyncEvent)(const IoAsyncEntry*, int, int) = DefaultPostAsyncEven
 void (*g_IoGetWindowToGui)(float m[4][4]) = DefaultWindowToGui;
 bool (*g_IoWindowActive)() = DefaultWindowActive;
 uint64_t (*g_IoFeatureMask)() = DefaultFeatureMask;
-int32_t (*g_IoViewAtWindowPoint)(int32_t, int32_t) = DefaultViewAtWindowPoint;
-void (*g_IoWindowToRoom)(int32_t, int32_t, int32_t, int32_t*, int32_t*) = DefaultWindowToRoom;
 bool (*g_IoInstanceCollisionPoint)(CInstance*, float, float) = DefaultCollisionPoint;

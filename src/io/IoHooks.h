@@ -1,8 +1,8 @@
 // Services of other areas that the input and file layer calls: each is a
 // function pointer with a default that answers what is true without the
 // owner (the error report and the constant table come from the execution
-// core; the message pump, the asynchronous event queue, the GUI transform,
-// the views and the collision masks from their owners once they run).
+// core; the message pump, the asynchronous event queue, the GUI transform
+// and the collision masks from their owners once they run).
 // Keeping them here lets the layer be built and tested before, and without,
 // its neighbours.
 #pragma once
@@ -41,12 +41,6 @@ extern bool (*g_IoWindowActive)();
 // The data file's 64-bit feature mask (every bit set for old headers); bit 2
 // enables the standard controllers.
 extern uint64_t (*g_IoFeatureMask)();
-
-// Views of the current room. The view whose port holds a window point, -1
-// when none does (or the room shows no views); a window point in room
-// coordinates through a view (-1: the room's own mapping).
-extern int32_t (*g_IoViewAtWindowPoint)(int32_t x, int32_t y);
-extern void (*g_IoWindowToRoom)(int32_t view, int32_t x, int32_t y, int32_t* roomX, int32_t* roomY);
 
 // Whether a room point lies inside an instance's collision mask, checked
 // precisely.
