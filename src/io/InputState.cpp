@@ -9,6 +9,7 @@
 #include "io/FileLocations.h"
 #include "io/Gamepads.h"
 #include "io/IniFile.h"
+#include "io/Joysticks.h"
 #include "io/IoHooks.h"
 #include "io/IoText.h"
 #include "platform/Keyboard.h"
@@ -149,6 +150,7 @@ void PointerSlots_CopyToStep() { std::memcpy(g_PointerSlotsStep, g_PointerSlotsW
 void IO_Init(const char* recordName, const char* playbackName) {
     std::memset(g_PointerSlotsStep, 0, sizeof g_PointerSlotsStep);
     Input_InstallServices();
+    Joystick_Reset();
     IO_Clear();
     Keyboard_UnsetMap();
     CloseStream();
@@ -426,6 +428,7 @@ bool Input_HandleWindowEvent(const WindowEvent& e, IPlatformWindow* window) {
             IO_Clear();
             return true;
         case WEV_DEVICECHANGE:
+            Joystick_Enumerate();
             Gamepads_Enumerate();
             return true;
         default:

@@ -10,6 +10,7 @@
 #include "io/FileDialogs.h"
 #include "io/FileLocations.h"
 #include "io/InputState.h"
+#include "io/Joysticks.h"
 #include "io/IoHooks.h"
 #include "platform/Keyboard.h"
 #include "vm/BuiltinFunction.h"
@@ -277,6 +278,8 @@ void Interaction_RegisterBuiltins() {
         Builtin_AddFunction("keyboard_virtual_hide", F_Nothing, 0, 0);
         Builtin_AddFunction("keyboard_virtual_status", F_Nothing, 0, 0);
         Builtin_AddFunction("keyboard_virtual_height", F_Nothing, 0, 0);
+    } else {
+        Joystick_RegisterBuiltins();
     }
     Builtin_AddFunction("keyboard_clear", F_KeyboardClear, 1, 0);
     Builtin_AddFunction("mouse_clear", F_MouseClear, 1, 0);

@@ -37,3 +37,19 @@ bool PlatformJoy_ReadController(int32_t id, PlatformControllerState* state);
 bool PlatformJoy_ReadRaw(int32_t id, float* buttons, int buttonCount, float* axes, int axisCount, int* hats,
                          int hatCount);
 void PlatformJoy_SetRumble(int32_t id, uint16_t low, uint16_t high);
+
+// The legacy two-joystick interface: joystick 0 and 1 are the first and
+// second device the system lists. Axes are unsigned, 0..65535 with the
+// centre near 32767 (x, y, z, r, u, v; a missing axis reads 0); the first
+// hat is the point of view in hundredths of a degree clockwise from up,
+// 65535 when centred or missing.
+struct PlatformLegacyJoystick {
+    char name[256];
+    int axes, buttons, hats;
+    uint32_t axis[6];
+    uint32_t buttonBits;  // button n down: bit n-1
+    uint32_t pov;
+};
+// False when there is no such joystick (the joystick layer is started on
+// first use).
+bool PlatformJoy_ReadLegacy(int number, PlatformLegacyJoystick* out);

@@ -25,6 +25,44 @@ OpenDevice* Find(int32_t id) {
     auto it = s_Devices.find(id);
     return it == s_Devices.end() ? nullptr : &it->second;
 }
+
+// The open device of a device index, opened now when it is not yet.
+OpenDevice* OpenIndex(int index) {
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    if (id < 0) return nullptr;
+    if (OpenDevice* open = Find(id)) return open;
+    OpenDevice d;
+    if (SDL_IsGameController(index)) {
+        d.controller = SDL_GameControllerOpen(index);
+        if (d.controller) d.joystick = SDL_GameControllerGetJoystick(d.controller);
+    }
+    if (!d.joystick) d.joystick = SDL_JoystickOpen(index);
+    if (!d.joystick) return nullptr;
+    return &(s_Devices[id] = d);
+}
+
+uint32_t PovOf(Uint8 hat) {
+    switch (hat) {
+        case SDL_HAT_UP:
+            return 0;
+        case SDL_HAT_RIGHTUP:
+            return 4500;
+        case SDL_HAT_RIGHT:
+            return 9000;
+        case SDL_HAT_RIGHTDOWN:
+            return 13500;
+        case SDL_HAT_DOWN:
+            return 18000;
+        case SDL_HAT_LEFTDOWN:
+            return 22500;
+        case SDL_HAT_LEFT:
+            return 27000;
+        case SDL_HAT_LEFTUP:
+            return 31500;
+        default:
+            return 65535;
+    }
+}
 }  // namespace
 
 bool PlatformJoy_Start() {
@@ -52,14 +90,7 @@ void PlatformJoy_Enumerate(std::vector<PlatformJoystickInfo>* devices) {
         const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
         if (id < 0) continue;
         attached[id] = true;
-        if (s_Devices.count(id)) continue;
-        OpenDevice d;
-        if (SDL_IsGameController(i)) {
-            d.controller = SDL_GameControllerOpen(i);
-            if (d.controller) d.joystick = SDL_GameControllerGetJoystick(d.controller);
-        }
-        if (!d.joystick) d.joystick = SDL_JoystickOpen(i);
-        if (d.joystick) s_Devices[id] = d;
+        OpenIndex(i);
     }
     for (auto it = s_Devices.begin(); it != s_Devices.end();) {
         if (!attached.count(it->first) || !SDL_JoystickGetAttached(it->second.joystick)) {
@@ -137,4 +168,25 @@ bool PlatformJoy_ReadRaw(int32_t id, float* buttons, int buttonCount, float* axe
 void PlatformJoy_SetRumble(int32_t id, uint16_t low, uint16_t high) {
     OpenDevice* d = Find(id);
     if (d && d->joystick) SDL_JoystickRumble(d->joystick, low, high, 1000);
+}
+
+bool PlatformJoy_ReadLegacy(int number, PlatformLegacyJoystick* out) {
+    if (!PlatformJoy_Start()) return false;
+    SDL_JoystickUpdate();
+    if (number < 0 || number >= SDL_NumJoysticks()) return false;
+    OpenDevice* d = OpenIndex(number);
+    if (!d || !SDL_JoystickGetAttached(d->joystick)) return false;
+    SDL_Joystick* j = d->joystick;
+    *out = PlatformLegacyJoystick{};
+    const char* name = SDL_JoystickName(j);
+    std::strncpy(out->name, name ? name : "", sizeof out->name - 1);
+    out->axes = SDL_JoystickNumAxes(j);
+    out->buttons = SDL_JoystickNumButtons(j);
+    out->hats = SDL_JoystickNumHats(j);
+    for (int i = 0; i < 6 && i < out->axes; ++i)
+        out->axis[i] = static_cast<uint32_t>(SDL_JoystickGetAxis(j, i) + 32768);
+    for (int i = 0; i < 32 && i < out->buttons; ++i)
+        if (SDL_JoystickGetButton(j, i)) out->buttonBits |= 1u << i;
+    out->pov = out->hats > 0 ? PovOf(SDL_JoystickGetHat(j, 0)) : 65535;
+    return true;
 }
