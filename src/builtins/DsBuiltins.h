@@ -59,3 +59,7 @@ void DS_ListClear(int32_t listId);
 void DS_ListAddInt64(int32_t listId, int64_t value);
 void DS_ListAddMap(int32_t listId, int32_t mapId);
 CDS_List* DS_GetList(int32_t listId);
+
+// The map that the networking events carry: made with 8 buckets the first
+// time (and again after DS_DestroyAll), emptied every later time; its id.
+int32_t Network_ResetAsyncMap();

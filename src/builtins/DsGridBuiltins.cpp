@@ -31,9 +31,7 @@ RValue* CheckedCell(CDS_Grid* g, const RValue* args) {
 }
 
 DS_BUILTIN(F_DsGridCreate) {
-    const int32_t id = DS_ReserveIndex(&g_DsGridTable);
-    g_DsGridTable.items[id] = new CDS_Grid(I(args, 0), I(args, 1));
-    Value_SetReal(result, id);
+    Value_SetReal(result, DS_GridCreate(I(args, 0), I(args, 1)));
 }
 
 DS_BUILTIN(F_DsGridDestroy) {

@@ -334,3 +334,16 @@ bool DS_MapAddStringUnchecked(int32_t mapId, const char* key, const char* value)
     KeyText v(value);
     return AddUnchecked(mapId, key, &v.v);
 }
+
+int32_t Network_ResetAsyncMap() {
+    DsLockGuard lock;
+    if (g_NetworkEventMapIndex >= 0 && DS_MapAt(g_NetworkEventMapIndex)) {
+        DS_MapClear(g_NetworkEventMapIndex);
+    } else {
+        RValue size = Value_Real(8);
+        RValue result = Value_Undefined();
+        F_DsMapCreate(&result, nullptr, nullptr, 1, &size);
+        g_NetworkEventMapIndex = int32_t(result.real);
+    }
+    return g_NetworkEventMapIndex;
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Console.h"
+#include "core/DsTables.h"
 #include "core/Memory.h"
 #include "core/Stream.h"
 #include "core/String.h"
@@ -348,4 +349,10 @@ bool CDS_Grid::ReadFromString(const char* text, bool legacy) {
 
 void CDS_Grid::MarkObjects(DsMarkValue mark, void* context) {
     for (int64_t i = 0; i < int64_t(width) * height; ++i) mark(&cells[i], context);
+}
+
+int32_t DS_GridCreate(int32_t width, int32_t height) {
+    const int32_t index = DS_ReserveIndex(&g_DsGridTable);
+    g_DsGridTable.items[index] = new CDS_Grid(width, height);
+    return index;
 }

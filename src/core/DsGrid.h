@@ -96,3 +96,6 @@ private:
     void ForEach(const DsGridArea& a, const double* disk, Visit visit);
     void Extreme(RValue* result, const DsGridArea& a, const double* disk, bool maximum, const char* name);
 };
+
+// A new ds_grid in the first free slot of the grid table; its index.
+int32_t DS_GridCreate(int32_t width, int32_t height);
