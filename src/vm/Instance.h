@@ -83,6 +83,19 @@ public:
     // stored box stands.
     void ComputeBoundingBox(bool queueTreeUpdate);
 
+    // Collision tests (vm/InstanceCollision.cpp): each brings the box up to
+    // date first; coordinates are single precision.
+    bool CollisionPoint(float px, float py, bool precise);
+    bool CollisionRectangle(float x1, float y1, float x2, float y2, bool precise);
+    bool CollisionEllipse(float x1, float y1, float x2, float y2, bool precise);
+    bool CollisionLine(float x1, float y1, float x2, float y2, bool precise);
+    bool CollisionInstance(CInstance* other, bool precise);
+    bool CollisionSkeleton(CInstance* other, bool precise);
+    // The mask's box turned by the image angle: four corners of whole values.
+    void GetOrientedBox(double corners[8]);
+    bool CollisionOrientedBoxes(CInstance* other);
+    bool CollisionOrientedBoxLine(float x1, float y1, float x2, float y2);
+
     // Hot fields.
     CInstance* next = nullptr;  // room's active list
     CInstance* prev = nullptr;

@@ -1,0 +1,370 @@
+#include "vm/RTree.h"
+
+#include <cmath>
+#include <utility>
+#include <cstring>
+
+#include "core/Memory.h"
+
+namespace {
+
+// At most one node is remembered per level of a removal's path.
+constexpr int32_t REINSERT_MAX = 64;
+
+float Area(const MaskRect& r) {
+    return static_cast<float>(r.right - r.left) * static_cast<float>(r.bottom - r.top);
+}
+
+MaskRect Combine(const MaskRect& a, const MaskRect& b) {
+    return {a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+            a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
+}
+
+bool Overlap(const MaskRect& a, const MaskRect& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+MaskRect NodeCover(const RTreeNode* node) {
+    MaskRect r = node->branches[0].rect;
+    for (int32_t i = 1; i < node->count; ++i) r = Combine(r, node->branches[i].rect);
+    return r;
+}
+
+int32_t PickBranch(const MaskRect& rect, const RTreeNode* node) {
+    int32_t best = 0;
+    float bestIncrease = 0, bestArea = 0;
+    for (int32_t i = 0; i < node->count; ++i) {
+        const MaskRect& r = node->branches[i].rect;
+        const float area = Area(r);
+        const float increase = Area(Combine(rect, r)) - area;
+        if (i == 0 || increase < bestIncrease || (increase == bestIncrease && area < bestArea)) {
+            best = i;
+            bestIncrease = increase;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+void Disconnect(RTreeNode* node, int32_t i) {
+    node->branches[i] = node->branches[node->count - 1];
+    --node->count;
+}
+
+// The segment touches the rectangle [left, right + 1) x [top, bottom + 1)
+// widened by a pixel on every side, so no rectangle the exact line test
+// could accept is ever pruned (clipping of the segment to the slab).
+bool SegmentMayTouch(const MaskRect& r, float x1, float y1, float x2, float y2) {
+    const double lo[2] = {r.left - 1.0, r.top - 1.0}, hi[2] = {r.right + 2.0, r.bottom + 2.0};
+    const double p[2] = {x1, y1}, d[2] = {double(x2) - x1, double(y2) - y1};
+    double t0 = 0, t1 = 1;
+    for (int k = 0; k < 2; ++k) {
+        if (d[k] == 0) {
+            if (p[k] < lo[k] || p[k] > hi[k]) return false;
+            continue;
+        }
+        double a = (lo[k] - p[k]) / d[k], b = (hi[k] - p[k]) / d[k];
+        if (a > b) std::swap(a, b);
+        if (a > t0) t0 = a;
+        if (b < t1) t1 = b;
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+struct LineQuery {
+    float x1, y1, x2, y2;
+};
+
+bool SearchNode(const RTreeNode* node, const MaskRect& rect, RTreeCallback callback, void* context, int32_t* found) {
+    if (node->level > 0) {
+        for (int32_t i = 0; i < node->count; ++i)
+            if (Overlap(rect, node->branches[i].rect) &&
+                !SearchNode(node->branches[i].child, rect, callback, context, found))
+                return false;
+        return true;
+    }
+    for (int32_t i = 0; i < node->count; ++i) {
+        if (!Overlap(rect, node->branches[i].rect)) continue;
+        ++*found;
+        if (callback && !callback(node->branches[i].instance, context)) return false;
+    }
+    return true;
+}
+
+bool SearchLineNode(const RTreeNode* node, const LineQuery& q, RTreeCallback callback, void* context,
+                    int32_t* found) {
+    for (int32_t i = 0; i < node->count; ++i) {
+        const RTreeBranch& b = node->branches[i];
+        if (!SegmentMayTouch(b.rect, q.x1, q.y1, q.x2, q.y2)) continue;
+        if (node->level > 0) {
+            if (!SearchLineNode(b.child, q, callback, context, found)) return false;
+        } else {
+            ++*found;
+            if (callback && !callback(b.instance, context)) return false;
+        }
+    }
+    return true;
+}
+
+int32_t CountNode(const RTreeNode* node) {
+    if (node->level == 0) return node->count;
+    int32_t n = 0;
+    for (int32_t i = 0; i < node->count; ++i) n += CountNode(node->branches[i].child);
+    return n;
+}
+
+bool ValidateNode(const RTreeNode* node, bool isRoot) {
+    if (node->count > RTREE_MAX_BRANCHES) return false;
+    if (!isRoot && node->count < RTREE_MIN_BRANCHES) return false;
+    if (node->level == 0) return true;
+    for (int32_t i = 0; i < node->count; ++i) {
+        const RTreeNode* child = node->branches[i].child;
+        if (child->level != node->level - 1) return false;
+        if (child->count > 0) {
+            const MaskRect c = NodeCover(child);
+            const MaskRect& r = node->branches[i].rect;
+            if (c.left < r.left || c.top < r.top || c.right > r.right || c.bottom > r.bottom) return false;
+        }
+        if (!ValidateNode(child, false)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+RTree::RTree(int32_t nodesPerBlock) {
+    pool_ = Pool{nodesPerBlock > 0 ? nodesPerBlock : RTREE_NODES_PER_BLOCK, nullptr, 0, 0, nullptr};
+    pool_.blocks = static_cast<RTreeNode**>(MEMORY_ALLOC(sizeof(RTreeNode*), false));
+    pool_.blocks[0] = static_cast<RTreeNode*>(MEMORY_ALLOC(sizeof(RTreeNode) * pool_.nodesPerBlock, false));
+    pool_.blockCount = 1;
+    root_ = AllocNode();
+    root_->level = 0;
+}
+
+RTree::~RTree() {
+    for (int32_t i = 0; i < pool_.blockCount; ++i) Memory_Free(pool_.blocks[i]);
+    Memory_Free(pool_.blocks);
+}
+
+RTreeNode* RTree::AllocNode() {
+    RTreeNode* node;
+    if (pool_.freeList) {
+        node = pool_.freeList;
+        pool_.freeList = *reinterpret_cast<RTreeNode**>(node);
+    } else {
+        if (pool_.usedInNewest == pool_.nodesPerBlock) {
+            pool_.blocks = static_cast<RTreeNode**>(
+                MEMORY_REALLOC(pool_.blocks, sizeof(RTreeNode*) * (pool_.blockCount + 1)));
+            pool_.blocks[pool_.blockCount++] =
+                static_cast<RTreeNode*>(MEMORY_ALLOC(sizeof(RTreeNode) * pool_.nodesPerBlock, false));
+            pool_.usedInNewest = 0;
+        }
+        node = &pool_.blocks[pool_.blockCount - 1][pool_.usedInNewest++];
+    }
+    node->count = 0;
+    node->level = -1;
+    return node;
+}
+
+void RTree::FreeNode(RTreeNode* node) {
+    *reinterpret_cast<RTreeNode**>(node) = pool_.freeList;
+    pool_.freeList = node;
+}
+
+void RTree::Insert(const MaskRect& rect, CInstance* instance) {
+    RTreeBranch branch;
+    branch.rect = rect;
+    branch.instance = instance;
+    InsertAtLevel(branch, 0);
+}
+
+void RTree::InsertAtLevel(const RTreeBranch& branch, int32_t level) {
+    RTreeNode* newNode = nullptr;
+    if (!InsertRec(branch, root_, &newNode, level)) return;
+    RTreeNode* newRoot = AllocNode();
+    newRoot->level = root_->level + 1;
+    RTreeBranch b;
+    b.rect = NodeCover(root_);
+    b.child = root_;
+    AddBranch(b, newRoot, nullptr);
+    b.rect = NodeCover(newNode);
+    b.child = newNode;
+    AddBranch(b, newRoot, nullptr);
+    root_ = newRoot;
+}
+
+// True when the node split; *newNode is then the new sibling.
+bool RTree::InsertRec(const RTreeBranch& branch, RTreeNode* node, RTreeNode** newNode, int32_t level) {
+    if (node->level > level) {
+        const int32_t i = PickBranch(branch.rect, node);
+        RTreeNode* other = nullptr;
+        if (!InsertRec(branch, node->branches[i].child, &other, level)) {
+            node->branches[i].rect = Combine(branch.rect, node->branches[i].rect);
+            return false;
+        }
+        node->branches[i].rect = NodeCover(node->branches[i].child);
+        RTreeBranch b;
+        b.rect = NodeCover(other);
+        b.child = other;
+        return AddBranch(b, node, newNode);
+    }
+    return AddBranch(branch, node, newNode);
+}
+
+bool RTree::AddBranch(const RTreeBranch& branch, RTreeNode* node, RTreeNode** newNode) {
+    if (node->count < RTREE_MAX_BRANCHES) {
+        node->branches[node->count++] = branch;
+        return false;
+    }
+    SplitNode(node, branch, newNode);
+    return true;
+}
+
+// Quadratic split of a full node and one more branch into the node (group
+// 0) and a new node of the same level (group 1).
+void RTree::SplitNode(RTreeNode* node, const RTreeBranch& branch, RTreeNode** newNode) {
+    constexpr int32_t TOTAL = RTREE_MAX_BRANCHES + 1;
+    constexpr int32_t LIMIT = TOTAL - RTREE_MIN_BRANCHES;
+    RTreeBranch all[TOTAL];
+    std::memcpy(all, node->branches, sizeof(RTreeBranch) * RTREE_MAX_BRANCHES);
+    all[RTREE_MAX_BRANCHES] = branch;
+    float area[TOTAL];
+    for (int32_t i = 0; i < TOTAL; ++i) area[i] = Area(all[i].rect);
+
+    int32_t group[TOTAL];
+    for (int32_t& g : group) g = -1;
+    int32_t count[2] = {0, 0};
+    MaskRect cover[2];
+    float coverArea[2];
+    auto classify = [&](int32_t i, int32_t g) {
+        group[i] = g;
+        cover[g] = count[g] == 0 ? all[i].rect : Combine(all[i].rect, cover[g]);
+        coverArea[g] = Area(cover[g]);
+        ++count[g];
+    };
+
+    int32_t seed0 = 0, seed1 = 1;
+    float worst = 0;
+    bool first = true;
+    for (int32_t i = 0; i < TOTAL - 1; ++i)
+        for (int32_t j = i + 1; j < TOTAL; ++j) {
+            const float waste = Area(Combine(all[i].rect, all[j].rect)) - area[i] - area[j];
+            if (first || waste > worst) {
+                worst = waste;
+                seed0 = i;
+                seed1 = j;
+                first = false;
+            }
+        }
+    classify(seed0, 0);
+    classify(seed1, 1);
+
+    while (count[0] + count[1] < TOTAL && count[0] < LIMIT && count[1] < LIMIT) {
+        float biggest = -1;
+        int32_t chosen = -1, better = 0;
+        for (int32_t i = 0; i < TOTAL; ++i) {
+            if (group[i] >= 0) continue;
+            const float growth0 = Area(Combine(all[i].rect, cover[0])) - coverArea[0];
+            const float growth1 = Area(Combine(all[i].rect, cover[1])) - coverArea[1];
+            float diff = growth1 - growth0;
+            int32_t g = 0;
+            if (diff < 0) {
+                g = 1;
+                diff = -diff;
+            }
+            if (diff > biggest) {
+                biggest = diff;
+                chosen = i;
+                better = g;
+            } else if (diff == biggest && count[g] < count[better]) {
+                chosen = i;
+                better = g;
+            }
+        }
+        classify(chosen, better);
+    }
+    if (count[0] + count[1] < TOTAL) {
+        const int32_t g = count[0] >= LIMIT ? 1 : 0;
+        for (int32_t i = 0; i < TOTAL; ++i)
+            if (group[i] < 0) classify(i, g);
+    }
+
+    RTreeNode* sibling = AllocNode();
+    sibling->level = node->level;
+    node->count = 0;
+    for (int32_t i = 0; i < TOTAL; ++i) {
+        RTreeNode* target = group[i] == 0 ? node : sibling;
+        target->branches[target->count++] = all[i];
+    }
+    *newNode = sibling;
+}
+
+bool RTree::Remove(const MaskRect& rect, CInstance* instance) {
+    RTreeNode* reinsert[REINSERT_MAX];
+    int32_t count = 0;
+    if (RemoveRec(rect, instance, root_, reinsert, &count)) return true;
+    // Nearest the root first: the reverse of the order of remembering.
+    for (int32_t k = count - 1; k >= 0; --k) {
+        RTreeNode* node = reinsert[k];
+        for (int32_t i = 0; i < node->count; ++i) InsertAtLevel(node->branches[i], node->level);
+        FreeNode(node);
+    }
+    if (root_->level > 0 && root_->count == 1) {
+        RTreeNode* child = root_->branches[0].child;
+        FreeNode(root_);
+        root_ = child;
+    }
+    return false;
+}
+
+// True when the entry was not found below `node`.
+bool RTree::RemoveRec(const MaskRect& rect, CInstance* instance, RTreeNode* node, RTreeNode** reinsert,
+                      int32_t* count) {
+    if (node->level > 0) {
+        for (int32_t i = 0; i < node->count; ++i) {
+            if (!Overlap(rect, node->branches[i].rect)) continue;
+            RTreeNode* child = node->branches[i].child;
+            if (RemoveRec(rect, instance, child, reinsert, count)) continue;
+            if (child->count >= RTREE_MIN_BRANCHES) {
+                node->branches[i].rect = NodeCover(child);
+            } else {
+                if (*count < REINSERT_MAX) reinsert[(*count)++] = child;
+                Disconnect(node, i);
+            }
+            return false;
+        }
+        return true;
+    }
+    for (int32_t i = 0; i < node->count; ++i) {
+        if (node->branches[i].instance == instance) {
+            Disconnect(node, i);
+            return false;
+        }
+    }
+    return true;
+}
+
+int32_t RTree::Search(const MaskRect& rect, RTreeCallback callback, void* context) const {
+    int32_t found = 0;
+    SearchNode(root_, rect, callback, context, &found);
+    return found;
+}
+
+int32_t RTree::SearchLine(float x1, float y1, float x2, float y2, RTreeCallback callback, void* context) const {
+    if (x2 < x1) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    int32_t found = 0;
+    SearchLineNode(root_, LineQuery{x1, y1, x2, y2}, callback, context, &found);
+    return found;
+}
+
+MaskRect RTree::Cover() const {
+    return root_->count > 0 ? NodeCover(root_) : MaskRect{0, 0, 0, 0};
+}
+
+int32_t RTree::Count() const { return CountNode(root_); }
+
+bool RTree::Validate() const { return ValidateNode(root_, true); }

@@ -1,0 +1,82 @@
+// The R-tree of instance bounding boxes: a two-dimensional R-tree over
+// inclusive integer rectangles with instances as data, at most 6 branches a
+// node and at least 2, built by insertion with the quadratic split.
+//
+// Invariants: every leaf sits at level 0 and all leaves at the same depth;
+// a branch's rectangle covers every rectangle below it (it may be larger
+// after removals below it, never smaller); every node but the root holds 2
+// to 6 branches. Nodes come from a pool of 1024-node blocks with a free list,
+// so inserts and removals never touch the general allocator in the steady
+// state. Rectangles overlap when they touch.
+#pragma once
+
+#include <cstdint>
+
+#include "vm/CollisionMask.h"
+
+class CInstance;
+
+constexpr int32_t RTREE_MAX_BRANCHES = 6;
+constexpr int32_t RTREE_MIN_BRANCHES = 2;
+constexpr int32_t RTREE_NODES_PER_BLOCK = 1024;
+
+struct RTreeNode;
+
+struct RTreeBranch {  // 24 bytes
+    MaskRect rect;
+    union {
+        RTreeNode* child;     // inner nodes
+        CInstance* instance;  // leaves
+    };
+};
+
+struct RTreeNode {
+    int32_t count;
+    int32_t level;  // 0 a leaf; -1 fresh from the pool
+    RTreeBranch branches[RTREE_MAX_BRANCHES];
+};
+
+// Called for each leaf entry that a search reports; false ends the search.
+using RTreeCallback = bool (*)(CInstance* instance, void* context);
+
+class RTree {
+public:
+    explicit RTree(int32_t nodesPerBlock = RTREE_NODES_PER_BLOCK);
+    virtual ~RTree();
+    RTree(const RTree&) = delete;
+    RTree& operator=(const RTree&) = delete;
+
+    void Insert(const MaskRect& rect, CInstance* instance);
+    // True when the entry was NOT found (the tree is then unchanged).
+    bool Remove(const MaskRect& rect, CInstance* instance);
+    // Reports every leaf entry overlapping the rectangle; the number found.
+    int32_t Search(const MaskRect& rect, RTreeCallback callback, void* context) const;
+    // Reports every leaf entry whose rectangle the segment may touch.
+    int32_t SearchLine(float x1, float y1, float x2, float y2, RTreeCallback callback, void* context) const;
+
+    const RTreeNode* Root() const { return root_; }
+    MaskRect Cover() const;
+    int32_t Count() const;  // leaf entries (walks the tree)
+    // Checks the invariants above; false on the first broken one (tests).
+    bool Validate() const;
+
+private:
+    struct Pool {
+        int32_t nodesPerBlock;
+        RTreeNode** blocks;
+        int32_t blockCount;
+        int32_t usedInNewest;
+        RTreeNode* freeList;
+    };
+
+    RTreeNode* AllocNode();
+    void FreeNode(RTreeNode* node);
+    bool InsertRec(const RTreeBranch& branch, RTreeNode* node, RTreeNode** newNode, int32_t level);
+    void InsertAtLevel(const RTreeBranch& branch, int32_t level);
+    bool AddBranch(const RTreeBranch& branch, RTreeNode* node, RTreeNode** newNode);
+    void SplitNode(RTreeNode* node, const RTreeBranch& branch, RTreeNode** newNode);
+    bool RemoveRec(const MaskRect& rect, CInstance* instance, RTreeNode* node, RTreeNode** reinsert, int32_t* count);
+
+    Pool pool_;
+    RTreeNode* root_;
+};

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "vm/RTree.h"
+
+namespace {
+
+CInstance* Fake(uintptr_t i) { return reinterpret_cast<CInstance*>(i * 16 + 16); }
+
+bool Collect(CInstance* inst, void* context) {
+    static_cast<std::set<CInstance*>*>(context)->insert(inst);
+    return true;
+}
+
+bool Overlaps(const MaskRect& a, const MaskRect& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+TEST(RTree, SeventhEntrySplitsTheLeaf) {
+    RTree tree;
+    for (uintptr_t i = 0; i < 6; ++i) tree.Insert({int32_t(i) * 10, 0, int32_t(i) * 10 + 5, 5}, Fake(i));
+    EXPECT_EQ(tree.Root()->level, 0);
+    tree.Insert({100, 100, 105, 105}, Fake(6));
+    ASSERT_EQ(tree.Root()->level, 1);
+    ASSERT_EQ(tree.Root()->count, 2);
+    for (int i = 0; i < 2; ++i) EXPECT_GE(tree.Root()->branches[i].child->count, RTREE_MIN_BRANCHES);
+    EXPECT_EQ(tree.Count(), 7);
+    EXPECT_TRUE(tree.Validate());
+}
+
+TEST(RTree, RandomInsertsRemovesAndSearchesMatchBruteForce) {
+    std::mt19937 rng(1234);
+    std::uniform_int_distribution<int32_t> pos(-500, 2000), size(0, 60);
+    RTree tree(8);  // small blocks: the pool grows many times
+    std::vector<MaskRect> rects(3000);
+    std::vector<bool> present(rects.size(), false);
+    for (int round = 0; round < 6000; ++round) {
+        const size_t i = rng() % rects.size();
+        if (present[i]) {
+            EXPECT_FALSE(tree.Remove(rects[i], Fake(i)));
+            present[i] = false;
+        } else {
+            const int32_t x = pos(rng), y = pos(rng);
+            rects[i] = {x, y, x + size(rng), y + size(rng)};
+            tree.Insert(rects[i], Fake(i));
+            present[i] = true;
+        }
+        if (round % 500 == 0) ASSERT_TRUE(tree.Validate());
+    }
+    EXPECT_TRUE(tree.Validate());
+    // A stale rectangle misses; the whole-tree retry finds the entry.
+    size_t victim = 0;
+    while (!present[victim]) ++victim;
+    EXPECT_TRUE(tree.Remove({-9000, -9000, -8999, -8999}, Fake(victim)));
+    EXPECT_FALSE(tree.Remove(tree.Cover(), Fake(victim)));
+    present[victim] = false;
+    for (int q = 0; q < 300; ++q) {
+        const int32_t x = pos(rng), y = pos(rng);
+        const MaskRect query = {x, y, x + size(rng) * 4, y + size(rng) * 4};
+        std::set<CInstance*> found, expected;
+        const int32_t n = tree.Search(query, Collect, &found);
+        for (size_t i = 0; i < rects.size(); ++i)
+            if (present[i] && Overlaps(query, rects[i])) expected.insert(Fake(i));
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(n, int32_t(expected.size()));
+    }
+    // Every entry goes; the tree is empty and still valid.
+    for (size_t i = 0; i < rects.size(); ++i)
+        if (present[i]) EXPECT_FALSE(tree.Remove(rects[i], Fake(i)));
+    EXPECT_EQ(tree.Count(), 0);
+    EXPECT_TRUE(tree.Validate());
+}
+
+TEST(RTree, SearchStopsWhenTheCallbackSaysSo) {
+    RTree tree;
+    for (uintptr_t i = 0; i < 50; ++i) tree.Insert({0, 0, 10, 10}, Fake(i));
+    int calls = 0;
+    tree.Search({5, 5, 5, 5}, [](CInstance*, void* c) { return ++*static_cast<int*>(c) < 3; }, &calls);
+    EXPECT_EQ(calls, 3);
+}
+
+}  // namespace
