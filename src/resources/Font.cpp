@@ -4,6 +4,9 @@
 
 #include "core/Memory.h"
 #include "core/String.h"
+#include "gfx/TextureRegistry.h"
+#include "resources/FontFile.h"
+#include "resources/ResourceChunks.h"
 #include "resources/ResourceData.h"
 
 namespace {
@@ -24,6 +27,15 @@ CFontTS::CFontTS() { Clear(); }
 CFontTS::~CFontTS() { Clear(); }
 
 void CFontTS::Clear() {
+    if (cache.face) {
+        Font_CloseFace(cache.face);
+        cache.face = nullptr;
+        for (int32_t i = 0; i < glyphCount; ++i) Memory_Free(glyphs[i]);
+    }
+    Memory_Free(cellOfGlyph);
+    cellOfGlyph = nullptr;
+    cache.FreeCells();
+    FreeTexture();
     Memory_Free(name);
     name = nullptr;
     Memory_Free(fileData);
@@ -39,7 +51,6 @@ void CFontTS::Clear() {
     entry = nullptr;
     Memory_Free(alphaMap.bytes);
     alphaMap = {0, nullptr};
-    texture = -1;
     scaleX = scaleY = 1.0f;
     size = 12;
     bold = italic = 0;
@@ -124,20 +135,44 @@ CFontTS* CFontTS::CFontTSDefault(const uint8_t* table, int first, int last, int 
     return f;
 }
 
-FontGlyph* CFontTS::GetGlyph(int code) {
+int CFontTS::GlyphIndex(int code) const {
     int low = 0, high = glyphCount - 1;
     while (low <= high) {
         int probe = low + (high - low) / 2;
         int c = glyphs[probe]->code;
-        if (c == code) return glyphs[probe];
+        if (c == code) return probe;
         if (code < c)
             high = probe - 1;
         else
             low = probe + 1;
     }
-    if (code == FONT_MISSING_GLYPH) return nullptr;
-    return GetGlyph(FONT_MISSING_GLYPH);
+    return -1;
 }
+
+FontGlyph* CFontTS::GetGlyph(int code) {
+    int i = GlyphIndex(code);
+    if (i < 0) return code == FONT_MISSING_GLYPH ? nullptr : GetGlyph(FONT_MISSING_GLYPH);
+    FontGlyph* g = glyphs[i];
+    if (cellOfGlyph) {
+        const int32_t frame = Resources_FrameNumber();
+        if (g->x == -1 && g->y == -1) cellOfGlyph[i] = cache.Take(g, frame, antialias != 0);
+        if (cellOfGlyph[i]) cellOfGlyph[i]->lastUse = frame;
+    }
+    return g;
+}
+
+void CFontTS::FreeTexture() {
+    if (texture >= 0) Texture_Free(texture);
+    texture = -1;
+}
+
+void CFontTS::InitTexture() {
+    FreeTexture();
+    if (sprite < 0 && name && name[0])
+        texture = Texture_CreateFromAlpha8(bitmapWidth, bitmapHeight, alphaMap.length ? alphaMap.bytes : nullptr);
+}
+
+intptr_t CFontTS::GetTexture() const { return entry ? reinterpret_cast<intptr_t>(entry) : texture; }
 
 int32_t CFontTS::GetGlyphAdvance(int code) {
     FontGlyph* g = GetGlyph(code);

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "resources/FontGlyphCache.h"
+
 struct TPageEntry;
 
 #pragma pack(push, 1)
@@ -37,6 +39,12 @@ public:
     // The built-in debug font over `table` (4 bytes x, y, w, h per code from
     // `first`), drawn from `texture` (the 256 x 128 built-in image).
     static CFontTS* CFontTSDefault(const uint8_t* table, int first, int last, int texture);
+    // A font from a FreeType-readable file (save area first, then the game's
+    // files); a font that fails to load has no glyphs and measures 0.
+    static CFontTS* CFontTSFromFile(const char* fileName, int size, bool bold, bool italic, int first, int last);
+    // A font whose glyphs are the frames of a sprite, one per character of
+    // the UTF-8 map; empty when the sprite does not exist.
+    static CFontTS* CFontTSFromSprite(int sprite, const char* map, bool proportional, int separation);
 
     // Fills the font from the FONT record at `record` of the file image.
     // Raises DataFileError for a record that points outside the file.
@@ -46,6 +54,13 @@ public:
     FontGlyph* GetGlyph(int code);
     int32_t GetGlyphAdvance(int code);
     int32_t LineWidth(const uint16_t* text);
+
+    // The own texture from the alpha map (fonts with a name that are no
+    // sprite fonts); FreeTexture releases it.
+    void InitTexture();
+    void FreeTexture();
+    // The page item when the font has one, else the texture index.
+    intptr_t GetTexture() const;
 
     // One line of text (0-terminated UTF-16); colours are script colours
     // 0x00BBGGRR, angles degrees.
@@ -86,8 +101,12 @@ public:
     float texelInset = 0.0f;
     uint8_t* fileData = nullptr;
     int32_t fileSize = 0;
+    FontGlyphCache cache;
+    FontGlyphCell** cellOfGlyph = nullptr;
 
 private:
+    bool LoadFreeType();
+    int GlyphIndex(int code) const;
     // The own entry of the built-in font (22 bytes).
     TPageEntry* ownEntry = nullptr;
 };

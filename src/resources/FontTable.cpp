@@ -5,6 +5,7 @@
 
 #include "core/Memory.h"
 #include "resources/Font.h"
+#include "resources/FontFile.h"
 #include "resources/ResourceData.h"
 #include "runner/ChunkDispatch.h"
 
@@ -89,6 +90,7 @@ bool Font_Delete(int32_t index) {
 }
 
 void Font_FreeTable() {
+    Font_FreeTypeLibrary();
     for (int32_t i = 0; i < s_Fonts.count; ++i) {
         delete s_Fonts.fonts[i];
         Memory_Free(s_Fonts.names[i]);

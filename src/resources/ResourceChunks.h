@@ -9,10 +9,16 @@
 
 using ChunkSetReaderFn = bool (*)(const char* tag, ChunkReader reader, ChunkReset reset);
 
-// Installs the SPRT, BGND and FONT readers; `version2` answers the flag of
+// Installs the SPRT, BGND and FONT readers and the resource queries the
+// execution core asks through its services; `version2` answers the flag of
 // the loaded file's header.
 void Resources_InstallChunkReaders(ChunkSetReaderFn setReader, bool (*version2)());
 
 // The version-2 flag of the loaded project (false before a file is read).
 bool Resources_Version2();
 extern bool (*g_ResourcesVersion2)();
+
+// The number of the frame being drawn (glyph-cache cells remember when they
+// were last used); the runner installs its frame counter.
+int32_t Resources_FrameNumber();
+extern int32_t (*g_ResourcesFrameNumber)();
