@@ -18,6 +18,7 @@
 #include "io/FileSystem.h"
 #include "io/InputState.h"
 #include "platform/Executable.h"
+#include "runner/AreaWiring.h"
 #include "runner/CommandLine.h"
 #include "runner/DataFile.h"
 #include "runner/FrameTick.h"
@@ -128,6 +129,7 @@ void Runner_Exit(int code) {
 
 int Runner_Main(int argc, char** argv, GameLinkFill fill) {
     Run_SetMainThread();
+    Runner_ConnectAreas();
     Runner_LinkFill = fill;
     Time_Init();
     Time_SetMessagePump([] { Run_ProcessMessages(); });

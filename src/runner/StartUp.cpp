@@ -11,6 +11,7 @@
 #include "gfx/Graphics.h"
 #include "gfx/Window.h"
 #include "io/InputState.h"
+#include "runner/AreaWiring.h"
 #include "runner/ChunkDispatch.h"
 #include "runner/CommandLine.h"
 #include "runner/DataFile.h"
@@ -26,7 +27,7 @@
 #include "runner/Runner.h"
 #include "runner/RunnerErrors.h"
 #include "runner/ScriptTable.h"
-#include "runner/TextureChunks.h"
+#include "io/FileLocations.h"
 #include "vm/BuiltinFunction.h"
 #include "vm/BuiltinVariable.h"
 #include "vm/Constants.h"
@@ -51,7 +52,6 @@ bool StepFailed(const char* message) {
 }  // namespace
 
 bool Runtime_Initialise() {
-    TextureChunks_Install();
     IO_Clear();
     Constant_RegisterBuiltins();
     Run_State = 0;
@@ -99,6 +99,9 @@ void Runner_StartUp() {
 
     g_TraceConsole->Output("Get Resolution\n");
     Code_Load(g_GameData);
+    Runner_PublishGameInfo();
+    Console_SetVersion2(g_GameHeader.Version2());
+    if (g_GameHeader.projectName && *g_GameHeader.projectName) File_SetSaveArea(File_GetSavePrePend());
     InitTSLFunctions(g_BuiltinFamilies);
 
     g_TraceConsole->Output("Create Window\n");
@@ -144,7 +147,9 @@ void Runner_StartUp() {
 
 bool PrepareGame() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    if (!LoadGameData()) {
+    const bool loaded = LoadGameData();
+    Runner_PublishGameInfo();
+    if (!loaded) {
         g_DebugConsole->Output("Failed to load the game\n");
         return false;
     }

@@ -1,0 +1,95 @@
+// Connects the areas of the runtime at process start: the tables through
+// which the execution core, the window procedure and the chunk dispatcher
+// reach the runner and each other. Each area owns its routines; this file
+// only says which routine answers which call.
+#include "runner/AreaWiring.h"
+
+#include "builtins/Registrars.h"
+#include "core/Console.h"
+#include "gfx/DrawColourBuiltins.h"
+#include "gfx/Window.h"
+#include "io/IniBuiltins.h"
+#include "io/InputState.h"
+#include "resources/ResourceChunks.h"
+#include "runner/ChunkDispatch.h"
+#include "runner/CommandLine.h"
+#include "runner/DataFile.h"
+#include "runner/FrameTick.h"
+#include "runner/GameHeader.h"
+#include "runner/GameTimer.h"
+#include "runner/Options.h"
+#include "runner/RoomState.h"
+#include "runner/RoomTable.h"
+#include "runner/Runner.h"
+#include "runner/RunnerErrors.h"
+#include "runner/ScriptTable.h"
+#include "runner/TextureChunks.h"
+#include "core/Time.h"
+#include "vm/BuiltinFunction.h"
+#include "vm/Room.h"
+#include "vm/Services.h"
+
+namespace {
+void ShowError(const char* message, bool abort) { Runner_ShowError(message, abort); }
+void ShowMessage(const char* text) { g_RunnerDialogs.showMessage(text); }
+
+bool ScriptGetCode(int32_t script, int32_t* codeIndex) {
+    CScript* s = Script_GetByIndex(script);
+    if (!s) return false;
+    *codeIndex = s->codeIndex;
+    return true;
+}
+
+void RoomGoto(int32_t room) { g_PendingRoom = room; }
+double GameSpeedGet() { return Time_GetGameSpeed(&g_GameTimer); }
+void GameSpeedSet(double fps) { Time_SetGameSpeed(&g_GameTimer, fps, Time_GetMicroseconds()); }
+bool Version2() { return g_GameHeaderRead && g_GameHeader.Version2(); }
+void RequestGameEnd() { g_PendingRoom = ROOM_END_GAME; }
+
+void FillFamily(void (*&slot)(), void (*registrar)()) {
+    if (!slot) slot = registrar;
+}
+}  // namespace
+
+void Runner_ConnectAreas() {
+    RunnerServices& r = g_RunnerServices;
+    r.showError = ShowError;
+    r.showMessage = ShowMessage;
+    r.traceConsole = g_TraceConsole;
+    r.scriptGetCode = ScriptGetCode;
+    r.scriptFindByName = Script_FindByName;
+    r.isInGameData = Run_IsInGameData;
+    r.roomGoto = RoomGoto;
+    r.roomFirst = Room_GetFirst;
+    r.roomLast = Room_GetLast;
+    r.gameSpeedGet = GameSpeedGet;
+    r.gameSpeedSet = GameSpeedSet;
+    r.savePrepend = File_GetSavePrePend;
+    r.executablePath = File_GetExecutablePath;
+    r.forgetActivation = Step_ForgetInstance;
+
+    Builtins_FillFamilies(&g_BuiltinFamilies);
+    FillFamily(g_BuiltinFamilies.files, Ini_RegisterBuiltins);
+    FillFamily(g_BuiltinFamilies.graphics, DrawColour_RegisterBuiltins);
+
+    TextureChunks_Install();
+    Resources_InstallChunkReaders(Chunk_SetReader, Version2);
+    Input_InstallServices();
+    Window_InputHandler = Input_HandleWindowEvent;
+    Window_OnGameEndRequest = RequestGameEnd;
+}
+
+void Runner_PublishGameInfo() {
+    GameInfo& g = g_GameInfo;
+    g.version2 = Version2();
+    g.externalCallsOff = (g_GameHeader.infoFlags & INFO_STEAM) != 0 || g_CommandLine.steam;
+    g.debugDisabled = g_GameHeader.debuggerDisabled != 0;
+    g.collisionTree = g_Options.collisionTree || g.version2;
+    g.usageMaskBit57 = ((g_GameHeader.functionClasses >> 57) & 1) != 0;
+    g.formatVersion = g_GameHeader.formatVersion;
+    g.gameId = static_cast<int32_t>(g_GameHeader.gameId);
+    g.displayName = g_GameHeader.displayName;
+    g.projectName = g_GameHeader.projectName;
+    g_VmSwitches.executionEnabled = g_CommandLine.executionOn;
+    g_VmSwitches.vmTrace = g_CommandLine.vmTrace;
+}
