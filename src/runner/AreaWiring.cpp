@@ -14,6 +14,7 @@
 #include "runner/ChunkDispatch.h"
 #include "runner/CommandLine.h"
 #include "runner/DataFile.h"
+#include "runner/FrameServices.h"
 #include "runner/FrameTick.h"
 #include "runner/GameHeader.h"
 #include "runner/GameTimer.h"
@@ -25,7 +26,12 @@
 #include "runner/ScriptTable.h"
 #include "runner/TextureChunks.h"
 #include "core/Time.h"
+#include "runner/RoomClass.h"
+#include "runner/RoomInstances.h"
 #include "vm/BuiltinFunction.h"
+#include "vm/CollisionTree.h"
+#include "vm/Instance.h"
+#include "vm/InstanceCommands.h"
 #include "vm/Room.h"
 #include "vm/Services.h"
 
@@ -45,6 +51,12 @@ double GameSpeedGet() { return Time_GetGameSpeed(&g_GameTimer); }
 void GameSpeedSet(double fps) { Time_SetGameSpeed(&g_GameTimer, fps, Time_GetMicroseconds()); }
 bool Version2() { return g_GameHeaderRead && g_GameHeader.Version2(); }
 void RequestGameEnd() { g_PendingRoom = ROOM_END_GAME; }
+
+// Layers do not exist yet: no room has a layer to put an instance on.
+CInstance* CreateOnNoLayer(CRoom*, float, float, int32_t, int32_t) { return nullptr; }
+int32_t NoLayerNamed(CRoom*, const char*) { return -1; }
+
+bool CollisionPoint(CInstance* inst, float x, float y) { return inst->CollisionPoint(x, y, true); }
 
 void FillFamily(void (*&slot)(), void (*registrar)()) {
     if (!slot) slot = registrar;
@@ -67,6 +79,30 @@ void Runner_ConnectAreas() {
     r.savePrepend = File_GetSavePrePend;
     r.executablePath = File_GetExecutablePath;
     r.forgetActivation = Step_ForgetInstance;
+    // The instance commands validate room changes; theirs replaces the plain
+    // request above.
+    Commands_InstallServices();
+
+    RoomServices& rooms = g_RoomServices;
+    rooms.exists = Room_Exists;
+    rooms.first = Room_GetFirst;
+    rooms.last = Room_GetLast;
+    rooms.previous = Room_GetPrevious;
+    rooms.next = Room_GetNext;
+    rooms.createInstance = Room_CreateInstance;
+    rooms.createInstanceAtDepth = Room_CreateInstanceAtDepth;
+    rooms.createInstanceOnLayer = CreateOnNoLayer;
+    rooms.layerFindByName = NoLayerNamed;
+    rooms.destroyedCount = &Instance_DestroyedCount;
+
+    FrameServices& f = g_FrameServices;
+    f.treeAdd = Collision_AddInstance;
+    f.treeDelete = Collision_DeleteTree;
+    f.treeReset = Collision_ResetTree;
+    f.treeRebuild = Collision_RebuildTree;
+    f.treeExists = Collision_TreeExists;
+    f.collisionStep = Collision_Pass;
+    f.collisionPoint = CollisionPoint;
 
     Builtins_FillFamilies(&g_BuiltinFamilies);
     FillFamily(g_BuiltinFamilies.files, Ini_RegisterBuiltins);

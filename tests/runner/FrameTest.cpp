@@ -97,8 +97,10 @@ TEST(EventDispatch, KeyboardEventsAndTheAnyAndNoKeyEvents) {
 
 TEST(EventDispatch, MouseOrderDiffersInVersionTwoProjects) {
     const std::vector<EventDesc> events = {Event(6, 0), Event(6, 4), Event(6, 50), Event(6, 12), Event(6, 53)};
-    g_FrameServices.collisionPoint = [](CInstance*, float, float) { return true; };
     auto click = [](int step, CInstance*) {
+        // The instance has no sprite: every point hits it (set after the
+        // runner wired the collision code in).
+        g_FrameServices.collisionPoint = [](CInstance*, float, float) { return true; };
         if (step == 1) Input_OnMouseDown(1, 50, 50);
         if (step == 2) Input_OnMouseUp(1, 50, 50);
     };
