@@ -9,6 +9,7 @@
 #include "io/BuiltinArgs.h"
 #include "io/FileDialogs.h"
 #include "io/FileLocations.h"
+#include "io/Gestures.h"
 #include "io/InputState.h"
 #include "io/Joysticks.h"
 #include "io/IoHooks.h"
@@ -289,4 +290,5 @@ void Interaction_RegisterBuiltins() {
     Builtin_AddFunction("keyboard_wait", F_KeyboardWait, 0, 0);
     Builtin_AddFunction("mouse_wait", F_MouseWait, 0, 0);
     Builtin_AddFunction("browser_input_capture", F_Nothing, 1, 0);
+    if (g_GameInfo.version2) GestureFunctions_Register();
 }
