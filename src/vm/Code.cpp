@@ -7,6 +7,7 @@
 #include "vm/Services.h"
 
 RValue g_ErrorPendingMessage = {{0}, 0, VALUE_UNDEFINED};
+VmSwitches g_VmSwitches = {true, false};
 
 namespace {
 
@@ -119,7 +120,10 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* code, RValue* result
 }
 
 bool Code_ExecuteOrReport(CInstance* self, CInstance* other, CCode* code, RValue* result, int32_t argc) {
-    if (Code_Execute(self, other, code, result, argc)) return true;
+    return Code_Execute(self, other, code, result, argc) || Code_ReportPending();
+}
+
+bool Code_ReportPending() {
     const char* text = Value_GetStringText(&g_ErrorPendingMessage);
     Vm_ReportError(text ? text : "", false);
     g_ErrorPending = false;

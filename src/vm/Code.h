@@ -91,15 +91,45 @@ int32_t Code_ChainCount();
 
 // Runs a code object; false when an error became pending while it ran.
 bool Code_Execute(CInstance* self, CInstance* other, CCode* code, RValue* result, int32_t argc);
+// Shows the pending error the way Code_ExecuteOrReport does; false.
+bool Code_ReportPending();
 // The same; a failure shows the pending error (not fatal) and clears it.
 bool Code_ExecuteOrReport(CInstance* self, CInstance* other, CCode* code, RValue* result, int32_t argc);
 // The same; a failure leaves the string "ERROR" in the result.
 bool Code_ExecuteOrError(CInstance* self, CInstance* other, CCode* code, RValue* result, int32_t argc);
 
+// Code_ExecuteOrReport for an event's code, with a scratch result: the
+// compiled event routine is called straight away, anything else takes the
+// general path.
+inline bool Code_RunEvent(CInstance* self, CInstance* other, CCode* code);
+
 void Code_Free(void* block);
 const char* Code_GetCallstackText();
 void Code_FinaliseStub();
 void Code_ShutdownStub();
+
+extern bool g_ErrorPending;
+
+// Runtime switches set from the command line.
+struct VmSwitches {
+    bool executionEnabled;  // cleared by "-oldexec": no code runs
+    bool vmTrace;           // "-vmtrace": script objects record their creation
+};
+extern VmSwitches g_VmSwitches;
+
+inline bool Code_RunEvent(CInstance* self, CInstance* other, CCode* code) {
+    const CodeTableEntry* entry = code ? code->compiledEntry : nullptr;
+    if (entry && entry->event && (code->kind == CODE_KIND_FLAG0 || code->kind == CODE_KIND_FLAG1) &&
+        g_VmSwitches.executionEnabled) {
+        g_ErrorPending = false;
+        entry->event(self, other);
+        return !g_ErrorPending || Code_ReportPending();
+    }
+    RValue scratch = Value_Real(0);
+    const bool ok = Code_ExecuteOrReport(self, other, code, &scratch, 0);
+    Value_Release(&scratch);
+    return ok;
+}
 
 // The last runtime error message kept for callers that show a pending error
 // (a string value; Script_Perform replaces it with its "In script ..." text).

@@ -10,9 +10,9 @@
 
 #include <cstdint>
 
+#include "vm/Instance.h"
 #include "vm/Limits.h"
 
-class CInstance;
 struct CObject;
 struct CEvent;
 
@@ -52,14 +52,18 @@ void Event_Execute(CInstance* self, CInstance* other, int32_t objectIndex, int32
 // The gated form (a pending room change lets only some events through).
 void Event_PerformObject(CInstance* self, CInstance* other, int32_t objectIndex, int32_t kind, int32_t subKind);
 // Self's own object's handler; a null self does nothing.
-void Event_Perform(CInstance* self, CInstance* other, int32_t kind, int32_t subKind);
+inline void Event_Perform(CInstance* self, CInstance* other, int32_t kind, int32_t subKind) {
+    if (self) Event_PerformObject(self, other, self->objectIndex, kind, subKind);
+}
 // Every live instance of the current room, each its own other.
 void Event_PerformAll(int32_t kind, int32_t subKind);
 
 // Opens a dispatch pass: the pass value, the counter moved on by one.
-uint64_t Event_BeginPass();
+inline uint64_t Event_BeginPass() { return g_EventPassCounter++; }
 // Live for a pass: not marked, not deactivated, not created during it.
-bool Event_IsLiveForPass(const CInstance* inst, uint64_t pass);
+inline bool Event_IsLiveForPass(const CInstance* inst, uint64_t pass) {
+    return !inst->marked && !inst->deactivated && inst->passStamp <= pass;
+}
 
 // The event being performed (also what error reports print).
 extern int32_t g_CurrentEventKind;

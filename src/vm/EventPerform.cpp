@@ -14,8 +14,9 @@ int32_t g_EventRecursionDepth = 0;
 
 namespace {
 
-CEvent* ChainHandler(const CObject* start, int32_t kind, int32_t subKind, int32_t* owner) {
-    int32_t steps = Object_GetCount() + 1;
+// The handler along the parent chain from `start`; the walk stops after as
+// many steps as there are objects, so a parent cycle cannot hang it.
+CEvent* ChainHandler(const CObject* start, int32_t kind, int32_t subKind, int32_t* owner, int32_t steps) {
     for (const CObject* o = start; o && steps-- > 0;) {
         *owner = o->index;
         if (CEvent* event = o->EventAt(kind, subKind)) return event;
@@ -25,35 +26,37 @@ CEvent* ChainHandler(const CObject* start, int32_t kind, int32_t subKind, int32_
     return nullptr;
 }
 
-}  // namespace
-
-CEvent* Event_FindHandler(int32_t objectIndex, int32_t kind, int32_t subKind, int32_t* owner) {
-    if (owner) *owner = objectIndex;
+CEvent* FindHandler(const CObject* object, int32_t objectIndex, int32_t kind, int32_t subKind, int32_t* owner) {
+    *owner = objectIndex;
     if (subKind < 0 || kind < 0 || kind >= EVENT_KIND_COUNT) {
         Vm_ReportError("Invalid event argument", true);
         return nullptr;
     }
+    if (!object) return nullptr;
+    // Own handlers are the common case; the walk up starts only without one.
+    if (CEvent* event = object->EventAt(kind, subKind)) return event;
+    const int32_t steps = Object_GetCount() + 1;
     int32_t found = objectIndex;
-    const CObject* object = Object_FindByIndex(objectIndex);
-    CEvent* event = object ? ChainHandler(object, kind, subKind, &found) : nullptr;
-    if (!event && object && kind == EVENT_COLLISION) {
-        if (const CObject* otherObject = Object_FindByIndex(subKind)) {
-            int32_t steps = Object_GetCount() + 1;
-            for (const CObject* a = otherObject->parentIndex >= 0 ? Object_FindByIndex(otherObject->parentIndex)
-                                                                  : nullptr;
-                 a && steps-- > 0 && !event; a = a->parentIndex >= 0 ? Object_FindByIndex(a->parentIndex) : nullptr) {
-                found = objectIndex;
-                event = ChainHandler(object, kind, a->index, &found);
-            }
+    CEvent* event = ChainHandler(object, kind, subKind, &found, steps);
+    if (!event && kind == EVENT_COLLISION) {
+        const CObject* otherObject = Object_FindByIndex(subKind);
+        int32_t left = steps;
+        for (const CObject* a = otherObject && otherObject->parentIndex >= 0
+                                    ? Object_FindByIndex(otherObject->parentIndex)
+                                    : nullptr;
+             a && left-- > 0 && !event; a = a->parentIndex >= 0 ? Object_FindByIndex(a->parentIndex) : nullptr) {
+            found = objectIndex;
+            event = ChainHandler(object, kind, a->index, &found, steps);
         }
     }
-    if (owner) *owner = event ? found : objectIndex;
+    *owner = event ? found : objectIndex;
     return event;
 }
 
-void Event_Execute(CInstance* self, CInstance* other, int32_t objectIndex, int32_t kind, int32_t subKind) {
+void Execute(CInstance* self, CInstance* other, const CObject* object, int32_t objectIndex, int32_t kind,
+             int32_t subKind) {
     int32_t owner;
-    CEvent* event = Event_FindHandler(objectIndex, kind, subKind, &owner);
+    CEvent* event = FindHandler(object, objectIndex, kind, subKind, &owner);
     if (!event) return;
     if (++g_EventRecursionDepth > EVENT_RECURSION_LIMIT) {
         Vm_ReportError("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting",
@@ -75,6 +78,23 @@ void Event_Execute(CInstance* self, CInstance* other, int32_t objectIndex, int32
     g_CurrentEventNumber = savedNumber;
 }
 
+// The object's record. The table is small and shared by every perform, so
+// it stays in the caches, where an instance's own pointer would not.
+const CObject* ObjectOf(int32_t objectIndex) { return Object_FindByIndex(objectIndex); }
+
+}  // namespace
+
+CEvent* Event_FindHandler(int32_t objectIndex, int32_t kind, int32_t subKind, int32_t* owner) {
+    int32_t found;
+    CEvent* event = FindHandler(Object_FindByIndex(objectIndex), objectIndex, kind, subKind, &found);
+    if (owner) *owner = found;
+    return event;
+}
+
+void Event_Execute(CInstance* self, CInstance* other, int32_t objectIndex, int32_t kind, int32_t subKind) {
+    Execute(self, other, ObjectOf(objectIndex), objectIndex, kind, subKind);
+}
+
 void Event_PerformObject(CInstance* self, CInstance* other, int32_t objectIndex, int32_t kind, int32_t subKind) {
     if (kind == EVENT_CLEANUP) {
         if (g_ErrorPending) return;
@@ -85,12 +105,7 @@ void Event_PerformObject(CInstance* self, CInstance* other, int32_t objectIndex,
             kind != EVENT_PRECREATE)
             return;
     }
-    Event_Execute(self, other, objectIndex, kind, subKind);
-}
-
-void Event_Perform(CInstance* self, CInstance* other, int32_t kind, int32_t subKind) {
-    if (!self) return;
-    Event_PerformObject(self, other, self->objectIndex, kind, subKind);
+    Execute(self, other, ObjectOf(objectIndex), objectIndex, kind, subKind);
 }
 
 void Event_PerformAll(int32_t kind, int32_t subKind) {
@@ -100,10 +115,4 @@ void Event_PerformAll(int32_t kind, int32_t subKind) {
         if (!inst->marked && !inst->deactivated) Event_PerformObject(inst, inst, inst->objectIndex, kind, subKind);
         inst = next;
     }
-}
-
-uint64_t Event_BeginPass() { return g_EventPassCounter++; }
-
-bool Event_IsLiveForPass(const CInstance* inst, uint64_t pass) {
-    return !inst->marked && !inst->deactivated && inst->passStamp <= pass;
 }

@@ -86,14 +86,31 @@
 
 // ---------------------------------------------------------------- slots
 // The value of slot n of any script object (an instance, the global object),
-// in place.
+// in place. Instances keep their slots in the map, which their overloads go
+// to directly.
 inline RValue& Slot(ZVObjectBase* object, int32_t n) { return *object->Slot(n); }
+inline RValue& Slot(CInstance* inst, int32_t n) { return *inst->MapSlot(n); }
 // Read as a number ("REAL argument is unset" for a slot never written).
-inline double SlotReal(ZVObjectBase* object, int32_t n) { return Value_ToReal(object->Slot(n)); }
-inline int32_t SlotInt(ZVObjectBase* object, int32_t n) { return Value_ToInt32(object->Slot(n)); }
-inline void SetSlotReal(ZVObjectBase* object, int32_t n, double d) { Value_SetReal(object->Slot(n), d); }
-inline void SetSlotString(ZVObjectBase* object, int32_t n, const char* text) { Value_SetString(object->Slot(n), text); }
-inline void SetSlot(ZVObjectBase* object, int32_t n, const RValue& value) { Value_Assign(object->Slot(n), &value); }
+template <typename Object>
+double SlotReal(Object* object, int32_t n) {
+    return Value_ToReal(&Slot(object, n));
+}
+template <typename Object>
+int32_t SlotInt(Object* object, int32_t n) {
+    return Value_ToInt32(&Slot(object, n));
+}
+template <typename Object>
+void SetSlotReal(Object* object, int32_t n, double d) {
+    Value_SetReal(&Slot(object, n), d);
+}
+template <typename Object>
+void SetSlotString(Object* object, int32_t n, const char* text) {
+    Value_SetString(&Slot(object, n), text);
+}
+template <typename Object>
+void SetSlot(Object* object, int32_t n, const RValue& value) {
+    Value_Assign(&Slot(object, n), &value);
+}
 
 // ---------------------------------------------------------------- built-in variables
 // Reads a built-in variable by its bound id into a number; 0 when the

@@ -63,15 +63,19 @@ void InstanceArray_Remove(InstanceArray* array, CInstance* inst) {
 CInstance::CInstance(float px, float py, int32_t instanceId, int32_t objectIdx, bool addToLists)
     : ZVObjectBase(g_InstanceVariableCount, VALUE_UNSET),
       passStamp(g_EventPassCounter),
-      id(instanceId),
       objectIndex(0),
       x(px),
       y(py),
+      id(instanceId),
       xstart(px),
       ystart(py),
       xprevious(px),
       yprevious(py) {
     for (int32_t& a : alarm) a = -1;
+    inlineCells = firstCells;
+    inlineCellCount = 2;
+    inlineEntries = firstEntries;
+    inlineEntryCount = SLOT_MAP_INITIAL;
     Link_Detach(&checkLink, this);
     Link_Detach(&updateLink, this);
     Link_Detach(&withLink, this);
@@ -192,7 +196,7 @@ void CInstance::ComputeDirectionAndSpeed() {
         d = vspeed > 0 ? 270.0 : vspeed < 0 ? 90.0 : 0.0;
     }
     d = std::fmod(Snap(d), 360.0);
-    direction = static_cast<float>(d);
+    direction = d == 0 ? 0.0f : static_cast<float>(d);
     speed = static_cast<float>(
         Snap(std::sqrt(static_cast<double>(hspeed) * hspeed + static_cast<double>(vspeed) * vspeed)));
     bboxDirty = 1;
@@ -421,7 +425,7 @@ void CInstance::ApplyObjectChange() {
         pendingObject->RemoveInstance(this);
         pendingObject = nullptr;
     }
-    if (object && !objectNodes) object->AddInstance(this);
+    if (object && !ObjectList_IsListed(this)) object->AddInstance(this);
     if (!deactivated && g_CurrentRoom && InList(&g_CurrentRoom->active, this)) {
         InstanceList_Remove(&g_CurrentRoom->active, this);
         InstanceList_InsertByDepth(&g_CurrentRoom->active, this);
@@ -607,15 +611,16 @@ void Instance_AddToIdTable(CInstance* inst) {
     if (inst->inIdTable) Instance_RemoveFromIdTable(inst);
     g_InstanceIdTable.Insert(inst->id, inst);
     inst->inIdTable = true;
+    inst->idTableKey = inst->id;
     g_VmCounters.instancesLive = g_InstanceIdTable.count;
 }
 
-// Removes the node holding this instance (another instance may share its id
-// for a moment, as a copy does before it is given its own).
+// Removes the node holding this instance, under the id it was filed with:
+// a copy takes another instance's id and two may share one for a moment.
 void Instance_RemoveFromIdTable(CInstance* inst) {
     if (!inst->inIdTable) return;
     inst->inIdTable = false;
-    CHashBucket<CInstance>& b = g_InstanceIdTable.buckets[inst->id & g_InstanceIdTable.mask];
+    CHashBucket<CInstance>& b = g_InstanceIdTable.buckets[inst->idTableKey & g_InstanceIdTable.mask];
     for (CHashNode<CInstance>* n = b.first; n; n = n->next) {
         if (n->value != inst) continue;
         (n->previous ? n->previous->next : b.first) = n->next;

@@ -16,6 +16,7 @@
 #include "core/Hash.h"
 #include "core/InstanceArray.h"
 #include "vm/Limits.h"
+#include "vm/Object.h"
 #include "vm/ScriptObject.h"
 
 struct CObject;
@@ -23,7 +24,6 @@ struct CCode;
 struct CRoom;
 struct CPhysicsObject;
 struct CSkeletonInstance;
-struct ObjectInstanceNode;
 
 // A link of an intrusive circular list: the collision pass's check and
 // update lists and the temporary with-list. A detached link points to itself
@@ -96,24 +96,36 @@ public:
     bool CollisionOrientedBoxes(CInstance* other);
     bool CollisionOrientedBoxLine(float x1, float y1, float x2, float y2);
 
-    // Hot fields.
+    // What every event dispatch, every walk of the room's list and most
+    // handlers read, in the line that holds the slot map (40 bytes).
+    uint64_t passStamp;
     CInstance* next = nullptr;  // room's active list
     CInstance* prev = nullptr;
-    uint64_t passStamp;
-    int32_t id;
     int32_t objectIndex;
-    CObject* object = nullptr;
     float x, y;
-    float depth = 0;
-    float sortedDepth = 0;
     uint8_t marked = 0;
     uint8_t deactivated = 0;
-    uint8_t visible = 0;
-    uint8_t solid = 0;
     uint8_t persistent = 0;
     uint8_t bboxDirty = 0;
+
+    // The next line: the node of its object's own list, which every
+    // dispatch walks, and the cells of the first two slots written.
+    ObjectInstanceNode ownNode = {};
+    RValue firstCells[2];
+    SlotMap::Entry firstEntries[SLOT_MAP_INITIAL];
+    ObjectInstanceNode listNodes[INSTANCE_LIST_NODES] = {};  // with-descendants lists
+    ObjectInstanceNode** extraNodes = nullptr;                // deeper hierarchies
+    int32_t extraNodeCount = 0;
+
+    CObject* object = nullptr;
+    int32_t id;
+    float depth = 0;
+    float sortedDepth = 0;
+    uint8_t visible = 0;
+    uint8_t solid = 0;
     uint8_t destroying = 0;
     uint8_t carriedOver = 0;
+
     uint8_t createEventsDone = 0;
     uint8_t precise = 0;
     uint8_t timelineRunning = 0;
@@ -170,8 +182,8 @@ public:
     InstanceLink checkLink;
     InstanceLink updateLink;
     InstanceLink withLink;
-    ObjectInstanceNode* objectNodes = nullptr;  // memberships of object lists
     bool inIdTable = false;
+    int32_t idTableKey = 0;  // the id it was filed under (a copy may change id)
 };
 
 // Instances with deferred work, each holding an instance at most once: those

@@ -36,6 +36,7 @@ constexpr int32_t EVENT_SUBKIND_LISTS = 256;
 constexpr int32_t EVENT_LIST_GROWTH = 5;
 constexpr int32_t EVENT_RECURSION_LIMIT = 32;
 constexpr int32_t INSTANCE_ALARM_COUNT = 12;
+constexpr int32_t INSTANCE_LIST_NODES = 4;  // with-descendants lists an instance joins without a heap node
 constexpr int32_t ROOM_BACKGROUND_COUNT = 8;
 constexpr int32_t ROOM_VIEW_COUNT = 8;
 

@@ -24,54 +24,48 @@ CHash<CObject> s_Objects;
 int32_t s_ObjectCount = 0;
 
 // ---------------------------------------------------------------- list nodes
-ObjectInstanceNode* s_FreeNodes = nullptr;
-
-ObjectInstanceNode* Node_New() {
-    ObjectInstanceNode* node = s_FreeNodes;
-    if (node)
-        s_FreeNodes = node->next;
-    else
-        node = static_cast<ObjectInstanceNode*>(MEMORY_ALLOC(sizeof(ObjectInstanceNode), false));
-    *node = ObjectInstanceNode{};
+ObjectInstanceNode* Node_Take(CInstance* inst, bool own) {
+    if (own && !inst->ownNode.list) return &inst->ownNode;
+    for (ObjectInstanceNode& n : inst->listNodes)
+        if (!n.list) return &n;
+    auto* node = static_cast<ObjectInstanceNode*>(MEMORY_ALLOC(sizeof(ObjectInstanceNode), true));
+    inst->extraNodes = static_cast<ObjectInstanceNode**>(
+        MEMORY_REALLOC(inst->extraNodes, sizeof(ObjectInstanceNode*) * (inst->extraNodeCount + 1)));
+    inst->extraNodes[inst->extraNodeCount++] = node;
     return node;
 }
 
-void Node_Append(ObjectInstanceList* list, CInstance* inst) {
-    ObjectInstanceNode* node = Node_New();
+void Node_Append(ObjectInstanceList* list, CInstance* inst, bool own) {
+    ObjectInstanceNode* node = Node_Take(inst, own);
     node->instance = inst;
     node->list = list;
+    node->next = nullptr;
     node->prev = list->last;
     (list->last ? list->last->next : list->first) = node;
     list->last = node;
     ++list->count;
-    node->nextOfInstance = inst->objectNodes;
-    inst->objectNodes = node;
 }
 
-// Takes the node out of its list; the caller unchains it from the instance.
+// Takes the node out of its list; a heap node is freed.
 void Node_Release(ObjectInstanceNode* node) {
     ObjectInstanceList* list = node->list;
+    if (!list) return;
     (node->prev ? node->prev->next : list->first) = node->next;
     (node->next ? node->next->prev : list->last) = node->prev;
     --list->count;
-    node->next = s_FreeNodes;
-    s_FreeNodes = node;
-}
-
-void Node_Unchain(ObjectInstanceNode* node) {
-    for (ObjectInstanceNode** link = &node->instance->objectNodes; *link; link = &(*link)->nextOfInstance) {
-        if (*link == node) {
-            *link = node->nextOfInstance;
-            return;
-        }
+    node->next = node->prev = nullptr;
+    node->list = nullptr;
+    CInstance* inst = node->instance;
+    for (int32_t i = 0; i < inst->extraNodeCount; ++i) {
+        if (inst->extraNodes[i] != node) continue;
+        inst->extraNodes[i] = inst->extraNodes[--inst->extraNodeCount];
+        Memory_Free(node);
+        break;
     }
 }
 
 void List_Clear(ObjectInstanceList* list) {
-    while (ObjectInstanceNode* node = list->first) {
-        Node_Unchain(node);
-        Node_Release(node);
-    }
+    while (ObjectInstanceNode* node = list->first) Node_Release(node);
 }
 
 // The parent of an object through the object table, or null. The walks
@@ -137,9 +131,7 @@ void CEvent::Read(int32_t codeIndex) {
 bool CEvent::Execute(CInstance* self, CInstance* other) {
     const bool relative = g_RunState.actionRelative;
     g_RunState.actionRelative = false;
-    RValue result = Value_Real(0);
-    const bool ok = Code_ExecuteOrReport(self, other, code, &result, 0);
-    Value_Release(&result);
+    const bool ok = Code_RunEvent(self, other, code);
     g_RunState.actionRelative = relative;
     return ok;
 }
@@ -302,9 +294,9 @@ bool CObject::HasAncestor(int32_t objectIndex) const {
 }
 
 void CObject::AddInstance(CInstance* inst) {
-    Node_Append(&instances, inst);
+    Node_Append(&instances, inst, true);
     int32_t steps = WalkLimit();
-    for (CObject* o = this; o && steps-- > 0; o = o->parent) Node_Append(&o->instancesWithDescendants, inst);
+    for (CObject* o = this; o && steps-- > 0; o = o->parent) Node_Append(&o->instancesWithDescendants, inst, false);
 }
 
 void CObject::RemoveInstance(CInstance* inst) { ObjectList_LeaveAll(inst); }
@@ -315,11 +307,14 @@ void CObject::ClearInstanceLists() {
 }
 
 void ObjectList_LeaveAll(CInstance* inst) {
-    while (ObjectInstanceNode* node = inst->objectNodes) {
-        inst->objectNodes = node->nextOfInstance;
-        Node_Release(node);
-    }
+    Node_Release(&inst->ownNode);
+    for (ObjectInstanceNode& n : inst->listNodes) Node_Release(&n);
+    while (inst->extraNodeCount > 0) Node_Release(inst->extraNodes[inst->extraNodeCount - 1]);
+    if (inst->extraNodes) Memory_Free(inst->extraNodes);
+    inst->extraNodes = nullptr;
 }
+
+bool ObjectList_IsListed(const CInstance* inst) { return inst->ownNode.list != nullptr; }
 
 // ---------------------------------------------------------------- object table
 void Object_CreateTable() {

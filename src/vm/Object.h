@@ -4,9 +4,11 @@
 // Each object keeps two instance lists: its own instances, and those of
 // itself and every descendant ("with descendants"), both in the order the
 // instances joined. An instance belongs to the lists of one object at a time
-// (its own object, or the old one while an object change is pending) and
-// remembers its nodes, so leaving is independent of the lists' lengths and
-// of later changes to the parent chain.
+// (its own object, or the old one while an object change is pending). Its
+// list nodes live inside the instance (a heap node only for hierarchies
+// deeper than the inline ones cover): leaving is independent of the lists'
+// lengths and of later changes to the parent chain, and walking an object's
+// own list reads each instance's memory next to its hottest fields.
 #pragma once
 
 #include <cstdint>
@@ -43,12 +45,11 @@ constexpr uint32_t OBJECT_HAS_COLLISIONS = 0x08;
 constexpr uint32_t OBJECT_COLLISIONS_ON = 0x10;
 constexpr uint32_t OBJECT_DEFAULT_FLAGS = OBJECT_VISIBLE | OBJECT_COLLISIONS_ON;
 
-struct ObjectInstanceNode {
+struct ObjectInstanceNode {  // 32 bytes
     ObjectInstanceNode* next;
     ObjectInstanceNode* prev;
     CInstance* instance;
-    ObjectInstanceList* list;
-    ObjectInstanceNode* nextOfInstance;  // the instance's other memberships
+    ObjectInstanceList* list;  // null while the node is in no list
 };
 
 struct ObjectInstanceList {
@@ -158,8 +159,9 @@ void Object_ClearAllInstanceLists();
 // Objects in table order; null starts, null ends.
 CObject* Object_Next(const CObject* object);
 
-// Frees every membership node of an instance (leaves all object lists).
+// Takes an instance out of every object list it is in.
 void ObjectList_LeaveAll(CInstance* inst);
+bool ObjectList_IsListed(const CInstance* inst);
 
 // A cursor over the instances of a target.
 struct InstanceIterator {

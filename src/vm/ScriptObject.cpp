@@ -8,6 +8,7 @@
 #include "core/Memory.h"
 #include "core/ObjectRuntime.h"
 #include "core/String.h"
+#include "vm/Code.h"
 #include "vm/Limits.h"
 #include "vm/Services.h"
 #include "vm/VariableNames.h"
@@ -55,7 +56,7 @@ bool s_DisposeCalls = true;
 
 // ---------------------------------------------------------------- ZVObjectBase
 ZVObjectBase::ZVObjectBase(int32_t count, uint32_t kindOfNewSlots)
-    : slotCount(count), slotCapacity(count), markStamp(g_CollectionNumber), newSlotKind(kindOfNewSlots) {
+    : slotCount(count), newSlotKind(kindOfNewSlots), slotCapacity(count), markStamp(g_CollectionNumber) {
     if (g_VmSwitches.vmTrace) {
         creationTrace = Memory_CaptureCallStack();
         creationCallStack = static_cast<char*>(MEMORY_ALLOC(1, true));
@@ -72,7 +73,11 @@ void ZVObjectBase::ClearSlotMap() {
         Value_ReleaseToUndefined(e.value);
         CellPool_Give(e.value);
     }
-    slotMap.Free();
+    if (slotMap.entries == inlineEntries)
+        slotMap = SlotMap{};
+    else
+        slotMap.Free();
+    inlineCellsUsed = 0;
 }
 
 void ZVObjectBase::ReleaseStorage() {
@@ -93,15 +98,45 @@ void ZVObjectBase::ReleaseStorage() {
 }
 
 RValue* ZVObjectBase::SlotFromMap(int32_t slot) {
-    if (!slotMap.entries) slotMap.Init(SLOT_MAP_INITIAL);
+    if (!slotMap.entries) BeginMap();
     const int32_t at = slotMap.FindInt(slot);
     if (at >= 0) return slotMap.entries[at].value;
-    RValue* cell = CellPool_Take();
+    RValue* cell = TakeCell();
     cell->i64 = 0;
     cell->flags = 0;
     cell->kind = newSlotKind;
-    slotMap.InsertInt(slot, cell);
+    InsertCell(slot, cell);
     return cell;
+}
+
+void ZVObjectBase::BeginMap() {
+    if (!inlineEntries) {
+        slotMap.Init(SLOT_MAP_INITIAL);
+        return;
+    }
+    std::memset(static_cast<void*>(inlineEntries), 0, sizeof(SlotMap::Entry) * inlineEntryCount);
+    slotMap.capacity = inlineEntryCount;
+    slotMap.mask = inlineEntryCount - 1;
+    slotMap.count = 0;
+    slotMap.threshold = SlotMap::ThresholdOf(inlineEntryCount);
+    slotMap.entries = inlineEntries;
+}
+
+// An inline table moves to the heap where the map would grow: the map's own
+// growth would free it.
+void ZVObjectBase::InsertCell(int32_t slot, RValue* cell) {
+    if (slotMap.entries == inlineEntries && slotMap.count > slotMap.threshold) {
+        const SlotMap old = slotMap;
+        slotMap.Init(old.capacity * 2);
+        for (int32_t i = 0; i < old.capacity; ++i)
+            if (old.entries[i].hash != 0) slotMap.InsertInt(old.entries[i].key, old.entries[i].value);
+    }
+    slotMap.InsertInt(slot, cell);
+}
+
+RValue* ZVObjectBase::TakeCell() {
+    if (inlineCellsUsed < inlineCellCount) return &inlineCells[inlineCellsUsed++];
+    return CellPool_Take();
 }
 
 RValue* ZVObjectBase::FindMapSlot(int32_t slot) const {
@@ -200,15 +235,15 @@ void ZVObjectBase::AddValueProperty(const char* name, const RValue* value, uint3
 }
 
 void ZVObjectBase::CopySlotMap(const ZVObjectBase* source) {
-    slotMap.Init(SLOT_MAP_INITIAL);
+    BeginMap();
     if (!source->slotMap.entries) return;
     ZVObjectContextScope scope(this);
     for (int32_t i = 0; i < source->slotMap.capacity; ++i) {
         const SlotMap::Entry& e = source->slotMap.entries[i];
         if (e.hash == 0) continue;
-        RValue* cell = CellPool_Take();
+        RValue* cell = TakeCell();
         Value_Copy(cell, e.value);
-        slotMap.InsertInt(e.key, cell);
+        InsertCell(e.key, cell);
     }
 }
 

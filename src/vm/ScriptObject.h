@@ -58,6 +58,11 @@ struct ZVObjectBase : CInstanceBase {
     // The non-virtual twin of GetSlot for callers that know the type.
     RValue* Slot(int32_t slot) {
         if (slots) return &slots[slot];
+        return MapSlot(slot);
+    }
+
+    // The slot of an object known to keep its slots in the map.
+    RValue* MapSlot(int32_t slot) {
         if (slotMap.entries) {
             const int32_t h = SlotMap::HashInt(slot) & 0x7FFFFFFF;
             const SlotMap::Entry& e = slotMap.entries[h & slotMap.mask];
@@ -92,29 +97,47 @@ struct ZVObjectBase : CInstanceBase {
     // Walks the map's cells in entry order; position starts at 0.
     RValue* NextMapSlot(int32_t* position, int32_t* slot) const;
 
-    SlotMap slotMap;
+    int32_t slotCount;
+    int32_t objectKind = OBJECT_KIND_PLAIN;
+    uint32_t newSlotKind;
+    int32_t tableIndex = -1;
+    uint32_t flags = OBJECT_FLAG_EXTENSIBLE;
     ZVObjectBase* nextFree = nullptr;
     ZVObjectBase* outerScope = nullptr;
     char* creationTrace = nullptr;
     char* creationCallStack = nullptr;
     ZVObjectBase* prototype = nullptr;
     void* auxBuffers[2] = {nullptr, nullptr};
-    int32_t slotCount;
-    uint32_t flags = OBJECT_FLAG_EXTENSIBLE;
     int32_t slotCapacity;
     int32_t visitMark = 0;
     uint32_t markStamp;
     int32_t generation = 0;
     const char* className = nullptr;
-    int32_t tableIndex = -1;
-    int32_t objectKind = OBJECT_KIND_PLAIN;
     PropertyGetRoutine getOwnProperty = nullptr;
     PropertyDeleteRoutine deleteProperty = nullptr;
     PropertyDefineRoutine defineProperty = nullptr;
-    uint32_t newSlotKind;
+
+protected:
+    // Storage kept inside a derived object: the map's first entry table and
+    // the cells of its first slots, used before the heap's and the pool's,
+    // so that an instance's first variables live in its own memory.
+    SlotMap::Entry* inlineEntries = nullptr;
+    int32_t inlineEntryCount = 0;
+    RValue* inlineCells = nullptr;
+    int32_t inlineCellCount = 0;
+    int32_t inlineCellsUsed = 0;
+
+public:
+    // Last, on a cache line of its own start: a derived class's first fields
+    // fill the rest of that line (the base's tail padding), so an instance
+    // reads its map and its hottest fields in one line.
+    alignas(64) SlotMap slotMap;
 
 private:
     RValue* SlotFromMap(int32_t slot);
+    RValue* TakeCell();
+    void BeginMap();
+    void InsertCell(int32_t slot, RValue* cell);
     void StoreProperty(const char* name, const RValue* value, uint32_t propertyFlags);
     void ReleaseStorage();
 };

@@ -6,7 +6,6 @@
 #include "vm/Room.h"
 
 GameInfo g_GameInfo = {false, false, false, false, false, 0, 0, "Made with Tessarine: Davuri", ""};
-VmSwitches g_VmSwitches = {true, false};
 RunnerServices g_RunnerServices;
 ResourceServices g_ResourceServices;
 GraphicsServices g_GraphicsServices;

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "core/RValue.h"
+#include "vm/Code.h"  // VmSwitches
 
 class CInstance;
 struct CRoom;
@@ -36,13 +37,6 @@ struct GameInfo {
     const char* projectName;
 };
 extern GameInfo g_GameInfo;
-
-// Runtime switches set from the command line.
-struct VmSwitches {
-    bool executionEnabled;  // cleared by "-oldexec": no code runs
-    bool vmTrace;           // "-vmtrace": script objects record their creation
-};
-extern VmSwitches g_VmSwitches;
 
 // Start-up, game data, rooms and the loop (the runner). The error report
 // itself is core's hook (Error_SetHooks).

@@ -20,9 +20,24 @@ int32_t BeginSingle(WithIterator* it, CInstance** self, CInstance** other, CInst
     return 1;
 }
 
-// Lays out [null, first, ..., last but one] and makes the last self.
+// Room for [null, first, ..., last but one]; the last becomes self.
 CInstance** Allocate(int32_t count) {
-    return static_cast<CInstance**>(MEMORY_ALLOC(sizeof(CInstance*) * static_cast<uint32_t>(count), true));
+    auto* list = static_cast<CInstance**>(MEMORY_ALLOC(sizeof(CInstance*) * static_cast<uint32_t>(count), false));
+    list[0] = nullptr;
+    return list;
+}
+
+// Finishes a list whose `count` visits were laid out up to `last`.
+int32_t Finish(WithIterator* it, CInstance** self, CInstance** other, CInstance** end, CInstance* last, int32_t count) {
+    if (count == 0) {
+        Memory_Free(it->list);
+        it->list = nullptr;
+        return 0;
+    }
+    it->cursor = end;
+    *self = last;
+    *other = it->savedSelf;
+    return count;
 }
 
 void GatherArray(const InstanceArray& array, int32_t target) {
@@ -30,6 +45,31 @@ void GatherArray(const InstanceArray& array, int32_t target) {
         CInstance* inst = array.items[i];
         if (Live(inst) && inst->objectIndex == target) WithList_Add(inst);
     }
+}
+
+// Whether a step's pending array holds a live instance of exactly the object.
+bool PendingOf(const InstanceArray& array, int32_t target) {
+    for (int32_t i = 0; i < array.count; ++i)
+        if (Live(array.items[i]) && array.items[i]->objectIndex == target) return true;
+    return false;
+}
+
+// An object's list holds each instance once: without pending instances to
+// merge, the with-list's de-duplication has nothing to do and the visits
+// are laid out straight from the list, in the same order.
+int32_t BeginList(WithIterator* it, CInstance** self, CInstance** other, const ObjectInstanceList& list) {
+    if (list.count == 0) return 0;
+    it->list = Allocate(list.count);
+    CInstance** w = it->list + 1;
+    CInstance* last = nullptr;
+    int32_t count = 0;
+    for (const ObjectInstanceNode* n = list.first; n; n = n->next) {
+        if (!n->instance || !Live(n->instance)) continue;
+        if (last) *w++ = last;
+        last = n->instance;
+        ++count;
+    }
+    return Finish(it, self, other, w, last, count);
 }
 
 }  // namespace
@@ -50,25 +90,23 @@ int32_t With_Begin(WithIterator* it, CInstance** self, CInstance** other, int32_
         return BeginSingle(it, self, other, inst);
     }
     if (target == TARGET_ALL) {
-        if (!g_CurrentRoom) return 0;
-        int32_t count = 0;
-        for (const CInstance* i = g_CurrentRoom->active.head; i; i = i->next) count += Live(i) ? 1 : 0;
-        if (count == 0) return 0;
-        it->list = Allocate(count);
+        if (!g_CurrentRoom || g_CurrentRoom->active.count <= 0) return 0;
+        it->list = Allocate(g_CurrentRoom->active.count);
         CInstance** w = it->list + 1;
         CInstance* last = nullptr;
+        int32_t count = 0;
         for (CInstance* i = g_CurrentRoom->active.head; i; i = i->next) {
             if (!Live(i)) continue;
             if (last) *w++ = last;
             last = i;
+            ++count;
         }
-        it->cursor = w;
-        *self = last;
-        *other = it->savedSelf;
-        return count;
+        return Finish(it, self, other, w, last, count);
     }
     const CObject* object = Object_FindByIndex(target);
     if (!object) return 0;
+    if (!PendingOf(g_ObjectChangeArray, target) && !PendingOf(g_ActivationArray, target))
+        return BeginList(it, self, other, object->instancesWithDescendants);
     WithList_Reset();
     for (const ObjectInstanceNode* n = object->instancesWithDescendants.first; n; n = n->next)
         if (n->instance && Live(n->instance)) WithList_Add(n->instance);
@@ -84,10 +122,7 @@ int32_t With_Begin(WithIterator* it, CInstance** self, CInstance** other, int32_
         if (last) *w++ = last;
         last = inst;
     }
-    it->cursor = w;
-    *self = last;
-    *other = it->savedSelf;
-    return count;
+    return Finish(it, self, other, w, last, count);
 }
 
 bool With_Next(WithIterator* it, CInstance** self, CInstance**) {

@@ -77,6 +77,16 @@ void tsl_Object_Other_Other_10(CInstance* self, CInstance* other) {
     Event_Perform(self, other, EVENT_OTHER, 10);
 }
 
+void tsl_Object_Base_Other_6(CInstance* self, CInstance*) {
+    StackTraceScope trace("tsl_Object_Base_Other_6", 1);
+    Log("no_more_lives", self);
+}
+
+void tsl_Object_Base_Other_9(CInstance* self, CInstance*) {
+    StackTraceScope trace("tsl_Object_Base_Other_9", 1);
+    Log("no_more_health", self);
+}
+
 enum TestCode : int32_t {
     CODE_ADD_ARGS,
     CODE_SHADOWED,
@@ -86,6 +96,8 @@ enum TestCode : int32_t {
     CODE_CHILD_DRAW,
     CODE_OTHER_COLLISION,
     CODE_OTHER_USER0,
+    CODE_BASE_NO_LIVES,
+    CODE_BASE_NO_HEALTH,
     TEST_CODE_COUNT
 };
 
@@ -98,6 +110,8 @@ const CodeTableEntry s_CodeTable[TEST_CODE_COUNT] = {
     {"tsl_Object_Child_Draw_0", tsl_Object_Child_Draw_0},
     {"tsl_Object_Other_Collision_0", tsl_Object_Other_Collision_0},
     {"tsl_Object_Other_Other_10", tsl_Object_Other_Other_10},
+    {"tsl_Object_Base_Other_6", tsl_Object_Base_Other_6},
+    {"tsl_Object_Base_Other_9", tsl_Object_Base_Other_9},
 };
 
 VariableRecord s_VarHp = {"hp", 0}, s_VarVx = {"vx", 1}, s_VarVy = {"vy", 2}, s_VarCounter = {"counter", 3},
@@ -157,6 +171,7 @@ GameLink* TestGame_Fill(GameLink* link) {
 
 void VmTest::SetUp() {
     g_TestLog.clear();
+    g_GameInfo.formatVersion = 17;
     g_VarX.id = g_VarScore.id = g_FnTestSum.id = g_FnShadowed.id = -1;
     GameGlobals_Reset();
     Builtin_InitVariables();
@@ -173,6 +188,8 @@ void VmTest::SetUp() {
     CObject* base = MakeObject(OBJ_BASE, "Base", -1);
     base->SetEvent(EVENT_CREATE, 0, CODE_BASE_CREATE);
     base->SetEvent(EVENT_STEP, 0, CODE_BASE_STEP);
+    base->SetEvent(EVENT_OTHER, 6, CODE_BASE_NO_LIVES);
+    base->SetEvent(EVENT_OTHER, 9, CODE_BASE_NO_HEALTH);
     MakeObject(OBJ_CHILD, "Child", OBJ_BASE)->SetEvent(EVENT_DRAW, 0, CODE_CHILD_DRAW);
     MakeObject(OBJ_GRANDCHILD, "Grandchild", OBJ_CHILD)->SetEvent(EVENT_STEP, 0, CODE_GRANDCHILD_STEP);
     MakeObject(OBJ_WALL, "Wall", -1);
@@ -218,6 +235,7 @@ void VmTest::TearDown() {
     g_CollisionServices = CollisionServices{};
     g_ScriptServices = ScriptServices{};
     g_GameInfo.version2 = false;
+    g_GameInfo.formatVersion = 0;
     g_GameInfo.collisionTree = false;
     g_CurrentRoom = nullptr;
     g_CurrentRoomIndex = -1;

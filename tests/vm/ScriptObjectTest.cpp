@@ -1,0 +1,111 @@
+#include "TestGame.h"
+#include "core/ObjectContext.h"
+#include "vm/ScriptObject.h"
+#include "vm/VariableNames.h"
+
+using ScriptObjectTest = VmTest;
+
+TEST_F(ScriptObjectTest, MapSlotsAreCreatedOnFirstUseWithTheKindOfNewSlots) {
+    ZVObjectBase* unsetSlots = ZVObject_Alloc(4, VALUE_UNSET, false);
+    ZVObjectBase* undefinedSlots = ZVObject_Alloc(4, VALUE_UNDEFINED, false);
+    EXPECT_EQ(unsetSlots->FindMapSlot(70), nullptr);
+    EXPECT_EQ(Value_Kind(unsetSlots->GetSlot(70)), VALUE_UNSET);
+    EXPECT_EQ(Value_Kind(undefinedSlots->GetSlot(3)), VALUE_UNDEFINED);
+    EXPECT_EQ(unsetSlots->GetSlot(70), unsetSlots->FindMapSlot(70));
+    ZVObject_Dispose(unsetSlots);
+    ZVObject_Dispose(undefinedSlots);
+}
+
+TEST_F(ScriptObjectTest, CellsKeepTheirAddressWhileTheMapGrows) {
+    ZVObjectBase* o = ZVObject_Alloc(64, VALUE_UNSET, false);
+    RValue* first = o->GetSlot(0);
+    Value_SetReal(first, 7);
+    for (int32_t i = 1; i < 40; ++i) Value_SetReal(o->GetSlot(i * 3), i);
+    EXPECT_GT(o->slotMap.capacity, SLOT_MAP_INITIAL);
+    EXPECT_EQ(o->GetSlot(0), first);
+    for (int32_t i = 1; i < 40; ++i) EXPECT_EQ(o->GetSlot(i * 3)->real, i);
+    ZVObject_Dispose(o);
+}
+
+TEST_F(ScriptObjectTest, SlotArraysHoldTheKindOfNewSlots) {
+    ZVObjectBase* o = ZVObject_Alloc(3, VALUE_UNSET, true);
+    ASSERT_NE(o->slots, nullptr);
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(Value_Kind(o->GetSlot(i)), VALUE_UNSET);
+    EXPECT_EQ(o->GetSlot(2), &o->slots[2]);
+    ZVObject_Dispose(o);
+}
+
+TEST_F(ScriptObjectTest, PropertyAddersRespectExtensibilityAndFlags) {
+    ZVObjectBase* o = ZVObject_Alloc(0, VALUE_UNSET, false);
+    o->AddRealProperty("hp", 5, PROPERTY_WRITABLE);
+    RValue* hp = o->FindProperty("hp");
+    ASSERT_NE(hp, nullptr);
+    EXPECT_EQ(hp->real, 5);
+    EXPECT_EQ(hp->flags, PROPERTY_WRITABLE);
+    EXPECT_TRUE(o->HasProperty("hp"));
+    o->flags &= ~OBJECT_FLAG_EXTENSIBLE;
+    o->AddRealProperty("hp", 9, 0);
+    o->AddStringProperty("tag", "x", 0);
+    EXPECT_EQ(o->FindProperty("hp")->real, 5);
+    EXPECT_FALSE(o->HasProperty("tag"));
+    EXPECT_EQ(o->FindProperty("never_named_anywhere"), nullptr);
+    ZVObject_Dispose(o);
+}
+
+TEST_F(ScriptObjectTest, CopySlotMapSharesStringsByReference) {
+    ZVObjectBase* a = ZVObject_Alloc(0, VALUE_UNSET, false);
+    Value_SetString(a->GetSlot(SLOT_TAG), "shared");
+    RefString* record = a->GetSlot(SLOT_TAG)->str;
+    ZVObjectBase* b = ZVObject_Alloc(0, VALUE_UNSET, false);
+    b->CopySlotMap(a);
+    EXPECT_EQ(b->GetSlot(SLOT_TAG)->str, record);
+    EXPECT_EQ(record->refCount, 2);
+    ZVObject_Dispose(b);
+    EXPECT_EQ(record->refCount, 1);
+    ZVObject_Dispose(a);
+}
+
+TEST_F(ScriptObjectTest, TheObjectTableGrowsByHalfAndReusesTheLowestFreeEntry) {
+    std::vector<ZVObjectBase*> objects;
+    while (ZVObject_TableCapacity() == OBJECT_TABLE_INITIAL || objects.size() < 2)
+        objects.push_back(ZVObject_Alloc(0, VALUE_UNSET, false));
+    EXPECT_EQ(ZVObject_TableCapacity(), OBJECT_TABLE_INITIAL * 3 / 2);
+    const int32_t freed = objects[1]->tableIndex;
+    ZVObject_Dispose(objects[1]);
+    ZVObjectBase* next = ZVObject_Alloc(0, VALUE_UNSET, false);
+    EXPECT_EQ(next->tableIndex, freed);
+    EXPECT_EQ(ZVObject_Get(freed), next);
+    objects[1] = next;
+    for (ZVObjectBase* o : objects) ZVObject_Dispose(o);
+}
+
+TEST_F(ScriptObjectTest, PlainObjectsArePooledAndFunctionObjectsDeleted) {
+    ZVObjectBase* plain = ZVObject_Alloc(2, VALUE_UNSET, false);
+    ZVObject_Dispose(plain);
+    EXPECT_EQ(plain->tableIndex, -1);
+    EXPECT_EQ(ZVObject_Alloc(1, VALUE_UNSET, false), plain);
+    ZVObject_Dispose(plain);
+
+    auto* function = new CScriptRef(0, VALUE_UNSET);
+    EXPECT_GE(function->tableIndex, 0);
+    ZVObject_Dispose(function);  // deleted: the sanitizer would catch a later use
+    ZVObjectBase* again = ZVObject_Alloc(0, VALUE_UNSET, false);
+    EXPECT_EQ(again, plain);
+    ZVObject_Dispose(again);
+}
+
+TEST_F(ScriptObjectTest, ContextStackFillsOnlyWithTheObjectModel) {
+    ZVObjectBase* o = ZVObject_Alloc(0, VALUE_UNSET, false);
+    ZVObject_PopContext();
+    EXPECT_EQ(ZVObject_ContextDepth(), 0);
+    ZVObject_PushContext(o);
+    EXPECT_EQ(ZVObject_GetContextTop(), nullptr);
+    g_ObjectModelEnabled = true;
+    {
+        ZVObjectContextScope scope(o);
+        EXPECT_EQ(ZVObject_GetContextTop(), o);
+    }
+    EXPECT_EQ(ZVObject_GetContextTop(), nullptr);
+    g_ObjectModelEnabled = false;
+    ZVObject_Dispose(o);
+}
