@@ -1,5 +1,6 @@
 #include "builtins/DsBuiltins.h"
 #include "builtins/Registrars.h"
+#include "builtins/SpriteMasks.h"
 #include "builtins/SpriteBuiltins.h"
 #include "builtins/StringBuiltins.h"
 
@@ -10,12 +11,28 @@ void Math_RegisterBuiltins() {
     ArrayBuiltins_Register();
 }
 
+void Game_RegisterBuiltins() {
+    Collision_InstallSpriteMasks();
+    MotionBuiltins_Register();
+    CollisionBuiltins_Register();
+    InstanceBuiltins_Register();
+    ActivationBuiltins_Register();
+    RoomBuiltins_Register();
+}
+
+void Action_RegisterBuiltins() { ActionBuiltins_Register(); }
+
 void Misc_RegisterBuiltins() {
+    EventBuiltins_Register();
+    DebugBuiltins_Register();
+    GameSpeedBuiltins_Register();
     DateBuiltins_Register();
 }
 
 void Builtins_FillFamilies(BuiltinFamilies* families) {
+    families->game = Game_RegisterBuiltins;
     families->math = Math_RegisterBuiltins;
+    families->actions = Action_RegisterBuiltins;
     families->misc = Misc_RegisterBuiltins;
     families->dataStructures = DS_RegisterFunctions;
     families->resources = Resource_RegisterBuiltins;

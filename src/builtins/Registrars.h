@@ -17,6 +17,7 @@ void RoomBuiltins_Register();
 void EventBuiltins_Register();
 void DateBuiltins_Register();
 void DebugBuiltins_Register();
+void GameSpeedBuiltins_Register();
 void ActionBuiltins_Register();
 
 // "Game..": motion, collision, instances, activation, rooms.

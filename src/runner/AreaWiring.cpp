@@ -29,6 +29,7 @@
 #include "runner/RoomClass.h"
 #include "runner/RoomInstances.h"
 #include "vm/BuiltinFunction.h"
+#include "vm/CollisionMask.h"
 #include "vm/CollisionTree.h"
 #include "vm/Instance.h"
 #include "vm/InstanceCommands.h"
@@ -121,6 +122,7 @@ void Runner_PublishGameInfo() {
     g.externalCallsOff = (g_GameHeader.infoFlags & INFO_STEAM) != 0 || g_CommandLine.steam;
     g.debugDisabled = g_GameHeader.debuggerDisabled != 0;
     g.collisionTree = g_Options.collisionTree || g.version2;
+    g_CollisionIntegerMode = g_Options.collisionTreeBounding || g.version2;
     g.usageMaskBit57 = ((g_GameHeader.functionClasses >> 57) & 1) != 0;
     g.formatVersion = g_GameHeader.formatVersion;
     g.gameId = static_cast<int32_t>(g_GameHeader.gameId);

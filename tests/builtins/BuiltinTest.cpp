@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "builtins/DsBuiltins.h"
 #include "builtins/Registrars.h"
 #include "core/String.h"
 #include "core/ValueConvert.h"
@@ -24,8 +25,11 @@ std::string Held::Text() const {
 
 void BuiltinTest::SetUp() {
     Builtin_Clear();
+    Game_RegisterBuiltins();
     Math_RegisterBuiltins();
+    Action_RegisterBuiltins();
     Misc_RegisterBuiltins();
+    DS_RegisterFunctions();
 }
 
 void BuiltinTest::TearDown() { Builtin_Clear(); }

@@ -1,0 +1,4 @@
+// Installs the sprites as the collision code's masks.
+#pragma once
+
+void Collision_InstallSpriteMasks();
