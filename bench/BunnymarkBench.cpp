@@ -2,12 +2,13 @@
 // 720 window, moving with gravity and bouncing off the edges, one page-item
 // draw each (batched by the vertex batch), then a present; side by side in
 // the same run with the LOVE 11.4 bunnymark of the anchors folder, both on
-// Mesa's software rasteriser under Xvfb.
+// Mesa's software rasteriser under Xvfb, both with alpha blending and
+// linear filtering.
 //
 // Counters (milliseconds per frame): update_ms the simulation, draw_ms our
 // side of the draws (page-item quads into the batch), mesa_ms the time spent
 // inside the OpenGL device (vertex upload, draw calls, present and the
-// rasteriser finishing), mean_ms whole frames. The max-N benchmarks search
+// rasteriser finishing; present_ms the present alone), mean_ms whole frames. The max-N benchmarks search
 // the largest N whose mean frame stays within 16.667 ms.
 //
 // Without a DISPLAY the program runs itself again under xvfb-run.
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "core/Globals.h"
+#include "gfx/GPUState.h"
 #include "gfx/Graphics.h"
 #include "gfx/TextureRegistry.h"
 #include "gfx/TexturedQuads.h"
@@ -42,12 +44,17 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 class TimingDevice final : public IGraphicsDevice {
 public:
     explicit TimingDevice(IGraphicsDevice* d) : d(d) {}
-    double spentMs = 0;
+    double spentMs = 0, presentMs = 0;
     const DeviceInfo& Info() const override { return d->Info(); }
     bool ResizeBackBuffer(int w, int h) override { return d->ResizeBackBuffer(w, h); }
     int BackBufferWidth() const override { return d->BackBufferWidth(); }
     int BackBufferHeight() const override { return d->BackBufferHeight(); }
-    bool Present() override { return Timed([&] { return d->Present(); }); }
+    bool Present() override {
+        double before = spentMs;
+        bool r = Timed([&] { return d->Present(); });
+        presentMs += spentMs - before;
+        return r;
+    }
     void SetRenderState(int id, uint32_t v) override { d->SetRenderState(id, v); }
     void SetSamplerState(int s, int k, uint32_t v) override { d->SetSamplerState(s, k, v); }
     void SetStageBlending(bool m) override { d->SetStageBlending(m); }
@@ -113,6 +120,8 @@ Scene& TheScene() {
     if (!g_WindowState.window || !Graphics_Init(g_WindowState.window, W, H, 0)) return s;
     s.timing = new TimingDevice(g_GraphicsDevice);
     g_GraphicsDevice = s.timing;
+    // As the anchor draws: alpha blending (the default) and linear filtering.
+    Texture_SetInterpolation(true);
     // A 26 x 37 sprite on a 64 x 64 page, opaque with a transparent border.
     std::vector<uint32_t> page(64 * 64, 0);
     for (int y = 1; y < 37; ++y)
@@ -123,7 +132,7 @@ Scene& TheScene() {
 }
 
 struct Frame {
-    double updateMs = 0, drawMs = 0, mesaMs = 0, totalMs = 0;
+    double updateMs = 0, drawMs = 0, mesaMs = 0, presentMs = 0, totalMs = 0;
 };
 
 // The classic bunnymark step: gravity, bounce off the edges, a random kick
@@ -155,7 +164,7 @@ void Update(std::vector<Bunny>& bunnies, std::mt19937& rng) {
 
 Frame RunFrame(Scene& s, std::vector<Bunny>& bunnies, std::mt19937& rng) {
     Frame f;
-    double mesa0 = s.timing->spentMs;
+    double mesa0 = s.timing->spentMs, present0 = s.timing->presentMs;
     auto t0 = Clock::now();
     Update(bunnies, rng);
     auto t1 = Clock::now();
@@ -170,6 +179,7 @@ Frame RunFrame(Scene& s, std::vector<Bunny>& bunnies, std::mt19937& rng) {
     f.updateMs = Ms(t1 - t0);
     f.drawMs = Ms(t2 - t1) - mesaInDraw;
     f.mesaMs = s.timing->spentMs - mesa0;
+    f.presentMs = s.timing->presentMs - present0;
     f.totalMs = Ms(t3 - t0);
     return f;
 }
@@ -208,6 +218,7 @@ void BM_Bunnymark(benchmark::State& state) {
         sum.updateMs += f.updateMs;
         sum.drawMs += f.drawMs;
         sum.mesaMs += f.mesaMs;
+        sum.presentMs += f.presentMs;
         sum.totalMs += f.totalMs;
     }
     double n = static_cast<double>(state.iterations());
@@ -215,15 +226,28 @@ void BM_Bunnymark(benchmark::State& state) {
     state.counters["draw_ms"] = sum.drawMs / n;
     state.counters["our_ms"] = (sum.updateMs + sum.drawMs) / n;
     state.counters["mesa_ms"] = sum.mesaMs / n;
+    state.counters["present_ms"] = sum.presentMs / n;
     state.counters["mean_ms"] = sum.totalMs / n;
     state.counters["drawcalls"] = Graphics_DrawCallCount / n;
 }
 
 // One run of the LOVE bunnymark; false when it cannot run.
 bool LoveRun(int n, int frames, int warmup, double* mean, double* update, double* draw, double* present) {
+    // `make bench` runs in the repository, beside which shared/ lies (two
+    // levels up from a worktree); LOVE would wait on its error screen for a
+    // folder that is not there, so it is looked for first.
+    std::string path;
     const char* dir = std::getenv("MARROWEN_LOVE_BUNNYMARK");
-    // `make bench` runs from the repository, beside which shared/ lies.
-    std::string path = dir ? dir : "../shared/anchors/love-bunnymark";
+    for (std::string c : {std::string(dir ? dir : ""), std::string("../shared/anchors/love-bunnymark"),
+                          std::string("../../shared/anchors/love-bunnymark")}) {
+        if (c.empty()) continue;
+        if (FILE* f = std::fopen((c + "/main.lua").c_str(), "r")) {
+            std::fclose(f);
+            path = c;
+            break;
+        }
+    }
+    if (path.empty()) return false;
     std::string cmd = "BUNNY_FRAMES=" + std::to_string(frames) + " BUNNY_WARMUP=" + std::to_string(warmup) +
                       " LIBGL_ALWAYS_SOFTWARE=1 love '" + path + "' " + std::to_string(n) + " draw 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");

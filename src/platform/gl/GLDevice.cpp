@@ -8,14 +8,16 @@
 // depth itself, with the same result in memory.
 //
 // The fixed-function pipeline the drawing code asks for (vertex colours,
-// stage-0 modulate or select, alpha test, flat shading, linear fog) is one
-// shader program whose switches are uniforms, sent only when they change.
+// stage-0 modulate or select, alpha test, flat shading, linear fog) is a
+// family of shader programs, one per combination of those switches.
 // Vertices from memory go through one streaming buffer written with
 // unsynchronised maps and orphaned when it wraps, so the CPU never waits for
 // the rasteriser.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "core/Console.h"
 #include "platform/GraphicsDevice.h"
@@ -43,73 +45,94 @@ namespace {
 
 constexpr uint32_t kStreamBytes = 8u << 20;
 
-const char* kVertexShader = R"(#version 330 core
+// One program per combination of the pipeline's switches, made when first
+// needed: a software rasteriser runs every branch of a shader under a mask,
+// so switches decided per draw cost nothing only when compiled out.
+const char* kVertexShader = R"(
 in vec3 aPos;
 in vec4 aColour;
 in vec2 aUV;
 uniform mat4 uWVP;
-uniform int uFlipY;
-uniform int uFogMode;
 out vec4 vColour;
 flat out vec4 vFlatColour;
 out vec2 vUV;
 out float vFogDistance;
 void main() {
     vec4 p = uWVP * vec4(aPos, 1.0);
-    vColour = aColour;
+#if FLAT
     vFlatColour = aColour;
+#else
+    vColour = aColour;
+#endif
     vUV = aUV;
-    vFogDistance = uFogMode == 1 ? p.z / p.w : p.w;
-    if (uFlipY == 1) {
-        p.y = -p.y;
-        p.z = 2.0 * p.z - p.w;
-    }
+#if FOG == 1
+    vFogDistance = p.z / p.w;
+#elif FOG == 2
+    vFogDistance = p.w;
+#endif
+#if FLIP_Y
+    p.y = -p.y;
+    p.z = 2.0 * p.z - p.w;
+#endif
     gl_Position = p;
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+const char* kFragmentShader = R"(
 in vec4 vColour;
 flat in vec4 vFlatColour;
 in vec2 vUV;
 in float vFogDistance;
 uniform sampler2D uTexture;
-uniform int uTextured;
-uniform int uModulate;
-uniform int uFlat;
-uniform int uAlphaTest;
 uniform int uAlphaFunc;
 uniform float uAlphaRef;
-uniform int uFogMode;
 uniform vec4 uFogColour;
 uniform float uFogStart;
 uniform float uFogEnd;
 out vec4 oColour;
 void main() {
-    vec4 c = uFlat == 1 ? vFlatColour : vColour;
-    if (uTextured == 1) {
-        vec4 t = texture(uTexture, vUV);
-        c = uModulate == 1 ? t * c : t;
-    }
-    if (uAlphaTest == 1) {
-        float a = floor(c.a * 255.0 + 0.5);
-        bool pass = true;
-        if (uAlphaFunc == 1) pass = false;
-        else if (uAlphaFunc == 2) pass = a < uAlphaRef;
-        else if (uAlphaFunc == 3) pass = a == uAlphaRef;
-        else if (uAlphaFunc == 4) pass = a <= uAlphaRef;
-        else if (uAlphaFunc == 5) pass = a > uAlphaRef;
-        else if (uAlphaFunc == 6) pass = a != uAlphaRef;
-        else if (uAlphaFunc == 7) pass = a >= uAlphaRef;
-        if (!pass) discard;
-    }
-    if (uFogMode != 0) {
-        float f = uFogEnd == uFogStart ? 1.0 : clamp((uFogEnd - vFogDistance) / (uFogEnd - uFogStart), 0.0, 1.0);
-        c.rgb = mix(uFogColour.rgb, c.rgb, f);
-    }
+#if FLAT
+    vec4 c = vFlatColour;
+#else
+    vec4 c = vColour;
+#endif
+#if TEXTURED == 1
+    c = texture(uTexture, vUV) * c;
+#elif TEXTURED == 2
+    c = texture(uTexture, vUV);
+#endif
+#if ALPHA_TEST
+    float a = floor(c.a * 255.0 + 0.5);
+    bool pass = true;
+    if (uAlphaFunc == 1) pass = false;
+    else if (uAlphaFunc == 2) pass = a < uAlphaRef;
+    else if (uAlphaFunc == 3) pass = a == uAlphaRef;
+    else if (uAlphaFunc == 4) pass = a <= uAlphaRef;
+    else if (uAlphaFunc == 5) pass = a > uAlphaRef;
+    else if (uAlphaFunc == 6) pass = a != uAlphaRef;
+    else if (uAlphaFunc == 7) pass = a >= uAlphaRef;
+    if (!pass) discard;
+#endif
+#if FOG
+    float f = uFogEnd == uFogStart ? 1.0 : clamp((uFogEnd - vFogDistance) / (uFogEnd - uFogStart), 0.0, 1.0);
+    c.rgb = mix(uFogColour.rgb, c.rgb, f);
+#endif
     oColour = c;
 }
 )";
+
+// Key bits: textured 0..2 (none, modulate, texture only), flat, alpha
+// test, fog 0..2.
+struct ProgramKey {
+    int textured, flat, alphaTest, fog;
+    int Index() const { return textured + 3 * (flat + 2 * (alphaTest + 2 * fog)); }
+};
+constexpr int kProgramVariants = 3 * 2 * 2 * 3;
+
+struct Program {
+    GLuint id = 0;
+    GLint uWVP = -1, uAlphaFunc = -1, uAlphaRef = -1, uFogColour = -1, uFogStart = -1, uFogEnd = -1;
+};
 
 enum Attribute { ATTR_POS = 0, ATTR_COLOUR = 1, ATTR_UV = 2 };
 
@@ -202,7 +225,7 @@ public:
         info.renderTargetCount = 1;
         info.hasClipControl = useClipControl;
 
-        if (!BuildProgram()) return false;
+        if (!UseProgram({0, 0, 0, 0})) return false;
         gl.glGenVertexArrays(1, &vao);
         gl.glBindVertexArray(vao);
         gl.glGenBuffers(1, &stream);
@@ -235,7 +258,8 @@ public:
         if (scratchFbo) gl.glDeleteFramebuffers(1, &scratchFbo);
         if (stream) gl.glDeleteBuffers(1, &stream);
         if (vao) gl.glDeleteVertexArrays(1, &vao);
-        if (program) gl.glDeleteProgram(program);
+        for (Program& p : programs)
+            if (p.id) gl.glDeleteProgram(p.id);
         gl.glDeleteSamplers(DEVICE_SAMPLER_STAGES, samplers);
         SdlGL_DeleteContext(context);
     }
@@ -664,9 +688,16 @@ private:
         return ok != 0;
     }
 
-    bool BuildProgram() {
+    bool BuildProgram(const ProgramKey& k, Program* out) {
+        char defines[256];
+        std::snprintf(defines, sizeof defines,
+                      "#version 330 core\n#define TEXTURED %d\n#define FLAT %d\n#define ALPHA_TEST %d\n#define FOG %d\n"
+                      "#define FLIP_Y %d\n",
+                      k.textured, k.flat, k.alphaTest, k.fog, useClipControl ? 0 : 1);
+        std::string vsText = std::string(defines) + kVertexShader, fsText = std::string(defines) + kFragmentShader;
         GLuint vs = gl.glCreateShader(GL_VERTEX_SHADER), fs = gl.glCreateShader(GL_FRAGMENT_SHADER);
-        bool ok = Compile(vs, kVertexShader) && Compile(fs, kFragmentShader);
+        bool ok = Compile(vs, vsText.c_str()) && Compile(fs, fsText.c_str());
+        GLuint program = 0;
         if (ok) {
             program = gl.glCreateProgram();
             gl.glAttachShader(program, vs);
@@ -681,55 +712,60 @@ private:
                 char log[1024];
                 gl.glGetProgramInfoLog(program, sizeof log, nullptr, log);
                 g_OutputConsole->Output("OpenGL program link failed: %s\n", log);
+                gl.glDeleteProgram(program);
                 ok = false;
             }
         }
         gl.glDeleteShader(vs);
         gl.glDeleteShader(fs);
         if (!ok) return false;
-        gl.glUseProgram(program);
         auto loc = [&](const char* n) { return gl.glGetUniformLocation(program, n); };
-        uWVP = loc("uWVP");
-        uFlipY = loc("uFlipY");
-        uFogMode = loc("uFogMode");
-        uTextured = loc("uTextured");
-        uModulate = loc("uModulate");
-        uFlat = loc("uFlat");
-        uAlphaTest = loc("uAlphaTest");
-        uAlphaFunc = loc("uAlphaFunc");
-        uAlphaRef = loc("uAlphaRef");
-        uFogColour = loc("uFogColour");
-        uFogStart = loc("uFogStart");
-        uFogEnd = loc("uFogEnd");
+        out->id = program;
+        out->uWVP = loc("uWVP");
+        out->uAlphaFunc = loc("uAlphaFunc");
+        out->uAlphaRef = loc("uAlphaRef");
+        out->uFogColour = loc("uFogColour");
+        out->uFogStart = loc("uFogStart");
+        out->uFogEnd = loc("uFogEnd");
+        gl.glUseProgram(program);
         gl.glUniform1i(loc("uTexture"), 0);
-        gl.glUniform1i(uFlipY, useClipControl ? 0 : 1);
+        return true;
+    }
+
+    bool UseProgram(const ProgramKey& k) {
+        Program& p = programs[k.Index()];
+        if (!p.id && !BuildProgram(k, &p)) return false;
+        if (current != &p) {
+            current = &p;
+            gl.glUseProgram(p.id);
+            matrixDirty = true;
+            uniformsDirty = true;
+        }
         return true;
     }
 
     void PrepareDraw() {
+        int fog = 0;
+        // Depth fog for an affine projection, distance fog otherwise.
+        if (rs[DRS_FOGENABLE]) fog = transforms[DTS_PROJECTION][11] == 0.0f ? 1 : 2;
+        ProgramKey key{bound[0] ? (modulate ? 1 : 2) : 0, rs[DRS_SHADEMODE] == 1 ? 1 : 0,
+                       rs[DRS_ALPHATESTENABLE] ? 1 : 0, fog};
+        if (!UseProgram(key)) return;
         if (matrixDirty) {
             float wv[16], wvp[16];
             Multiply(wv, transforms[DTS_WORLD], transforms[DTS_VIEW]);
             Multiply(wvp, wv, transforms[DTS_PROJECTION]);
-            gl.glUniformMatrix4fv(uWVP, 1, GL_FALSE, wvp);
+            gl.glUniformMatrix4fv(current->uWVP, 1, GL_FALSE, wvp);
             matrixDirty = false;
-            uniformsDirty = true;  // the fog kind follows the projection
         }
         if (uniformsDirty) {
-            gl.glUniform1i(uTextured, bound[0] ? 1 : 0);
-            gl.glUniform1i(uModulate, modulate ? 1 : 0);
-            gl.glUniform1i(uFlat, rs[DRS_SHADEMODE] == 1 ? 1 : 0);
-            gl.glUniform1i(uAlphaTest, rs[DRS_ALPHATESTENABLE] ? 1 : 0);
-            gl.glUniform1i(uAlphaFunc, static_cast<GLint>(rs[DRS_ALPHAFUNC]));
-            gl.glUniform1f(uAlphaRef, static_cast<float>(rs[DRS_ALPHAREF] & 255));
-            // Depth fog for an affine projection, distance fog otherwise.
-            int fog = 0;
-            if (rs[DRS_FOGENABLE]) fog = transforms[DTS_PROJECTION][11] == 0.0f ? 1 : 2;
-            gl.glUniform1i(uFogMode, fog);
+            gl.glUniform1i(current->uAlphaFunc, static_cast<GLint>(rs[DRS_ALPHAFUNC]));
+            gl.glUniform1f(current->uAlphaRef, static_cast<float>(rs[DRS_ALPHAREF] & 255));
             uint32_t c = rs[DRS_FOGCOLOR];
-            gl.glUniform4f(uFogColour, ((c >> 16) & 255) / 255.0f, ((c >> 8) & 255) / 255.0f, (c & 255) / 255.0f, 1.0f);
-            gl.glUniform1f(uFogStart, BitsToFloat(rs[DRS_FOGSTART]));
-            gl.glUniform1f(uFogEnd, BitsToFloat(rs[DRS_FOGEND]));
+            gl.glUniform4f(current->uFogColour, ((c >> 16) & 255) / 255.0f, ((c >> 8) & 255) / 255.0f,
+                           (c & 255) / 255.0f, 1.0f);
+            gl.glUniform1f(current->uFogStart, BitsToFloat(rs[DRS_FOGSTART]));
+            gl.glUniform1f(current->uFogEnd, BitsToFloat(rs[DRS_FOGEND]));
             uniformsDirty = false;
         }
     }
@@ -757,12 +793,12 @@ private:
     GLFunctions gl{};
     DeviceInfo info{};
     bool useClipControl = false;
-    GLuint program = 0, vao = 0, stream = 0, scratchFbo = 0;
+    Program programs[kProgramVariants];
+    Program* current = nullptr;
+    GLuint vao = 0, stream = 0, scratchFbo = 0;
     GLuint samplers[DEVICE_SAMPLER_STAGES] = {};
     uint32_t sampler[DEVICE_SAMPLER_STAGES][4] = {};
     uint32_t streamOffset = 0;
-    GLint uWVP = -1, uFlipY = -1, uFogMode = -1, uTextured = -1, uModulate = -1, uFlat = -1, uAlphaTest = -1,
-          uAlphaFunc = -1, uAlphaRef = -1, uFogColour = -1, uFogStart = -1, uFogEnd = -1;
     uint32_t rs[DRS_COUNT] = {};
     float transforms[3][16] = {};
     int vp[4] = {};
