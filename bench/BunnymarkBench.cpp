@@ -331,7 +331,7 @@ void BM_LoveBunnymarkMaxN60(benchmark::State& state) {
     state.counters["max_n_60fps"] = n;
 }
 
-BENCHMARK(BM_Bunnymark)->Arg(1000)->Arg(10000)->Arg(50000)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bunnymark)->Arg(1000)->Arg(10000)->Arg(50000)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoveBunnymark)->Arg(1000)->Arg(10000)->Arg(50000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BunnymarkMaxN60)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoveBunnymarkMaxN60)->Iterations(1)->Unit(benchmark::kMillisecond);

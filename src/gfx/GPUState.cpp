@@ -285,11 +285,7 @@ void Graphics_UpdateFogRange() {
 }
 
 void Texture_SetInterpolation(bool flag) {
-    for (int st = 0; st < GPU_SAMPLER_STAGES; ++st) {
-        g_GPUCompanion.interpolation[st] = flag;
-        GPUState_SetSamplerState(st, 0, flag ? 1 : 0);
-        GPUState_SetSamplerState(st, 1, flag ? 1 : 0);
-    }
+    for (int st = 0; st < GPU_SAMPLER_STAGES; ++st) Texture_SetInterpolationExt(st, flag);
 }
 
 void Texture_SetInterpolationExt(int stage, bool flag) {
@@ -300,11 +296,7 @@ void Texture_SetInterpolationExt(int stage, bool flag) {
 }
 
 void Texture_SetRepeat(bool flag) {
-    for (int st = 0; st < GPU_SAMPLER_STAGES; ++st) {
-        g_GPUCompanion.repeat[st] = flag;
-        GPUState_SetSamplerState(st, 2, flag ? 0 : 1);
-        GPUState_SetSamplerState(st, 3, flag ? 0 : 1);
-    }
+    for (int st = 0; st < GPU_SAMPLER_STAGES; ++st) Texture_SetRepeatExt(st, flag);
 }
 
 void Texture_SetRepeatExt(int stage, bool flag) {
