@@ -62,7 +62,7 @@ double OpenURL(const char* url) {
     Memory_FreeText(directory);
     Memory_FreeText(target);
     if (started) return 0;
-    g_DebugConsole->Output("OpenURL: ShellExecute failed.");
+    g_DebugConsole->Output("OpenURL: ShellExecute failed.\n");
     g_IoReportError("Could not launch openUrl", false);
     return 1;
 }
