@@ -110,6 +110,19 @@ void LimitObjects(PlatformJoystickInfo& info) {
     take(info.axes);
     take(info.hats);
 }
+
+// A table left by an earlier run is freed before a new one is made.
+void FreeTable() {
+    for (int i = 0; i < g_GamepadCount; ++i) {
+        delete g_Gamepads[i];
+        g_Gamepads[i] = nullptr;
+    }
+    g_GamepadCount = 0;
+    for (Gamepad*& p : s_OtherPads) p = nullptr;
+    s_FreePads.clear();
+    s_Others.clear();
+    for (int32_t& id : s_StandardIds) id = -1;
+}
 }  // namespace
 
 void XInput_Load() { s_Loaded = PlatformJoy_Start(); }
@@ -122,6 +135,7 @@ void XInput_ReportMissing() {
 }
 
 void Gamepads_Init(bool otherDevicesOff) {
+    FreeTable();
     s_OtherOff = otherDevicesOff;
     Gamepads_SetCount(STANDARD_SLOTS + (otherDevicesOff ? 0 : OTHER_SLOTS));
     for (int i = 0; i < STANDARD_SLOTS; ++i) {
@@ -141,15 +155,7 @@ void Gamepads_Init(bool otherDevicesOff) {
 }
 
 void Gamepads_Shutdown() {
-    for (int i = 0; i < g_GamepadCount; ++i) {
-        delete g_Gamepads[i];
-        g_Gamepads[i] = nullptr;
-    }
-    g_GamepadCount = 0;
-    for (Gamepad*& p : s_OtherPads) p = nullptr;
-    s_FreePads.clear();
-    s_Others.clear();
-    for (int32_t& id : s_StandardIds) id = -1;
+    FreeTable();
     PlatformJoy_Stop();
     s_Loaded = false;
 }

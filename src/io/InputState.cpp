@@ -7,11 +7,15 @@
 
 #include "core/Memory.h"
 #include "io/FileLocations.h"
+#include "gfx/Graphics.h"
+#include "gfx/ViewArea.h"
 #include "io/Gamepads.h"
+#include "io/Gestures.h"
 #include "io/IniFile.h"
 #include "io/Joysticks.h"
 #include "io/IoHooks.h"
 #include "io/IoText.h"
+#include "io/PlatformBuiltins.h"
 #include "platform/Keyboard.h"
 #include "platform/PlatformWindow.h"
 
@@ -24,7 +28,12 @@ VirtualButton* g_VirtualButtons = nullptr;
 int32_t g_VirtualButtonCount = 0;
 
 namespace {
-void DefaultDisplayMetrics(IoDisplayMetrics* m) { *m = IoDisplayMetrics{0, 0, -1, -1, 0, 0}; }
+void DefaultDisplayMetrics(IoDisplayMetrics* m) {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    Graphics_GetAppSurfaceRect(&left, &top, &right, &bottom);
+    *m = IoDisplayMetrics{g_GraphicsSettings.backBufferWidth, g_GraphicsSettings.backBufferHeight, g_GuiLayer.width,
+                          g_GuiLayer.height, left, top};
+}
 void DefaultDrawTriangles(const IoVertex*, int) {}
 }  // namespace
 
@@ -263,7 +272,11 @@ void IO_Update() {
     if (s_Record) WriteFrame();
 }
 
+void IO_ResetVirtualKeys() { s_PreviousTouchMask = 0; }
+
 void IO_End() {
+    Gamepads_Shutdown();
+    Gestures_Clear();
     CloseStream();
     Memory_Free(g_VirtualButtons);
     g_VirtualButtons = nullptr;

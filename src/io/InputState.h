@@ -96,7 +96,11 @@ struct VirtualButton {
 void IO_Init(const char* recordName, const char* playbackName);
 void IO_LoadOptions(const IniFile* options);
 void IO_Update();
+// Releases the gamepads, the gestures, the record stream and the virtual
+// buttons.
 void IO_End();
+// Forgets which virtual buttons were touched (at the end of a room).
+void IO_ResetVirtualKeys();
 void IO_Clear();
 bool IO_IsRecording();
 // Hands the execution core the readers and writers behind mouse_button,

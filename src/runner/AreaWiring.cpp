@@ -8,8 +8,15 @@
 #include "core/Console.h"
 #include "gfx/DrawColourBuiltins.h"
 #include "gfx/Window.h"
+#include "io/Gamepad.h"
+#include "io/GamepadBuiltins.h"
+#include "io/Gestures.h"
 #include "io/IniBuiltins.h"
 #include "io/InputState.h"
+#include "io/InteractionBuiltins.h"
+#include "io/IoHooks.h"
+#include "io/Joysticks.h"
+#include "io/PlatformBuiltins.h"
 #include "resources/ResourceChunks.h"
 #include "runner/ChunkDispatch.h"
 #include "runner/CommandLine.h"
@@ -22,6 +29,7 @@
 #include "runner/RoomState.h"
 #include "runner/RoomTable.h"
 #include "runner/Runner.h"
+#include "runner/RunState.h"
 #include "runner/RunnerErrors.h"
 #include "runner/ScriptTable.h"
 #include "runner/TextureChunks.h"
@@ -29,6 +37,8 @@
 #include "runner/RoomClass.h"
 #include "runner/RoomInstances.h"
 #include "vm/BuiltinFunction.h"
+#include "vm/BuiltinVariable.h"
+#include "vm/Constants.h"
 #include "vm/CollisionMask.h"
 #include "vm/CollisionTree.h"
 #include "vm/Instance.h"
@@ -58,6 +68,12 @@ CInstance* CreateOnNoLayer(CRoom*, float, float, int32_t, int32_t) { return null
 int32_t NoLayerNamed(CRoom*, const char*) { return -1; }
 
 bool CollisionPoint(CInstance* inst, float x, float y) { return inst->CollisionPoint(x, y, true); }
+
+void ProcessMessages() { Run_ProcessMessages(); }
+uint64_t FeatureMask() { return g_GameHeader.functionClasses; }
+const char* ConfigName() { return g_GameHeader.configName; }
+bool Restarted() { return !Runner_FirstPass; }
+const char* LaunchArgs() { return g_CommandLine.launchArgs; }
 
 void FillFamily(void (*&slot)(), void (*registrar)()) {
     if (!slot) slot = registrar;
@@ -104,15 +120,33 @@ void Runner_ConnectAreas() {
     f.treeExists = Collision_TreeExists;
     f.collisionStep = Collision_Pass;
     f.collisionPoint = CollisionPoint;
+    f.joystickStep = Joystick_Update;
+    f.gestureStep = Gesture_Update;
+    f.platformPoll = Platform_Update;
+    f.virtualKeysDraw = VirtualButton_Draw;
+    f.virtualKeysReset = IO_ResetVirtualKeys;
+    f.gamepadsAnnounce = Gamepads_ReportConnected;
 
     Builtins_FillFamilies(&g_BuiltinFamilies);
     FillFamily(g_BuiltinFamilies.files, Ini_RegisterBuiltins);
     FillFamily(g_BuiltinFamilies.graphics, DrawColour_RegisterBuiltins);
+    FillFamily(g_BuiltinFamilies.interaction, Interaction_RegisterBuiltins);
+    FillFamily(g_BuiltinFamilies.gamepad, GamepadFunctions_Register);
+    FillFamily(g_BuiltinFamilies.platform, Platform_RegisterBuiltins);
+    g_PlatformRegisterConstants = Platform_RegisterConstants;
+    g_PlatformRegisterGlobalVariables = Platform_RegisterVariables;
 
     TextureChunks_Install();
     Resources_InstallChunkReaders(Chunk_SetReader, Version2);
     Input_InstallServices();
     Window_InputHandler = Input_HandleWindowEvent;
+    Window_OnFocusLost = Platform_MarkPause;
+    g_IoProcessMessages = ProcessMessages;
+    g_IoWindowActive = Window_HasFocus;
+    g_IoFeatureMask = FeatureMask;
+    g_PlatformRunner.configName = ConfigName;
+    g_PlatformRunner.restarted = Restarted;
+    g_PlatformRunner.launchArgs = LaunchArgs;
     Window_OnGameEndRequest = RequestGameEnd;
 }
 

@@ -10,6 +10,7 @@
 #include "core/Time.h"
 #include "gfx/Graphics.h"
 #include "gfx/Window.h"
+#include "io/Gamepads.h"
 #include "io/InputState.h"
 #include "runner/AreaWiring.h"
 #include "runner/ChunkDispatch.h"
@@ -131,6 +132,7 @@ void Runner_StartUp() {
     g_TraceConsole->Output("IO Init\n");
     IO_Init(g_CommandLine.recording ? g_CommandLine.inputFile : nullptr,
             g_CommandLine.playback ? g_CommandLine.inputFile : nullptr);
+    Gamepads_Init(g_CommandLine.noDirectInput);
     g_TraceConsole->Output("Process Messages\n");
     Run_ProcessMessages();
     g_TraceConsole->Output("Splash!\n");
@@ -216,6 +218,7 @@ void Runner_EndOfRun() {
 }
 
 void Runner_Shutdown() {
+    IO_End();
     Constant_FreeAll();
     Builtin_Clear();
     Room_FreeAll();
