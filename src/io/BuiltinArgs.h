@@ -30,4 +30,6 @@ private:
 };
 
 // The result as a string value without text (no record).
-inline void Result_SetNoText(RValue* result) { Value_SetStringRecord(result, nullptr); }
+inline void Result_SetNoText(RValue* result) {
+    Value_SetStringRecord(result, nullptr);
+}

@@ -77,12 +77,15 @@ template <bool (Gamepad::*Test)(int) const>
 void F_GamepadButtonTest(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
     Gamepad* pad = CheckedPadOf(result, args);
     const int button = Value_GetArgInt32(args, 1);
-    if (pad) Value_SetReal(result, (pad->*Test)(Gamepad_TranslateButton(Value_GetArgInt32(args, 0), button)) ? 1 : 0);
+    if (pad)
+        Value_SetReal(result,
+                      (pad->*Test)(Gamepad_TranslateButton(Value_GetArgInt32(args, 0), button)) ? 1 : 0);
 }
 void F_GamepadButtonValue(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
     Gamepad* pad = CheckedPadOf(result, args);
     const int button = Value_GetArgInt32(args, 1);
-    if (pad) Value_SetReal(result, pad->ButtonValue(Gamepad_TranslateButton(Value_GetArgInt32(args, 0), button)));
+    if (pad)
+        Value_SetReal(result, pad->ButtonValue(Gamepad_TranslateButton(Value_GetArgInt32(args, 0), button)));
 }
 void F_GamepadAxisValue(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
     Gamepad* pad = CheckedPadOf(result, args);
@@ -141,7 +144,8 @@ void GamepadFunctions_Register() {
     Builtin_AddFunction("gamepad_add_hardware_mapping_from_file", F_GamepadAddMappingFromFile, 1, 1);
     Builtin_AddFunction("gamepad_get_hardware_mappings", F_GamepadGetHardwareMappings, 0, 1);
 
-    GamepadMapping_AddFromText(g_GamepadMappingDatabase, static_cast<int>(std::strlen(g_GamepadMappingDatabase)));
+    GamepadMapping_AddFromText(g_GamepadMappingDatabase,
+                               static_cast<int>(std::strlen(g_GamepadMappingDatabase)));
     GamepadMapping_AddFromFile("gamecontrollerdb.txt");
     if (const char* config = std::getenv("SDL_GAMECONTROLLERCONFIG")) GamepadMapping_AddFromString(config);
     XInput_Load();

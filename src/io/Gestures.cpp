@@ -28,8 +28,8 @@ constexpr int RING_SAMPLES = 64;
 
 struct TouchSample {
     int64_t time;
-    int32_t x, y;    // window pixels
-    float ix, iy;    // inches
+    int32_t x, y;  // window pixels
+    float ix, iy;  // inches
 };
 
 struct TouchTrack {
@@ -62,7 +62,9 @@ int32_t s_NextTouchId = 0;
 int32_t s_NextGestureId = 0;
 double s_DpiX = 96, s_DpiY = 96;
 
-bool Held(int32_t device) { return Mouse_IsButtonDown(1, device) != 0; }
+bool Held(int32_t device) {
+    return Mouse_IsButtonDown(1, device) != 0;
+}
 
 TouchSample Sample(int64_t now, int32_t x, int32_t y) {
     return TouchSample{now, x, y, static_cast<float>(x / s_DpiX), static_cast<float>(y / s_DpiY)};
@@ -89,7 +91,9 @@ bool HasTrack(int32_t device) {
     return false;
 }
 
-double InchesOf(double dx, double dy) { return std::hypot(dx / s_DpiX, dy / s_DpiY); }
+double InchesOf(double dx, double dy) {
+    return std::hypot(dx / s_DpiX, dy / s_DpiY);
+}
 
 // The angle of the line from a to b (inches), measured from the downward
 // axis and running the full circle.
@@ -120,15 +124,16 @@ void ToGui(double x, double y, double* gx, double* gy) {
 
 // Adds to `ids` the instances of the objects handling any of `types` whose
 // collision mask holds the window point, each once.
-void CollectInstances(std::vector<int32_t>* ids, std::initializer_list<int32_t> types, int32_t view, int32_t x,
-                      int32_t y) {
+void CollectInstances(std::vector<int32_t>* ids, std::initializer_list<int32_t> types, int32_t view,
+                      int32_t x, int32_t y) {
     int32_t rx = 0, ry = 0;
     ToRoom(view, x, y, &rx, &ry);
     for (int32_t type : types) {
         IoEvent_ForHandlers(EVENT_GESTURE, type, [&](CInstance* inst) {
             for (int32_t id : *ids)
                 if (id == inst->id) return;
-            if (g_IoInstanceCollisionPoint(inst, static_cast<float>(rx), static_cast<float>(ry))) ids->push_back(inst->id);
+            if (g_IoInstanceCollisionPoint(inst, static_cast<float>(rx), static_cast<float>(ry)))
+                ids->push_back(inst->id);
         });
     }
 }
@@ -265,14 +270,16 @@ public:
     void Update(int64_t now) override {
         UpdatePosition(now);
         if (state == 0) {
-            CollectInstances(&instances, {GESTURE_DRAG_START, GESTURE_DRAGGING, GESTURE_DRAG_END, GESTURE_FLICK}, view,
+            CollectInstances(&instances,
+                             {GESTURE_DRAG_START, GESTURE_DRAGGING, GESTURE_DRAG_END, GESTURE_FLICK}, view,
                              startX, startY);
             Queue(GESTURE_DRAG_START, MakeEventMap(startX, startY, startX, startY), instances);
             state = 1;
             return;
         }
         if (Held(device)) {
-            if (curX != prevX || curY != prevY) Queue(GESTURE_DRAGGING, MakeEventMap(curX, curY, prevX, prevY), instances);
+            if (curX != prevX || curY != prevY)
+                Queue(GESTURE_DRAGGING, MakeEventMap(curX, curY, prevX, prevY), instances);
             return;
         }
         const double seconds = static_cast<double>(now - lastUpdate) / 1000000.0;
@@ -310,7 +317,9 @@ public:
     int32_t tapCount = 0;
 
 protected:
-    bool NearStart() const { return InchesOf(curX - startX, curY - startY) < g_GestureSettings.doubleTapDistance; }
+    bool NearStart() const {
+        return InchesOf(curX - startX, curY - startY) < g_GestureSettings.doubleTapDistance;
+    }
     void StartDrag(int64_t now) { Spawn(new CGestureDrag(device, now, startX, startY)); }
 
 private:
@@ -320,7 +329,8 @@ private:
 
 class CGestureDoubleTap : public CGestureTap {
 public:
-    CGestureDoubleTap(int32_t dev, int64_t now, int32_t x, int32_t y) : CGestureTap(2, dev, now, x, y, x, y) {}
+    CGestureDoubleTap(int32_t dev, int64_t now, int32_t x, int32_t y)
+        : CGestureTap(2, dev, now, x, y, x, y) {}
 
     void Update(int64_t now) override {
         UpdatePosition(now);
@@ -393,7 +403,8 @@ void CGestureTap::UpdateSingle(int64_t now) {
 
 class CGestureUnknown : public CSingleFingerGesture {
 public:
-    CGestureUnknown(int32_t dev, int64_t now, int32_t x, int32_t y) : CSingleFingerGesture(0, dev, now, x, y, x, y) {}
+    CGestureUnknown(int32_t dev, int64_t now, int32_t x, int32_t y)
+        : CSingleFingerGesture(0, dev, now, x, y, x, y) {}
 
     void Update(int64_t now) override {
         UpdatePosition(now);
@@ -411,7 +422,8 @@ public:
 // ends when either is gone or released.
 class CTwoFingerGesture : public CGesture {
 public:
-    CTwoFingerGesture(int32_t kind, int32_t a, int32_t b, int64_t now) : CGesture(kind), touch1(a), touch2(b) {
+    CTwoFingerGesture(int32_t kind, int32_t a, int32_t b, int64_t now)
+        : CGesture(kind), touch1(a), touch2(b) {
         Begin(now);
     }
     bool UsesDevice(int32_t d) const override {
@@ -479,7 +491,8 @@ public:
         centreX = (p1.x + p2.x) * 0.5f;
         centreY = (p1.y + p2.y) * 0.5f;
         view = View_FindAtWindowPoint(static_cast<int32_t>(centreX), static_cast<int32_t>(centreY));
-        CollectInstances(&instances, types, view, static_cast<int32_t>(centreX), static_cast<int32_t>(centreY));
+        CollectInstances(&instances, types, view, static_cast<int32_t>(centreX),
+                         static_cast<int32_t>(centreY));
     }
 
     int32_t touch1, touch2;
@@ -509,7 +522,8 @@ public:
             }
             FixCentre({GESTURE_PINCH_IN, GESTURE_PINCH_OUT, GESTURE_PINCH_START, GESTURE_PINCH_END});
             startDistance = lastDistance = Distance();
-            Queue(GESTURE_PINCH_START, MakeMap("midpoint", "relativescale", 1, "absolutescale", 1), instances);
+            Queue(GESTURE_PINCH_START, MakeMap("midpoint", "relativescale", 1, "absolutescale", 1),
+                  instances);
             state = 1;
             return;
         }
@@ -526,8 +540,8 @@ public:
         if (!(last > 0)) return;
         const float relative = d / last;
         if (relative > 1)
-            Queue(GESTURE_PINCH_OUT, MakeMap("midpoint", "relativescale", relative, "absolutescale", absolute),
-                  instances);
+            Queue(GESTURE_PINCH_OUT,
+                  MakeMap("midpoint", "relativescale", relative, "absolutescale", absolute), instances);
         else if (relative < 1)
             Queue(GESTURE_PINCH_IN, MakeMap("midpoint", "relativescale", relative, "absolutescale", absolute),
                   instances);
@@ -556,7 +570,8 @@ public:
             return;
         }
         if (ending) {
-            Queue(GESTURE_ROTATE_END, MakeMap("pivot", "relativeangle", 0, "absoluteangle", total * RADIANS_TO_DEGREES),
+            Queue(GESTURE_ROTATE_END,
+                  MakeMap("pivot", "relativeangle", 0, "absoluteangle", total * RADIANS_TO_DEGREES),
                   instances);
             Finish();
             return;
@@ -569,7 +584,8 @@ public:
         total += change;
         lastAngle = a;
         Queue(GESTURE_ROTATING,
-              MakeMap("pivot", "relativeangle", change * RADIANS_TO_DEGREES, "absoluteangle", total * RADIANS_TO_DEGREES),
+              MakeMap("pivot", "relativeangle", change * RADIANS_TO_DEGREES, "absoluteangle",
+                      total * RADIANS_TO_DEGREES),
               instances);
     }
 
@@ -578,7 +594,9 @@ private:
     double total = 0;
 };
 
-void Spawn(CGesture* gesture) { s_Gestures.push_back(gesture); }
+void Spawn(CGesture* gesture) {
+    s_Gestures.push_back(gesture);
+}
 
 // ---------------------------------------------------------------- detection
 // Whether a two-finger gesture of the kind already holds both touches, or
@@ -666,16 +684,23 @@ void DetectRotations(int64_t now) {
                 const bool more1 = k1 + 1 < t1->count, more2 = k2 + 1 < t2->count;
                 if (!more1 && !more2) break;
                 if (s1.time > s2.time) {
-                    if (more1) ++k1; else ++k2;
+                    if (more1)
+                        ++k1;
+                    else
+                        ++k2;
                 } else if (s2.time > s1.time) {
-                    if (more2) ++k2; else ++k1;
+                    if (more2)
+                        ++k2;
+                    else
+                        ++k1;
                 } else {
                     if (more1) ++k1;
                     if (more2) ++k2;
                 }
             }
             const bool reachesBack = t1->Back(k1).time <= since && t2->Back(k2).time <= since;
-            if (!stopped && reachesBack && std::fabs(sum) > limit) Spawn(new CGestureRotate(t1->id, t2->id, now));
+            if (!stopped && reachesBack && std::fabs(sum) > limit)
+                Spawn(new CGestureRotate(t1->id, t2->id, now));
         }
     }
 }
@@ -714,7 +739,8 @@ void Dispatch() {
             CInstance* inst = Instance_FindById(id);
             if (!inst || !Event_IsLiveForPass(inst, pass)) continue;
             const CObject* object = Object_FindByIndex(inst->objectIndex);
-            if (object && object->HasEvent(EVENT_GESTURE, e.type)) Event_Perform(inst, inst, EVENT_GESTURE, e.type);
+            if (object && object->HasEvent(EVENT_GESTURE, e.type))
+                Event_Perform(inst, inst, EVENT_GESTURE, e.type);
         }
         IoEvent_PerformForHandlers(EVENT_GESTURE, GESTURE_GLOBAL_OFFSET + e.type);
         g_RunState.eventData = -1;

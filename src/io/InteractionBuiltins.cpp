@@ -11,8 +11,8 @@
 #include "io/FileLocations.h"
 #include "io/Gestures.h"
 #include "io/InputState.h"
-#include "io/Joysticks.h"
 #include "io/IoHooks.h"
+#include "io/Joysticks.h"
 #include "platform/Keyboard.h"
 #include "vm/BuiltinFunction.h"
 #include "vm/Services.h"
@@ -20,7 +20,9 @@
 namespace {
 constexpr int VK_NUMLOCK = 0x90;
 
-bool ValidDevice(int d) { return d >= 0 && d < INPUT_MOUSE_DEVICES; }
+bool ValidDevice(int d) {
+    return d >= 0 && d < INPUT_MOUSE_DEVICES;
+}
 
 // The shared rule of the three keyboard checks over one table: the
 // pseudo-keys count a byte only when it is exactly 1.
@@ -54,7 +56,9 @@ void F_KeyboardSetMap(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
 void F_KeyboardGetMap(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
     Value_SetReal(result, Keyboard_GetMap(Value_GetArgInt32(args, 0)));
 }
-void F_KeyboardUnsetMap(RValue*, CInstance*, CInstance*, int32_t, RValue*) { Keyboard_UnsetMap(); }
+void F_KeyboardUnsetMap(RValue*, CInstance*, CInstance*, int32_t, RValue*) {
+    Keyboard_UnsetMap();
+}
 
 void F_KeyboardGetNumlock(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
     Value_SetReal(result, Platform_GetNumLock() ? 1 : 0);
@@ -109,7 +113,9 @@ void F_IoClear(RValue*, CInstance*, CInstance*, int32_t, RValue*) {
     g_IoProcessMessages();
     IO_Clear();
 }
-void F_IoHandle(RValue*, CInstance*, CInstance*, int32_t, RValue*) { g_IoProcessMessages(); }
+void F_IoHandle(RValue*, CInstance*, CInstance*, int32_t, RValue*) {
+    g_IoProcessMessages();
+}
 
 // Waits on the window copy, which only the pumped events change.
 template <typename Done>
@@ -211,7 +217,8 @@ void DeviceToGui(RValue* result, RValue* args, bool wantY) {
     const int device = Value_GetArgInt32(args, 0);
     if (!ValidDevice(device)) return;
     float gx = 0, gy = 0;
-    Mouse_WindowToGui(static_cast<float>(Mouse_GetRawX(device)), static_cast<float>(Mouse_GetRawY(device)), &gx, &gy);
+    Mouse_WindowToGui(static_cast<float>(Mouse_GetRawX(device)), static_cast<float>(Mouse_GetRawY(device)),
+                      &gx, &gy);
     Value_SetReal(result, std::floor(wantY ? gy : gx));
 }
 }  // namespace

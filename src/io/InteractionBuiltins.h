@@ -18,8 +18,10 @@ void Interaction_RegisterBuiltins();
 // Routines the platform registrar registers as well, under their own names
 // and the Zuvo_* aliases.
 void F_DeviceMouseCheckButton(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
-void F_DeviceMouseCheckButtonPressed(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
-void F_DeviceMouseCheckButtonReleased(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+void F_DeviceMouseCheckButtonPressed(RValue* result, CInstance* self, CInstance* other, int32_t argc,
+                                     RValue* args);
+void F_DeviceMouseCheckButtonReleased(RValue* result, CInstance* self, CInstance* other, int32_t argc,
+                                      RValue* args);
 void F_DeviceMouseX(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_DeviceMouseY(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_DeviceMouseRawX(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);

@@ -18,8 +18,12 @@ void DefaultWindowToGui(float m[4][4]) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) m[r][c] = r == c ? 1.0f : 0.0f;
 }
-bool DefaultWindowActive() { return true; }
-uint64_t DefaultFeatureMask() { return ~0ull; }
+bool DefaultWindowActive() {
+    return true;
+}
+uint64_t DefaultFeatureMask() {
+    return ~0ull;
+}
 // Without the mask owner the instance's bounding box is the mask.
 bool DefaultCollisionPoint(CInstance* inst, float x, float y) {
     return x >= static_cast<float>(inst->bboxLeft) && x <= static_cast<float>(inst->bboxRight) &&

@@ -28,7 +28,9 @@ bool AnyJoystickHandler() {
     return false;
 }
 
-int SystemNumber(int scriptNumber) { return scriptNumber == 2 ? 1 : 0; }
+int SystemNumber(int scriptNumber) {
+    return scriptNumber == 2 ? 1 : 0;
+}
 
 bool Read(RValue* args, PlatformLegacyJoystick* state) {
     return PlatformJoy_ReadLegacy(SystemNumber(Value_GetArgInt32(args, 0)), state);

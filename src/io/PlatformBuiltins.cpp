@@ -64,8 +64,8 @@ double OpenUrlOrFile(const char* text) {
             File_ResolveBundlePath(path, sizeof path, text);
         } else {
             g_IoReportError(
-                "Protocol missing from URL. Should start with http, https, mailto etc or reference a saved or "
-                "included file.",
+                "Protocol missing from URL. Should start with http, https, mailto etc or reference a saved "
+                "or included file.",
                 false);
             return 0;
         }
@@ -93,7 +93,9 @@ void F_UrlOpen(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* arg
     const char* url = Value_GetStringText(&args[0]);
     Value_SetReal(result, OpenUrlOrFile(url ? url : ""));
 }
-void F_UrlGetDomain(RValue* result, CInstance*, CInstance*, int32_t, RValue*) { Value_SetString(result, "localhost"); }
+void F_UrlGetDomain(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
+    Value_SetString(result, "localhost");
+}
 
 // ---------------------------------------------------------------- system
 void F_GetTimer(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
@@ -105,9 +107,15 @@ void F_GetPlatform(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
 void F_GetDevice(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
     Value_SetReal(result, Platform_GetDeviceType());
 }
-void F_Zero(RValue* result, CInstance*, CInstance*, int32_t, RValue*) { Value_SetReal(result, 0); }
-void F_One(RValue* result, CInstance*, CInstance*, int32_t, RValue*) { Value_SetReal(result, 1); }
-void F_NoText(RValue* result, CInstance*, CInstance*, int32_t, RValue*) { Result_SetNoText(result); }
+void F_Zero(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
+    Value_SetReal(result, 0);
+}
+void F_One(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
+    Value_SetReal(result, 1);
+}
+void F_NoText(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
+    Result_SetNoText(result);
+}
 void F_OsGetConfig(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
     const char* name = g_PlatformRunner.configName ? g_PlatformRunner.configName() : nullptr;
     Value_SetString(result, name ? name : "");
@@ -148,7 +156,9 @@ void F_OsIsNetworkConnected(RValue* result, CInstance*, CInstance*, int32_t, RVa
 }
 // Power saving and the screen's orientation are no concern of a desktop:
 // the flag is read and nothing changes.
-void F_OsPowersaveEnable(RValue*, CInstance*, CInstance*, int32_t, RValue* args) { Value_GetArgBool(args, 0); }
+void F_OsPowersaveEnable(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
+    Value_GetArgBool(args, 0);
+}
 void F_OsLockOrientation(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
     Value_GetArgBool(args, 0);
     Value_SetReal(result, 0);
@@ -322,12 +332,24 @@ bool GetReal(RValue* out, double value) {
     Value_SetReal(out, value);
     return true;
 }
-bool GV_OsType(CInstance*, int32_t, RValue* out) { return GetReal(out, Platform_GetOSType()); }
-bool GV_OsDevice(CInstance*, int32_t, RValue* out) { return GetReal(out, Platform_GetDeviceType()); }
-bool GV_OsVersion(CInstance*, int32_t, RValue* out) { return GetReal(out, Platform_GetOSVersion()); }
-bool GV_OsBrowser(CInstance*, int32_t, RValue* out) { return GetReal(out, -1); }
-bool GV_BrowserWidth(CInstance*, int32_t, RValue* out) { return GetReal(out, Platform_GetBackBufferWidth()); }
-bool GV_BrowserHeight(CInstance*, int32_t, RValue* out) { return GetReal(out, Platform_GetBackBufferHeight()); }
+bool GV_OsType(CInstance*, int32_t, RValue* out) {
+    return GetReal(out, Platform_GetOSType());
+}
+bool GV_OsDevice(CInstance*, int32_t, RValue* out) {
+    return GetReal(out, Platform_GetDeviceType());
+}
+bool GV_OsVersion(CInstance*, int32_t, RValue* out) {
+    return GetReal(out, Platform_GetOSVersion());
+}
+bool GV_OsBrowser(CInstance*, int32_t, RValue* out) {
+    return GetReal(out, -1);
+}
+bool GV_BrowserWidth(CInstance*, int32_t, RValue* out) {
+    return GetReal(out, Platform_GetBackBufferWidth());
+}
+bool GV_BrowserHeight(CInstance*, int32_t, RValue* out) {
+    return GetReal(out, Platform_GetBackBufferHeight());
+}
 
 struct NamedConstant {
     const char* name;
@@ -335,37 +357,103 @@ struct NamedConstant {
 };
 // The operating systems before os_llvm_win32 are the core's own constants.
 constexpr NamedConstant CONSTANTS[] = {
-    {"os_llvm_win32", 65536}, {"os_llvm_macosx", 65537}, {"os_llvm_psp", 65538}, {"os_llvm_ios", 65539},
-    {"os_llvm_android", 65540}, {"os_llvm_symbian", 65541}, {"os_llvm_linux", 65542}, {"os_llvm_winphone", 65543},
-    {"device_ios_unknown", -1}, {"device_ios_iphone", 0}, {"device_ios_iphone_retina", 1}, {"device_ios_ipad", 2},
-    {"device_ios_ipad_retina", 3}, {"device_ios_iphone5", 4}, {"device_emulator", 256}, {"device_tablet", 2},
-    {"browser_not_a_browser", -1}, {"browser_unknown", 0}, {"browser_ie", 1}, {"browser_firefox", 2},
-    {"browser_chrome", 3}, {"browser_safari", 4}, {"browser_safari_mobile", 5}, {"browser_opera", 6},
-    {"browser_android_default", 7}, {"browser_windows_store", 8}, {"browser_tizen", 9}, {"browser_ie_mobile", 10},
-    {"of_challenge_win", 0}, {"of_challenge_lose", 1}, {"of_challenge_tie", 2}, {"leaderboard_type_number", 0},
-    {"leaderboard_type_time_mins_secs", 1}, {"achievement_our_info", 1002}, {"achievement_friends_info", 1003},
-    {"achievement_leaderboard_info", 1004}, {"achievement_achievement_info", 1005},
-    {"achievement_pic_loaded", 1006}, {"achievement_challenge_completed", 1007},
-    {"achievement_challenge_completed_by_remote", 1008}, {"achievement_challenge_received", 1009},
-    {"achievement_challenge_list_received", 1010}, {"achievement_challenge_launched", 1011},
-    {"achievement_stat_event", 1015}, {"achievement_filter_all_players", 0},
-    {"achievement_filter_friends_only", 1}, {"achievement_filter_favorites_only", 2},
-    {"achievement_filter_friends_alt", 3}, {"achievement_type_achievement_challenge", 0},
-    {"achievement_type_achievement_score", 1}, {"asset_unknown", -1}, {"asset_object", 0}, {"asset_sprite", 1},
-    {"asset_sound", 2}, {"asset_room", 3}, {"asset_background", 4}, {"asset_path", 5}, {"asset_script", 6},
-    {"asset_font", 7}, {"asset_timeline", 8}, {"ds_type_map", 1}, {"ds_type_list", 2}, {"ds_type_stack", 3},
-    {"ds_type_queue", 4}, {"ds_type_grid", 5}, {"ds_type_priority", 6}, {"fb_login_default", 0},
-    {"fb_login_fallback_to_webview", 1}, {"fb_login_no_fallback_to_webview", 2}, {"fb_login_forcing_webview", 3},
-    {"fb_login_use_system_account", 4}, {"fb_login_forcing_safari", 5},
+    {"os_llvm_win32", 65536},
+    {"os_llvm_macosx", 65537},
+    {"os_llvm_psp", 65538},
+    {"os_llvm_ios", 65539},
+    {"os_llvm_android", 65540},
+    {"os_llvm_symbian", 65541},
+    {"os_llvm_linux", 65542},
+    {"os_llvm_winphone", 65543},
+    {"device_ios_unknown", -1},
+    {"device_ios_iphone", 0},
+    {"device_ios_iphone_retina", 1},
+    {"device_ios_ipad", 2},
+    {"device_ios_ipad_retina", 3},
+    {"device_ios_iphone5", 4},
+    {"device_emulator", 256},
+    {"device_tablet", 2},
+    {"browser_not_a_browser", -1},
+    {"browser_unknown", 0},
+    {"browser_ie", 1},
+    {"browser_firefox", 2},
+    {"browser_chrome", 3},
+    {"browser_safari", 4},
+    {"browser_safari_mobile", 5},
+    {"browser_opera", 6},
+    {"browser_android_default", 7},
+    {"browser_windows_store", 8},
+    {"browser_tizen", 9},
+    {"browser_ie_mobile", 10},
+    {"of_challenge_win", 0},
+    {"of_challenge_lose", 1},
+    {"of_challenge_tie", 2},
+    {"leaderboard_type_number", 0},
+    {"leaderboard_type_time_mins_secs", 1},
+    {"achievement_our_info", 1002},
+    {"achievement_friends_info", 1003},
+    {"achievement_leaderboard_info", 1004},
+    {"achievement_achievement_info", 1005},
+    {"achievement_pic_loaded", 1006},
+    {"achievement_challenge_completed", 1007},
+    {"achievement_challenge_completed_by_remote", 1008},
+    {"achievement_challenge_received", 1009},
+    {"achievement_challenge_list_received", 1010},
+    {"achievement_challenge_launched", 1011},
+    {"achievement_stat_event", 1015},
+    {"achievement_filter_all_players", 0},
+    {"achievement_filter_friends_only", 1},
+    {"achievement_filter_favorites_only", 2},
+    {"achievement_filter_friends_alt", 3},
+    {"achievement_type_achievement_challenge", 0},
+    {"achievement_type_achievement_score", 1},
+    {"asset_unknown", -1},
+    {"asset_object", 0},
+    {"asset_sprite", 1},
+    {"asset_sound", 2},
+    {"asset_room", 3},
+    {"asset_background", 4},
+    {"asset_path", 5},
+    {"asset_script", 6},
+    {"asset_font", 7},
+    {"asset_timeline", 8},
+    {"ds_type_map", 1},
+    {"ds_type_list", 2},
+    {"ds_type_stack", 3},
+    {"ds_type_queue", 4},
+    {"ds_type_grid", 5},
+    {"ds_type_priority", 6},
+    {"fb_login_default", 0},
+    {"fb_login_fallback_to_webview", 1},
+    {"fb_login_no_fallback_to_webview", 2},
+    {"fb_login_forcing_webview", 3},
+    {"fb_login_use_system_account", 4},
+    {"fb_login_forcing_safari", 5},
 };
 constexpr NamedConstant KEYBOARD_CONSTANTS[] = {
-    {"kbv_type_default", 0}, {"kbv_type_ascii", 1}, {"kbv_type_url", 2}, {"kbv_type_email", 3},
-    {"kbv_type_numbers", 4}, {"kbv_type_phone", 5}, {"kbv_type_phone_name", 6}, {"kbv_returnkey_default", 0},
-    {"kbv_returnkey_go", 1}, {"kbv_returnkey_google", 2}, {"kbv_returnkey_join", 3}, {"kbv_returnkey_next", 4},
-    {"kbv_returnkey_route", 5}, {"kbv_returnkey_search", 6}, {"kbv_returnkey_send", 7},
-    {"kbv_returnkey_yahoo", 8}, {"kbv_returnkey_done", 9}, {"kbv_returnkey_continue", 10},
-    {"kbv_returnkey_emergency", 11}, {"kbv_autocapitalize_none", 0}, {"kbv_autocapitalize_words", 1},
-    {"kbv_autocapitalize_sentences", 2}, {"kbv_autocapitalize_characters", 3},
+    {"kbv_type_default", 0},
+    {"kbv_type_ascii", 1},
+    {"kbv_type_url", 2},
+    {"kbv_type_email", 3},
+    {"kbv_type_numbers", 4},
+    {"kbv_type_phone", 5},
+    {"kbv_type_phone_name", 6},
+    {"kbv_returnkey_default", 0},
+    {"kbv_returnkey_go", 1},
+    {"kbv_returnkey_google", 2},
+    {"kbv_returnkey_join", 3},
+    {"kbv_returnkey_next", 4},
+    {"kbv_returnkey_route", 5},
+    {"kbv_returnkey_search", 6},
+    {"kbv_returnkey_send", 7},
+    {"kbv_returnkey_yahoo", 8},
+    {"kbv_returnkey_done", 9},
+    {"kbv_returnkey_continue", 10},
+    {"kbv_returnkey_emergency", 11},
+    {"kbv_autocapitalize_none", 0},
+    {"kbv_autocapitalize_words", 1},
+    {"kbv_autocapitalize_sentences", 2},
+    {"kbv_autocapitalize_characters", 3},
 };
 }  // namespace
 
@@ -375,8 +463,12 @@ void Platform_AddReleaseModeSwitch(const char* name, BuiltinRoutine checked, Bui
     s_ReleaseSwitches.push_back(ReleaseModeSwitch{name, checked, unchecked});
 }
 
-void Platform_MarkPause() { s_PauseMarked = true; }
-bool Platform_IsPaused() { return s_Paused; }
+void Platform_MarkPause() {
+    s_PauseMarked = true;
+}
+bool Platform_IsPaused() {
+    return s_Paused;
+}
 
 void Platform_Update() {
     if (s_PauseMarked) {

@@ -19,14 +19,14 @@ constexpr double DEFAULT_DPI = 96;
 
 // The language codes, searched in this order (the first match wins).
 const char* const LANGUAGES[] = {
-    "af",  "sq",  "gsw", "am",  "ar",  "hy",  "as",  "az",  "ba",  "eu",  "be",  "bn",  "br",  "bg",  "ku",
-    "chr", "ca",  "zh",  "co",  "hr",  "cs",  "da",  "prs", "dv",  "nl",  "en",  "et",  "fo",  "fil", "fi",
-    "fr",  "fy",  "gl",  "ka",  "de",  "el",  "kl",  "gu",  "ha",  "haw", "he",  "hi",  "hu",  "is",  "ig",
-    "id",  "iu",  "ga",  "xh",  "zu",  "it",  "ja",  "kn",  "kk",  "kh",  "qut", "rw",  "kok", "ko",  "ky",
-    "lo",  "lv",  "lt",  "dsb", "lb",  "mk",  "ms",  "ml",  "mt",  "mi",  "arn", "mr",  "moh", "mn",  "ne",
-    "no",  "oc",  "or",  "ps",  "pl",  "pt",  "ff",  "pa",  "quz", "ro",  "rm",  "ru",  "sah", "smn", "sa",
-    "nso", "tn",  "si",  "sk",  "sl",  "es",  "sw",  "sv",  "syr", "tg",  "tzm", "ta",  "tt",  "te",  "th",
-    "bo",  "ti",  "tr",  "tk",  "uk",  "hsb", "ur",  "ug",  "uz",  "ca",  "vi",  "cy",  "wo",  "ii",  "yo"};
+    "af",  "sq", "gsw", "am",  "ar", "hy",  "as", "az",  "ba",  "eu",  "be",  "bn", "br",  "bg",  "ku",
+    "chr", "ca", "zh",  "co",  "hr", "cs",  "da", "prs", "dv",  "nl",  "en",  "et", "fo",  "fil", "fi",
+    "fr",  "fy", "gl",  "ka",  "de", "el",  "kl", "gu",  "ha",  "haw", "he",  "hi", "hu",  "is",  "ig",
+    "id",  "iu", "ga",  "xh",  "zu", "it",  "ja", "kn",  "kk",  "kh",  "qut", "rw", "kok", "ko",  "ky",
+    "lo",  "lv", "lt",  "dsb", "lb", "mk",  "ms", "ml",  "mt",  "mi",  "arn", "mr", "moh", "mn",  "ne",
+    "no",  "oc", "or",  "ps",  "pl", "pt",  "ff", "pa",  "quz", "ro",  "rm",  "ru", "sah", "smn", "sa",
+    "nso", "tn", "si",  "sk",  "sl", "es",  "sw", "sv",  "syr", "tg",  "tzm", "ta", "tt",  "te",  "th",
+    "bo",  "ti", "tr",  "tk",  "uk", "hsb", "ur", "ug",  "uz",  "ca",  "vi",  "cy", "wo",  "ii",  "yo"};
 // Locale languages that the table knows under another code: both written
 // forms of Norwegian are one language there, and Khmer has its own code.
 const char* const ALIASES[][2] = {{"nb", "no"}, {"nn", "no"}, {"km", "kh"}, {"iw", "he"}};
@@ -67,14 +67,18 @@ double OpenURL(const char* url) {
     return 1;
 }
 
-double Platform_GetOSType() { return OS_LINUX; }
+double Platform_GetOSType() {
+    return OS_LINUX;
+}
 
 double Platform_GetOSVersion() {
     int major = 0, minor = 0;
     return Platform_GetKernelVersion(&major, &minor) ? major * 65536.0 + minor : -1;
 }
 
-int32_t Platform_GetDeviceType() { return -1; }
+int32_t Platform_GetDeviceType() {
+    return -1;
+}
 
 const char* Platform_LanguageOfLocale(const char* locale) {
     std::string language, country;
@@ -87,7 +91,9 @@ const char* Platform_LanguageOfLocale(const char* locale) {
     return "--";
 }
 
-const char* Platform_GetLanguage() { return Platform_LanguageOfLocale(Platform_GetLocaleName().c_str()); }
+const char* Platform_GetLanguage() {
+    return Platform_LanguageOfLocale(Platform_GetLocaleName().c_str());
+}
 
 char* Platform_GetRegion() {
     std::string language, country;
@@ -105,7 +111,9 @@ double Platform_GetDpiY() {
     return Platform_GetDisplayDpi(&x, &y) ? y : DEFAULT_DPI;
 }
 
-bool Platform_IsNetworkConnected() { return Platform_IsNetworkUp(); }
+bool Platform_IsNetworkConnected() {
+    return Platform_IsNetworkUp();
+}
 
 void Platform_GetMachineGuid(char** out) {
     std::string id;
@@ -162,5 +170,9 @@ char* Platform_GetHardwareReport() {
     return Text_Duplicate(out);
 }
 
-double Platform_GetBackBufferWidth() { return g_GraphicsSettings.backBufferWidth; }
-double Platform_GetBackBufferHeight() { return g_GraphicsSettings.backBufferHeight; }
+double Platform_GetBackBufferWidth() {
+    return g_GraphicsSettings.backBufferWidth;
+}
+double Platform_GetBackBufferHeight() {
+    return g_GraphicsSettings.backBufferHeight;
+}

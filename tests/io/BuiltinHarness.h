@@ -12,7 +12,9 @@
 #include "core/ValueConvert.h"
 #include "vm/BuiltinFunction.h"
 
-inline RValue R(double d) { return Value_Real(d); }
+inline RValue R(double d) {
+    return Value_Real(d);
+}
 inline RValue S(const char* text) {
     RValue v;
     Value_MakeString(&v, text);
@@ -47,7 +49,8 @@ inline Result CallBuiltin(const char* name, std::vector<RValue> args = {}) {
     std::vector<RValue*> pointers;
     for (RValue& a : args) pointers.push_back(&a);
     pointers.push_back(nullptr);
-    Builtin_CallByIndex(nullptr, nullptr, &result.value, static_cast<int32_t>(args.size()), id, pointers.data());
+    Builtin_CallByIndex(nullptr, nullptr, &result.value, static_cast<int32_t>(args.size()), id,
+                        pointers.data());
     for (RValue& a : args) Value_Release(&a);
     return result;
 }

@@ -19,7 +19,8 @@ std::vector<EventData> g_EventLogData;
 namespace {
 void tsl_Object_Any_Event_0(CInstance* self, CInstance*) {
     char line[64];
-    std::snprintf(line, sizeof line, "%d.%d:%d", g_CurrentEventKind, g_CurrentEventNumber, self ? self->id : -1);
+    std::snprintf(line, sizeof line, "%d.%d:%d", g_CurrentEventKind, g_CurrentEventNumber,
+                  self ? self->id : -1);
     g_EventLog.emplace_back(line);
     EventData data;
     if (CDS_Map* map = g_RunState.eventData >= 0 ? DS_MapAt(g_RunState.eventData) : nullptr) {
@@ -82,7 +83,8 @@ void EventGame::TearDown() {
     Code_FreeList();
     Builtin_FreeVariables();
     Variable_FreeNames();
-    for (InstanceArray* a : {&g_ObjectChangeArray, &g_DepthChangeArray, &g_ActivationArray}) InstanceArray_Free(a);
+    for (InstanceArray* a : {&g_ObjectChangeArray, &g_DepthChangeArray, &g_ActivationArray})
+        InstanceArray_Free(a);
     if (g_GlobalObject) ZVObject_Dispose(g_GlobalObject);
     g_GlobalObject = nullptr;
     ZVObject_DeleteFreeList();

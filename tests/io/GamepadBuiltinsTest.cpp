@@ -39,7 +39,9 @@ protected:
     ErrorCapture errors;
 };
 
-double Pad(const char* name, double pad) { return CallBuiltin(name, {R(pad)}).Real(); }
+double Pad(const char* name, double pad) {
+    return CallBuiltin(name, {R(pad)}).Real();
+}
 }  // namespace
 
 TEST_F(GamepadBuiltins, ReadsTranslateTheStandardControls) {
@@ -54,7 +56,7 @@ TEST_F(GamepadBuiltins, ReadsTranslateTheStandardControls) {
     EXPECT_EQ(CallBuiltin("gamepad_button_check", {R(0), R(GP_FACE1)}).Real(), 1);
     EXPECT_EQ(CallBuiltin("gamepad_button_check_pressed", {R(0), R(GP_FACE1)}).Real(), 1);
     EXPECT_EQ(CallBuiltin("gamepad_button_check", {R(4), R(GP_FACE1)}).Real(), 1);  // raw button 0
-    EXPECT_EQ(CallBuiltin("gamepad_button_check", {R(0), R(40000)}).Real(), 0);    // d-pad up
+    EXPECT_EQ(CallBuiltin("gamepad_button_check", {R(0), R(40000)}).Real(), 0);     // d-pad up
     EXPECT_EQ(CallBuiltin("gamepad_button_value", {R(0), R(12)}).Real(), 1);
     // Pushed up on a standard pad reads negative, as on the others.
     EXPECT_EQ(CallBuiltin("gamepad_axis_value", {R(0), R(GP_AXISLV)}).Real(), -0.5);
@@ -77,8 +79,9 @@ TEST_F(GamepadBuiltins, ThresholdsAndDeadZonesOutsideTheRangeAreRefused) {
     CallBuiltin("gamepad_set_button_threshold", {R(2), R(-0.1)});
     CallBuiltin("gamepad_set_button_threshold", {R(2), R(0.25)});
     EXPECT_EQ(Pad("gamepad_get_button_threshold", 2), 0.25);
-    EXPECT_EQ(errors.Messages(), (std::vector<std::string>{"Axis dead zone is outside the accepted range",
-                                                           "Button threshold is outside the accepted range"}));
+    EXPECT_EQ(errors.Messages(),
+              (std::vector<std::string>{"Axis dead zone is outside the accepted range",
+                                        "Button threshold is outside the accepted range"}));
     EXPECT_EQ(errors.GameEndRequests(), 0);
 }
 
@@ -92,7 +95,8 @@ TEST_F(GamepadBuiltins, ColourDescriptionAndMappings) {
     CallBuiltin("gamepad_set_colour", {R(0), R(0x0000FF)});
     CallBuiltin("gamepad_set_color", {R(9), R(0x0000FF)});
     EXPECT_NE(console.Debug().find("setting pad color to 0x1ff0000\n"), std::string::npos);
-    EXPECT_EQ(console.Debug().find("setting pad color", console.Debug().find("0x1ff0000") + 1), std::string::npos);
+    EXPECT_EQ(console.Debug().find("setting pad color", console.Debug().find("0x1ff0000") + 1),
+              std::string::npos);
 
     std::snprintf(g_Gamepads[1]->description, sizeof g_Gamepads[1]->description, "%s", "Pad Two");
     EXPECT_EQ(CallBuiltin("gamepad_get_description", {R(1)}).Text(), "Pad Two");
@@ -105,8 +109,9 @@ TEST_F(GamepadBuiltins, ColourDescriptionAndMappings) {
     EXPECT_EQ(console.Debug(), "Unable to parse mapping string - nonsense\n");
     CallBuiltin("gamepad_add_hardware_mapping_from_string",
                 {S("0300000000000000000000000000bbbb,Text Pad,a:b1,platform:Linux,")});
-    Write(Save("more.txt"), "0300000000000000000000000000cccc,A,a:b0,platform:Linux,\n"
-                            "0300000000000000000000000000dddd,B,b:b0,platform:Linux,\n");
+    Write(Save("more.txt"),
+          "0300000000000000000000000000cccc,A,a:b0,platform:Linux,\n"
+          "0300000000000000000000000000dddd,B,b:b0,platform:Linux,\n");
     EXPECT_EQ(CallBuiltin("gamepad_add_hardware_mapping_from_file", {S("more.txt")}).Real(), 2);
     EXPECT_EQ(CallBuiltin("gamepad_add_hardware_mapping_from_file", {S("absent.txt")}).Real(), 0);
     const std::string all = CallBuiltin("gamepad_get_hardware_mappings").Text();

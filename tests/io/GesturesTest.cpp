@@ -15,10 +15,14 @@
 
 namespace {
 int64_t s_Now = 1000000;
-int64_t Now() { return s_Now; }
+int64_t Now() {
+    return s_Now;
+}
 void NoSleep(int64_t) {}
 const TimeSource s_Clock = {Now, NoSleep};
-bool NoKeys(int) { return false; }
+bool NoKeys(int) {
+    return false;
+}
 
 constexpr int64_t FRAME = 16000;
 
@@ -230,7 +234,8 @@ TEST_F(Gestures, TwoTouchesTurningTogetherRotate) {
     // degree a step.
     auto place = [](double degrees, bool held) {
         const double r = degrees * 3.14159265358979 / 180;
-        const int dx = static_cast<int>(std::lround(100 * std::cos(r))), dy = static_cast<int>(std::lround(100 * std::sin(r)));
+        const int dx = static_cast<int>(std::lround(100 * std::cos(r))),
+                  dy = static_cast<int>(std::lround(100 * std::sin(r)));
         g_InputStep.mouseHeld[3] = g_InputStep.mouseHeld[6] = held ? 1 : 0;
         g_InputStep.mouseX[1] = 300 - dx;
         g_InputStep.mouseY[1] = 300 - dy;
@@ -263,7 +268,8 @@ TEST_F(Gestures, TwoTouchesTurningTogetherRotate) {
     EXPECT_EQ(data.front().size(), 23u);
     // Each step turns the line by about a degree; the end reports the total.
     EXPECT_NEAR(std::fabs(std::stod(data[1].at("relativeangle"))), 1.0, 0.5);  // whole pixels
-    EXPECT_NEAR(std::fabs(std::stod(data.back().at("absoluteangle"))), static_cast<double>(rotate.size() - 2), 0.5);
+    EXPECT_NEAR(std::fabs(std::stod(data.back().at("absoluteangle"))), static_cast<double>(rotate.size() - 2),
+                0.5);
 }
 
 TEST_F(Gestures, SettingsBuiltins) {

@@ -64,6 +64,7 @@ TEST_F(IniBuiltins, WithoutAnOpenIniEveryAccessReportsAndKeepsItsResult) {
     CallBuiltin("ini_section_delete", {S("a")});
     const std::string read = "Trying to read from undefined INI file";
     const std::string change = "Trying to change undefined INI file";
-    EXPECT_EQ(errors.Messages(), (std::vector<std::string>{read, read, read, read, change, change, change, change}));
+    EXPECT_EQ(errors.Messages(),
+              (std::vector<std::string>{read, read, read, read, change, change, change, change}));
     EXPECT_EQ(errors.GameEndRequests(), 0);
 }

@@ -15,7 +15,9 @@
 #include "vm/Variable.h"
 
 namespace {
-bool NoKeyDown(int) { return false; }
+bool NoKeyDown(int) {
+    return false;
+}
 
 class Interaction : public ::testing::Test {
 protected:
@@ -37,7 +39,9 @@ protected:
     void (*savedGui)(float[4][4]) = g_IoGetWindowToGui;
 };
 
-double Check(const char* name, double key) { return CallBuiltin(name, {R(key)}).Real(); }
+double Check(const char* name, double key) {
+    return CallBuiltin(name, {R(key)}).Real();
+}
 }  // namespace
 
 TEST_F(Interaction, KeyboardChecksWithThePseudoKeys) {
@@ -259,7 +263,8 @@ TEST_F(Interaction, VirtualKeysFillTheTableAndRefuseBadHandles) {
     EXPECT_TRUE(errors.Messages().empty());
     CallBuiltin("virtual_key_delete", {R(0)});
     CallBuiltin("virtual_key_show", {R(VIRTUAL_BUTTONS + 1)});
-    EXPECT_EQ(errors.Messages(), (std::vector<std::string>{"Illegal virtual key handle", "Illegal virtual key handle"}));
+    EXPECT_EQ(errors.Messages(),
+              (std::vector<std::string>{"Illegal virtual key handle", "Illegal virtual key handle"}));
     EXPECT_EQ(errors.GameEndRequests(), 0);
 }
 

@@ -33,7 +33,9 @@ protected:
     BuiltinTable table{Joystick_RegisterBuiltins};
 };
 
-double Query(const char* name, double joystick) { return CallBuiltin(name, {R(joystick)}).Real(); }
+double Query(const char* name, double joystick) {
+    return CallBuiltin(name, {R(joystick)}).Real();
+}
 }  // namespace
 
 TEST_F(JoystickTest, BuiltinsReadTheFirstTwoJoysticks) {

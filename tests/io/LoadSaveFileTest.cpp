@@ -63,9 +63,28 @@ TEST_F(LoadSave, ReadsPastTheEndAndNumbers) {
     EXPECT_EQ(LoadSave_ReadReal(f, &v), 0);
     EXPECT_EQ(v, 0);
     char buf[4];
-    EXPECT_EQ(LoadSave_Seek(f, -3, 2), 4);
+    EXPECT_EQ(LoadSave_Seek(f, 3, 2), 4);  // back from the end, as the buffer counts it
     EXPECT_EQ(LoadSave_Read(buf, 1, 4, f), 3);
     EXPECT_EQ(LoadSave_Seek(f, 2, 7), 7);
     EXPECT_EQ(LoadSave_Seek(f, -100, 1), 0);
     LoadSave_Close(f);
+}
+
+TEST_F(LoadSave, ManySmallWritesMakeOneFileOfTheirLength) {
+    LoadSaveFile* f = LoadSave_Open("big.bin", "wb");
+    for (int i = 0; i < 100000; ++i) {
+        const uint8_t byte = static_cast<uint8_t>(i);
+        ASSERT_EQ(LoadSave_Write(&byte, 1, 1, f), 1);
+    }
+    EXPECT_EQ(LoadSave_Seek(f, 0, 2), 100000);
+    EXPECT_TRUE(LoadSave_Eof(f));
+    // A write past the end leaves zeros in the gap.
+    LoadSave_Seek(f, 100004, 0);
+    LoadSave_Write("!", 1, 1, f);
+    LoadSave_Close(f);
+    const std::string bytes = Read(Save("big.bin"));
+    ASSERT_EQ(bytes.size(), 100005u);
+    EXPECT_EQ(bytes[99999], static_cast<char>(99999 & 0xFF));
+    EXPECT_EQ(bytes.substr(100000, 4), std::string(4, '\0'));
+    EXPECT_EQ(bytes.back(), '!');
 }

@@ -4,8 +4,8 @@
 
 #include "BuiltinHarness.h"
 #include "FileSandbox.h"
-#include "core/DsMap.h"
 #include "core/DsGrid.h"
+#include "core/DsMap.h"
 #include "core/DsTables.h"
 #include "gfx/Graphics.h"
 #include "io/PlatformServices.h"
@@ -63,18 +63,20 @@ TEST_F(PlatformBuiltins, UrlsOpenWithTheDesktopHandler) {
     s_LauncherWorks = false;
     EXPECT_EQ(CallBuiltin("url_open", {S("https://example.org")}).Real(), 1);
     EXPECT_EQ(errors.Messages(),
-              (std::vector<std::string>{"Protocol missing from URL. Should start with http, https, mailto etc or "
-                                        "reference a saved or included file.",
-                                        "file URI protocol not support.", "Illegal argument type",
-                                        "Could not launch openUrl"}));
+              (std::vector<std::string>{
+                  "Protocol missing from URL. Should start with http, https, mailto etc or "
+                  "reference a saved or included file.",
+                  "file URI protocol not support.", "Illegal argument type", "Could not launch openUrl"}));
     EXPECT_EQ(s_Opened.size(), 4u);
     EXPECT_EQ(errors.GameEndRequests(), 0);
 }
 
 TEST(OpenUrl, SlashesShrinkExceptAfterTheScheme) {
     const std::pair<const char*, const char*> cases[] = {
-        {"http:////x", "http://x"},          {"\\\\server\\share", "/server/share"},
-        {"https://a.b//c///d", "https://a.b/c/d"}, {"", ""},
+        {"http:////x", "http://x"},
+        {"\\\\server\\share", "/server/share"},
+        {"https://a.b//c///d", "https://a.b/c/d"},
+        {"", ""},
         {"file://C:\\Game\\x", "file://C:/Game/x"},
     };
     for (const auto& [in, out] : cases) {
@@ -88,7 +90,8 @@ TEST_F(PlatformBuiltins, HashesAndBase64) {
     EXPECT_EQ(CallBuiltin("md5_string_utf8", {S("abc")}).Text(), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(CallBuiltin("sha1_string_utf8", {S("abc")}).Text(), "a9993e364706816aba3e25717850c26c9cd0d89d");
     EXPECT_EQ(CallBuiltin("md5_string_unicode", {S("abc")}).Text(), "ce1473cf80c6b3fda8e3dfc006adc315");
-    EXPECT_EQ(CallBuiltin("sha1_string_unicode", {S("\xC3\xA9")}).Text(), "29cb44b6fba6968e58a7088a126fedc445f76645");
+    EXPECT_EQ(CallBuiltin("sha1_string_unicode", {S("\xC3\xA9")}).Text(),
+              "29cb44b6fba6968e58a7088a126fedc445f76645");
     Write(Game("body.bin"), "file body");
     EXPECT_EQ(CallBuiltin("md5_file", {S("body.bin")}).Text(), "c63eceea886927f78a294d09eadfd64c");
     EXPECT_EQ(CallBuiltin("sha1_file", {S("body.bin")}).Text(), "26cab9eb8b2b4f54d2354e549615fb0dcb5403c7");
@@ -149,8 +152,12 @@ TEST_F(PlatformBuiltins, GuiSizePauseAndLauncher) {
 }
 
 namespace {
-void Checked(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { Value_SetReal(r, 1); }
-void Unchecked(RValue* r, CInstance*, CInstance*, int32_t, RValue*) { Value_SetReal(r, 2); }
+void Checked(RValue* r, CInstance*, CInstance*, int32_t, RValue*) {
+    Value_SetReal(r, 1);
+}
+void Unchecked(RValue* r, CInstance*, CInstance*, int32_t, RValue*) {
+    Value_SetReal(r, 2);
+}
 }  // namespace
 
 TEST_F(PlatformBuiltins, ReleaseModeSwitchesTheRoutinesOfItsOwners) {
@@ -191,15 +198,16 @@ TEST_F(PlatformBuiltins, MachineAnswers) {
         unsetenv("LC_ALL");
     const std::pair<const char*, const char*> locales[] = {
         {"da_DK.UTF-8", "da"}, {"nb_NO", "no"}, {"C", "--"}, {"", "--"}, {"EN_us@x", "en"}, {"zz", "--"}};
-    for (const auto& [locale, code] : locales) EXPECT_STREQ(Platform_LanguageOfLocale(locale), code) << locale;
+    for (const auto& [locale, code] : locales)
+        EXPECT_STREQ(Platform_LanguageOfLocale(locale), code) << locale;
 
     EXPECT_GT(CallBuiltin("display_get_dpi_x").Real(), 0);
     EXPECT_GT(Platform_GetOSVersion(), 65536);
     char* report = Platform_GetHardwareReport();
     const std::string text = report;
     Memory_Free(report);
-    for (const char* member : {"\"cpu\" : \"", "\"cpuN\" : \"", "\"w64\" : \"64\",", "\"phyM\" : \"0x", "\"ldM\" : \"",
-                               "\"mon\" : \""})
+    for (const char* member : {"\"cpu\" : \"", "\"cpuN\" : \"", "\"w64\" : \"64\",", "\"phyM\" : \"0x",
+                               "\"ldM\" : \"", "\"mon\" : \""})
         EXPECT_NE(text.find(member), std::string::npos) << member;
 
     Result position = CallBuiltin("application_get_position");

@@ -80,7 +80,7 @@ void Platform_CountProcessors(int* cores, int* logical) {
 }
 
 bool Platform_GetMemoryStatus(uint64_t* total, int* loadPercent) {
-    struct sysinfo s{};
+    struct sysinfo s {};
     if (sysinfo(&s) != 0 || s.totalram == 0) return false;
     *total = static_cast<uint64_t>(s.totalram) * s.mem_unit;
     uint64_t available = static_cast<uint64_t>(s.freeram + s.bufferram) * s.mem_unit;
