@@ -11,6 +11,12 @@
 #include "core/Time.h"
 #include "runner/ChunkDispatch.h"
 #include "runner/DataFile.h"
+#include "runner/Language.h"
+#include "runner/ObjectChunk.h"
+#include "runner/Options.h"
+#include "runner/RoomTable.h"
+#include "runner/ScriptTable.h"
+#include "vm/Code.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Globals_StartUp();
@@ -33,6 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     } catch (const DataFileError&) {
     }
+    // Everything the readers built goes before the next input, as a new
+    // pass of the restart loop would have it.
+    Room_ResetTables();
+    Object_ResetTable();
+    Script_FreeTable();
+    Code_FreeList();
+    Language_Free();
+    Options_SetDefaults();
     g_GameData = DataImage{};
     std::free(bytes);
     return 0;

@@ -4,6 +4,7 @@
 
 #include "core/Console.h"
 #include "core/Time.h"
+#include "runner/ByteCodeChunks.h"
 #include "runner/CommandLine.h"
 #include "runner/GameHeader.h"
 #include "runner/GameTimer.h"
@@ -25,6 +26,14 @@ bool ReadGlobals(const ChunkBody& c);
 bool ReadScripts(const ChunkBody& c) { return Script_LoadChunk(c.image, c.body, c.length); }
 bool ReadObjects(const ChunkBody& c) { return Object_LoadChunk(c.image, c.body, c.length); }
 bool ReadRooms(const ChunkBody& c) { return Room_LoadChunk(c.image, c.body, c.length); }
+bool ReadCode(const ChunkBody& c) {
+    Code_LoadChunk(c.image, c.body, g_GameHeader.formatVersion);
+    return true;
+}
+bool ReadFunctions(const ChunkBody& c) {
+    Func_Load(c.image, c.body, c.length, g_GameHeader.formatVersion);
+    return true;
+}
 
 struct ChunkSlot {
     const char* tag;
@@ -47,7 +56,7 @@ ChunkSlot s_Slots[] = {
     {"OBJT", ReadObjects, Object_ResetTable, false}, {"ROOM", ReadRooms, Room_ResetTables, false},
     {"TPAG", nullptr, nullptr, false},    {"TXTR", nullptr, nullptr, false},
     {"AUDO", nullptr, nullptr, false},    {"EMBI", nullptr, nullptr, false},
-    {"CODE", nullptr, nullptr, false},    {"FUNC", nullptr, nullptr, false},
+    {"CODE", ReadCode, nullptr, false},   {"FUNC", ReadFunctions, nullptr, false},
     {"STRG", nullptr, nullptr, true},     {"VARI", nullptr, nullptr, true},
     {"DAFL", nullptr, nullptr, true},     {"HELP", nullptr, nullptr, true},
     {"RASP", nullptr, nullptr, true},     {"PSPS", nullptr, nullptr, true},
@@ -130,6 +139,7 @@ void Code_Load(const DataImage& image) {
             g_StringTable.listAt = head.body + 4;
         } else if (!std::memcmp(head.tag, "VARI", 4)) {
             g_TraceConsole->Output("VARI_Load()\n");
+            VARI_Load(image, head.body, head.length, g_GameHeader.formatVersion);
         }
     });
 }

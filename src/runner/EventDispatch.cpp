@@ -211,9 +211,10 @@ void Event_DispatchKeyRelease(int32_t keyCode) { PlainWalk(EVENT_KEYRELEASE, key
 
 void Event_KeyboardStep() {
     bool anyHeld = false, anyPressed = false, anyReleased = false;
+    const InputStepState& in = g_InputStep;
     for (int32_t key = 8; key <= 255; ++key) {
-        const bool pressed = Keyboard_IsKeyPressed(key) != 0;
-        if (Keyboard_IsKeyDown(key) || pressed) {
+        const bool pressed = in.keyPressed[key] != 0;
+        if (in.keyHeld[key] || pressed) {
             anyHeld = true;
             Event_DispatchKeyboard(key);
             if (pressed) {
@@ -221,7 +222,7 @@ void Event_KeyboardStep() {
                 Event_DispatchKeyPress(key);
             }
         }
-        if (Keyboard_IsKeyReleased(key)) {
+        if (in.keyReleased[key]) {
             anyReleased = true;
             Event_DispatchKeyRelease(key);
         }

@@ -13,6 +13,7 @@
 #include "runner/RoomInstances.h"
 #include "runner/RoomState.h"
 #include "runner/RunState.h"
+#include "runner/Runner.h"
 #include "gfx/Graphics.h"
 #include "gfx/Window.h"
 #include "vm/Event.h"
@@ -105,6 +106,7 @@ void Frame_Tick() {
         Frame_Step();
         if (g_FrameServices.virtualKeysDraw) g_FrameServices.virtualKeysDraw();
         Graphics_EndFrame(g_PendingRoom < 0 && Run_DrawEnabled);
+        if (Runner_LaunchPending()) g_PendingRoom = ROOM_ABORT_GAME;
 
         const int32_t change = g_PendingRoom;
         if (change == ROOM_END_GAME || change == ROOM_ABORT_GAME) {

@@ -172,6 +172,7 @@ bool LoadGameData() {
 const char* Runner_RunningGameFile() { return s_RunningGameFile; }
 
 void Runner_FreeLoadState() {
+    CommandLine_SetText(&s_RunningGameFile, nullptr);
     delete s_OptionsFile;
     s_OptionsFile = nullptr;
     Memory_Free(s_DebugFile);

@@ -48,6 +48,12 @@ const char* File_GetExecutablePath();
 void File_UnflattenCurrentDirectory();
 void File_UnflattenPath(const char* name);
 
+// A launch request of zvg_player_run: the frame tick ends this game, and
+// the next pass of the restart loop plays `gameFile` (save area
+// `saveArea`, or the default), returning here when it ends.
+void Runner_RequestLaunch(const char* gameFile, const char* saveArea);
+bool Runner_LaunchPending();
+
 void Runner_PrepareRestart();
 void Runner_ResetGameGlobals();
 

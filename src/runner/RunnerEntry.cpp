@@ -39,6 +39,7 @@ bool Runner_FirstPass = true;
 GameLinkFill Runner_LinkFill = nullptr;
 
 const char* Runner_RunningGameFile();
+void Runner_FreeLoadState();
 
 namespace {
 // Thrown by Runner_Exit, caught by Runner_Main.
@@ -161,6 +162,7 @@ int Runner_Main(int argc, char** argv, GameLinkFill fill) {
         }
     } while (Runner_RestartRequested);
     s_InMain = false;
+    Runner_FreeLoadState();
     Error_SetHooks(nullptr);
     Time_SetMessagePump(nullptr);
     CommandLine_SetText(&Runner_CommandLine, nullptr);
@@ -168,6 +170,13 @@ int Runner_Main(int argc, char** argv, GameLinkFill fill) {
     Runner_FreeErrorForm();
     return code;
 }
+
+void Runner_RequestLaunch(const char* gameFile, const char* saveArea) {
+    CommandLine_SetText(&s_Launch.gameFile, gameFile);
+    CommandLine_SetText(&s_Launch.saveArea, saveArea);
+}
+
+bool Runner_LaunchPending() { return s_Launch.gameFile != nullptr; }
 
 void Runner_PrepareRestart() {
     char text[4096];

@@ -33,6 +33,15 @@ RunnerDialogs g_RunnerDialogs = {PrintMessage, PrintErrorBox};
 ErrorForm g_ErrorForm = {nullptr, false};
 bool g_ErrorAbort = false;
 
+void Debug_PhysicsAssertHook(int failed, const wchar_t* text) {
+    if (failed != 0) return;
+    char message[1024];
+    std::snprintf(message, sizeof message, "%ls %s", text ? text : L"", "");
+    Runner_ReportError(message, false);
+}
+
+void Debug_SpineErrorHook(const char* text) { g_DebugConsole->Output("Spine Error:%s\n", text ? text : ""); }
+
 void Runner_FreeErrorForm() {
     Memory_Free(g_ErrorForm.text);
     g_ErrorForm.text = nullptr;

@@ -24,5 +24,11 @@ extern bool g_ErrorAbort;
 bool Runner_ErrorBox(const char* message, bool abortable);
 bool Runner_ShowError(const char* message, bool abort);
 void Runner_ReportError(const char* message, bool abort);
+// The diagnostic hooks of the physics library ("-debug" or the options key
+// "Debug") and of the skeleton animation runtime, for their owners to
+// install.
+void Debug_PhysicsAssertHook(int failed, const wchar_t* text);
+void Debug_SpineErrorHook(const char* text);
+
 // Frees the error form (shutdown).
 void Runner_FreeErrorForm();

@@ -31,6 +31,7 @@
 #include "io/FileLocations.h"
 #include "vm/BuiltinFunction.h"
 #include "vm/BuiltinVariable.h"
+#include "vm/Code.h"
 #include "vm/Constants.h"
 #include "vm/Event.h"
 #include "vm/GameGlobals.h"
@@ -222,6 +223,7 @@ void Runner_Shutdown() {
     Constant_FreeAll();
     Builtin_Clear();
     Room_FreeAll();
+    Code_FreeList();
     Instance_DeleteAll();
     Carried_DestroyAll();
     Object_FreeTable();
@@ -230,7 +232,6 @@ void Runner_Shutdown() {
     Options_SetDefaults();
     Language_Free();
     Runner_FreeGameData();
-    Runner_FreeLoadState();
     if (g_FrameServices.audioShutdown) g_FrameServices.audioShutdown();
     Graphics_Shutdown();
     Window_Destroy();

@@ -9,6 +9,7 @@
 #include "TestGame.h"
 #include "runner/CommandLine.h"
 #include "runner/RoomState.h"
+#include "runner/Runner.h"
 #include "vm/Instance.h"
 #include "vm/Room.h"
 
@@ -210,4 +211,30 @@ TEST_F(RunnerLoop, OptionsIniBesideTheDataFileIsRead) {
     EXPECT_EQ(margin, 4);
     EXPECT_TRUE(trace);
     std::remove((TestGame::Directory() + "/options.ini").c_str());
+}
+
+TEST_F(RunnerLoop, ALaunchedGameReturnsToTheGameThatLaunchedIt) {
+    GameDescription a = Game(), b = Game();
+    a.rooms[0].caption = "A";
+    b.rooms[0].caption = "B";
+    static std::string other;
+    static std::vector<std::string> captions;
+    captions.clear();
+    // B goes beside A; both have the same code table, so one module plays both.
+    TestGame::Play(a, {"-headless"});
+    other = TestGame::Directory() + "/other.win";
+    BuildResult built = Builder_Build(b);
+    std::ofstream(other, std::ios::binary)
+        .write(reinterpret_cast<const char*>(built.bytes.data()), static_cast<std::streamsize>(built.bytes.size()));
+    g_Log.clear();
+    g_Actions["tsl_Object_A_Step_0"] = [](CInstance*) {
+        captions.push_back(g_CurrentRoom->caption);
+        if (captions.size() == 1)
+            Runner_RequestLaunch(other.c_str(), nullptr);
+        else
+            g_PendingRoom = ROOM_END_GAME;
+    };
+    EXPECT_EQ(TestGame::Play(a), 0);
+    EXPECT_EQ(captions, (std::vector<std::string>{"A", "B", "A"}));
+    EXPECT_FALSE(Runner_LaunchPending());
 }
