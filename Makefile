@@ -38,6 +38,7 @@ $(BENCHBUILD)/build.ninja: | deps
 	cmake -S . -B $(BENCHBUILD) $(GEN) -DCMAKE_BUILD_TYPE=Release -DMARROWEN_TESTS=OFF -DMARROWEN_BENCH=ON
 
 bench: deps $(BENCHBUILD)/build.ninja
+	@./scripts/deps.sh bench
 	cmake --build $(BENCHBUILD) -j $(JOBS)
 	./scripts/bench.sh $(BENCHBUILD)
 
