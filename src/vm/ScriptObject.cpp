@@ -247,6 +247,18 @@ void ZVObjectBase::CopySlotMap(const ZVObjectBase* source) {
     }
 }
 
+void ZVObjectBase::CopyProperties(const ZVObjectBase* source) {
+    if (!source->slotMap.entries) return;
+    ZVObjectContextScope scope(this);
+    for (int32_t i = 0; i < source->slotMap.capacity; ++i) {
+        const SlotMap::Entry& e = source->slotMap.entries[i];
+        if (e.hash == 0) continue;
+        RValue* cell = GetSlot(e.key);
+        Value_Release(cell);
+        Value_Copy(cell, e.value);
+    }
+}
+
 void ZVObjectBase::Reset() {
     ReleaseStorage();
     slotCount = 0;
@@ -389,6 +401,33 @@ void ZVObject_FreeAll() {
 // The generation records belong to the collector; with the object model off
 // there is nothing to reset, and this runtime's data never turns it on.
 void ZVObject_ResetGenerations() {}
+
+ZVObjectBase* ZVObject_CreateLocals(int32_t slotCount) {
+    ZVObjectBase* locals = ZVObject_Alloc(slotCount, VALUE_UNSET, false);
+    locals->className = "Locals";
+    locals->outerScope = nullptr;
+    return locals;
+}
+
+namespace {
+
+template <typename T>
+T* HoldNew(RValue* value, T* object) {
+    value->obj = object;
+    value->kind = VALUE_OBJECT;
+    ZVObject_StoreHook(ZVObject_GetContextTop(), object);
+    return object;
+}
+
+}  // namespace
+
+ZVObjectBase* Value_SetNewObject(RValue* value) {
+    return HoldNew(value, ZVObject_Alloc(g_InstanceVariableCount, VALUE_UNSET, false));
+}
+
+CScriptRef* Value_SetNewScriptRef(RValue* value) {
+    return HoldNew(value, new CScriptRef(g_InstanceVariableCount, VALUE_UNSET));
+}
 
 ZVObjectBase* ZVObject_CreateGlobal(int32_t slotCount) {
     g_GlobalObject = ZVObject_Alloc(slotCount, VALUE_UNSET, false);

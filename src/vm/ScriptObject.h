@@ -89,6 +89,9 @@ struct ZVObjectBase : CInstanceBase {
 
     // Gives a fresh object (no map yet) a copy of the source's map.
     void CopySlotMap(const ZVObjectBase* source);
+    // Copies every entry of the source's map (value and property flags,
+    // references taken) into this object's map; nothing when it has none.
+    void CopyProperties(const ZVObjectBase* source);
     // Releases every slot and the storage, clears the prototype.
     void Reset();
     // Releases the map's values, returns its cells and drops the map.
@@ -159,6 +162,12 @@ struct CScriptRef : ZVObjectBase {
 
 // The one way to get a plain script object; it comes registered.
 ZVObjectBase* ZVObject_Alloc(int32_t slotCount, uint32_t newSlotKind, bool wantSlotArray);
+// A locals object of a byte-code call: class "Locals", no outer scope.
+ZVObjectBase* ZVObject_CreateLocals(int32_t slotCount);
+// Make a value (old payload not released, flags kept) hold a new plain
+// object or a new function object with a slot per instance variable.
+ZVObjectBase* Value_SetNewObject(RValue* value);
+CScriptRef* Value_SetNewScriptRef(RValue* value);
 void ZVObject_Dispose(ZVObjectBase* object);
 void ZVObject_DeleteFreeList();
 void ZVObject_FreeAll();

@@ -66,10 +66,12 @@ TEST_F(ScriptObjectTest, CopySlotMapSharesStringsByReference) {
 }
 
 TEST_F(ScriptObjectTest, TheObjectTableGrowsByHalfAndReusesTheLowestFreeEntry) {
+    // The table is process-wide: earlier tests may have grown it already.
     std::vector<ZVObjectBase*> objects;
-    while (ZVObject_TableCapacity() == OBJECT_TABLE_INITIAL || objects.size() < 2)
+    const int32_t before = ZVObject_TableCapacity();
+    while (ZVObject_TableCapacity() == before || objects.size() < 2)
         objects.push_back(ZVObject_Alloc(0, VALUE_UNSET, false));
-    EXPECT_EQ(ZVObject_TableCapacity(), OBJECT_TABLE_INITIAL * 3 / 2);
+    EXPECT_EQ(ZVObject_TableCapacity(), before * 3 / 2);
     const int32_t freed = objects[1]->tableIndex;
     ZVObject_Dispose(objects[1]);
     ZVObjectBase* next = ZVObject_Alloc(0, VALUE_UNSET, false);
@@ -108,4 +110,21 @@ TEST_F(ScriptObjectTest, ContextStackFillsOnlyWithTheObjectModel) {
     EXPECT_EQ(ZVObject_GetContextTop(), nullptr);
     g_ObjectModelEnabled = false;
     ZVObject_Dispose(o);
+}
+
+TEST_F(ScriptObjectTest, NewObjectsInValuesAndLocals) {
+    RValue v = Value_Real(0);
+    ZVObjectBase* o = Value_SetNewObject(&v);
+    EXPECT_EQ(Value_Kind(&v), VALUE_OBJECT);
+    EXPECT_EQ(o->slotCount, TEST_SLOT_COUNT);
+    Value_SetReal(o->GetSlot(SLOT_HP), 3);
+    o->GetSlot(SLOT_HP)->flags = PROPERTY_CONFIGURABLE;
+    CScriptRef* f = Value_SetNewScriptRef(&v);
+    EXPECT_EQ(f->objectKind, OBJECT_KIND_FUNCTION);
+    f->CopyProperties(o);
+    EXPECT_EQ(f->GetSlot(SLOT_HP)->real, 3);
+    EXPECT_EQ(f->GetSlot(SLOT_HP)->flags, PROPERTY_CONFIGURABLE);
+    ZVObjectBase* locals = ZVObject_CreateLocals(2);
+    EXPECT_STREQ(locals->className, "Locals");
+    for (ZVObjectBase* x : {o, static_cast<ZVObjectBase*>(f), locals}) ZVObject_Dispose(x);
 }
