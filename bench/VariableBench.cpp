@@ -10,28 +10,40 @@ namespace {
 using bench_game::SLOT_VX;
 using bench_game::SLOT_VY;
 
-void BM_SlotRead(benchmark::State& state) {
+// Times `read`(self) summed in a loop, with 100 instances in the room.
+template <typename Read>
+void ReadLoop(benchmark::State& state, Read read) {
     bench_game::World world;
-    world.Populate(1);
+    world.Populate(100);
     CInstance* self = world.instances[0];
     double sum = 0;
     for (auto _ : state) {
-        sum += SlotReal(self, SLOT_VX);
+        sum += read(self, world);
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_SlotRead);
 
-void BM_SlotWrite(benchmark::State& state) {
+// Times `write`(self, d) with a changing d.
+template <typename Write>
+void WriteLoop(benchmark::State& state, Write write) {
     bench_game::World world;
     world.Populate(1);
     CInstance* self = world.instances[0];
     double d = 0;
     for (auto _ : state) {
-        SetSlotReal(self, SLOT_VY, d);
-        d += 1;
+        write(self, d);
+        d = d > 100 ? 0 : d + 1;
         benchmark::ClobberMemory();
     }
+}
+
+void BM_SlotRead(benchmark::State& state) {
+    ReadLoop(state, [](CInstance* self, bench_game::World&) { return SlotReal(self, SLOT_VX); });
+}
+BENCHMARK(BM_SlotRead);
+
+void BM_SlotWrite(benchmark::State& state) {
+    WriteLoop(state, [](CInstance* self, double d) { SetSlotReal(self, SLOT_VY, d); });
 }
 BENCHMARK(BM_SlotWrite);
 
@@ -51,38 +63,19 @@ void BM_PlainFieldRead(benchmark::State& state) {
 BENCHMARK(BM_PlainFieldRead);
 
 void BM_BuiltinRead(benchmark::State& state) {
-    bench_game::World world;
-    world.Populate(1);
-    CInstance* self = world.instances[0];
-    double sum = 0;
-    for (auto _ : state) {
-        sum += BuiltinReal(self, bench_game::g_VarX.id);
-        benchmark::DoNotOptimize(sum);
-    }
+    ReadLoop(state, [](CInstance* self, bench_game::World&) { return BuiltinReal(self, bench_game::g_VarX.id); });
 }
 BENCHMARK(BM_BuiltinRead);
 
 void BM_BuiltinWrite(benchmark::State& state) {
-    bench_game::World world;
-    world.Populate(1);
-    CInstance* self = world.instances[0];
-    double d = 0;
-    for (auto _ : state) {
-        SetBuiltinReal(self, bench_game::g_VarX.id, d);
-        d = d > 100 ? 0 : d + 1;
-    }
+    WriteLoop(state, [](CInstance* self, double d) { SetBuiltinReal(self, bench_game::g_VarX.id, d); });
 }
 BENCHMARK(BM_BuiltinWrite);
 
 void BM_OnTargetRead(benchmark::State& state) {
-    bench_game::World world;
-    world.Populate(100);
-    const int32_t target = world.instances[50]->id;
-    double sum = 0;
-    for (auto _ : state) {
-        sum += OnTargetReal(target, SLOT_VX);
-        benchmark::DoNotOptimize(sum);
-    }
+    ReadLoop(state, [](CInstance*, bench_game::World& world) {
+        return OnTargetReal(world.instances[50]->id, SLOT_VX);
+    });
 }
 BENCHMARK(BM_OnTargetRead);
 

@@ -31,19 +31,17 @@ inline double Random() {
 inline VariableRecord g_VarVx = {"vx", 0}, g_VarVy = {"vy", 1}, g_VarX = {"x", -1}, g_VarY = {"y", -1};
 inline VariableRecord* g_Variables[] = {&g_VarVx, &g_VarVy, &g_VarX, &g_VarY, nullptr};
 
-// The update on self's fields and slots, as hand-written game code does it.
-inline void tsl_Object_Bunny_Step_0(CInstance* self, CInstance*) {
-    StackTraceScope trace("tsl_Object_Bunny_Step_0", 1);
+// The bunnymark update: move by the velocity, fall, bounce off the edges.
+// Position is how the update reaches x and y.
+template <typename Position>
+void BunnyUpdate(CInstance* self) {
     double vx = SlotReal(self, SLOT_VX);
     double vy = SlotReal(self, SLOT_VY);
-    double x = self->x + vx, y = self->y + vy;
+    double x = Position::X(self) + vx, y = Position::Y(self) + vy;
     vy += GRAVITY;
-    if (x > MAX_X) {
+    if (x > MAX_X || x < 0) {
         SetSlotReal(self, SLOT_VX, -vx);
-        x = MAX_X;
-    } else if (x < 0) {
-        SetSlotReal(self, SLOT_VX, -vx);
-        x = 0;
+        x = x < 0 ? 0 : MAX_X;
     }
     if (y > MAX_Y) {
         vy *= -0.85;
@@ -53,36 +51,37 @@ inline void tsl_Object_Bunny_Step_0(CInstance* self, CInstance*) {
         vy = 0;
         y = 0;
     }
-    self->SetPosition(static_cast<float>(x), static_cast<float>(y));
+    Position::Set(self, x, y);
     SetSlotReal(self, SLOT_VY, vy);
 }
 
-// The same update with x and y read and written through the built-in
-// variable table by id, as generated code reaches built-in variables.
+// Self's fields, read and written as hand-written game code does it.
+struct FieldPosition {
+    static double X(CInstance* self) { return self->x; }
+    static double Y(CInstance* self) { return self->y; }
+    static void Set(CInstance* self, double x, double y) {
+        self->SetPosition(static_cast<float>(x), static_cast<float>(y));
+    }
+};
+
+// The built-in variables x and y by id, as generated code reaches them.
+struct VariablePosition {
+    static double X(CInstance* self) { return BuiltinReal(self, g_VarX.id); }
+    static double Y(CInstance* self) { return BuiltinReal(self, g_VarY.id); }
+    static void Set(CInstance* self, double x, double y) {
+        SetBuiltinReal(self, g_VarX.id, x);
+        SetBuiltinReal(self, g_VarY.id, y);
+    }
+};
+
+inline void tsl_Object_Bunny_Step_0(CInstance* self, CInstance*) {
+    StackTraceScope trace("tsl_Object_Bunny_Step_0", 1);
+    BunnyUpdate<FieldPosition>(self);
+}
+
 inline void tsl_Object_Bunny_Step_1(CInstance* self, CInstance*) {
     StackTraceScope trace("tsl_Object_Bunny_Step_1", 1);
-    double vx = SlotReal(self, SLOT_VX);
-    double vy = SlotReal(self, SLOT_VY);
-    double x = BuiltinReal(self, g_VarX.id) + vx, y = BuiltinReal(self, g_VarY.id) + vy;
-    vy += GRAVITY;
-    if (x > MAX_X) {
-        SetSlotReal(self, SLOT_VX, -vx);
-        x = MAX_X;
-    } else if (x < 0) {
-        SetSlotReal(self, SLOT_VX, -vx);
-        x = 0;
-    }
-    if (y > MAX_Y) {
-        vy *= -0.85;
-        y = MAX_Y;
-        if (Random() > 0.5) vy -= Random() * 6;
-    } else if (y < 0) {
-        vy = 0;
-        y = 0;
-    }
-    SetBuiltinReal(self, g_VarX.id, x);
-    SetBuiltinReal(self, g_VarY.id, y);
-    SetSlotReal(self, SLOT_VY, vy);
+    BunnyUpdate<VariablePosition>(self);
 }
 
 inline const CodeTableEntry g_CodeTable[] = {{"tsl_Object_Bunny_Step_0", tsl_Object_Bunny_Step_0},

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <initializer_list>
 #include <utility>
 
@@ -588,21 +587,9 @@ bool GV_CurrentTime(CInstance*, int32_t, RValue* out) {
 }
 template <int Field>
 bool GetDate(CInstance*, int32_t, RValue* out) {
+    if (!g_RunnerServices.currentTime) return false;
     int32_t t[7];
-    if (g_RunnerServices.currentTime) {
-        g_RunnerServices.currentTime(t);
-    } else {
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        t[0] = local.tm_year;
-        t[1] = local.tm_mon;
-        t[2] = local.tm_mday;
-        t[3] = local.tm_wday;
-        t[4] = local.tm_hour;
-        t[5] = local.tm_min;
-        t[6] = local.tm_sec;
-    }
+    g_RunnerServices.currentTime(t);
     const int32_t v = Field == 0 ? t[0] + 1900 : Field == 1 ? t[1] + 1 : t[Field];
     OutReal(out, v);
     return true;

@@ -121,33 +121,20 @@ void CInstance::SetPosition(float nx, float ny) {
     Vm_MarkMoved(this);
 }
 
-void CInstance::SetImageXScale(float value) {
-    if (value == imageXScale) return;
-    imageXScale = value;
-    bboxDirty = 1;
-    Vm_MarkMoved(this);
+// A field that shapes the collision box: a change marks the box stale and
+// queues the instance for the collision tree.
+template <typename T>
+void SetShaping(CInstance* inst, T* field, T value) {
+    if (*field == value) return;
+    *field = value;
+    inst->bboxDirty = 1;
+    Vm_MarkMoved(inst);
 }
 
-void CInstance::SetImageYScale(float value) {
-    if (value == imageYScale) return;
-    imageYScale = value;
-    bboxDirty = 1;
-    Vm_MarkMoved(this);
-}
-
-void CInstance::SetImageAngle(float value) {
-    if (value == imageAngle) return;
-    imageAngle = value;
-    bboxDirty = 1;
-    Vm_MarkMoved(this);
-}
-
-void CInstance::SetMaskIndex(int32_t index) {
-    if (index == maskIndex) return;
-    maskIndex = index;
-    bboxDirty = 1;
-    Vm_MarkMoved(this);
-}
+void CInstance::SetImageXScale(float value) { SetShaping(this, &imageXScale, value); }
+void CInstance::SetImageYScale(float value) { SetShaping(this, &imageYScale, value); }
+void CInstance::SetImageAngle(float value) { SetShaping(this, &imageAngle, value); }
+void CInstance::SetMaskIndex(int32_t index) { SetShaping(this, &maskIndex, index); }
 
 void CInstance::SetDirection(float d) {
     direction = WrapDegrees(d);

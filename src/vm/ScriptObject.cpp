@@ -178,35 +178,39 @@ void ZVObjectBase::StoreProperty(const char* name, const RValue* value, uint32_t
     slot->flags = propertyFlags;
 }
 
+namespace {
+
+RValue Made(uint32_t kind, uint64_t bits) {
+    RValue v;
+    v.i64 = static_cast<int64_t>(bits);
+    v.flags = 0;
+    v.kind = kind;
+    return v;
+}
+
+}  // namespace
+
 void ZVObjectBase::AddObjectProperty(const char* name, ZVObjectBase* value, uint32_t propertyFlags) {
     if (!IsExtensible()) return;
-    RValue v;
+    RValue v = Made(VALUE_OBJECT, 0);
     v.obj = value;
-    v.flags = 0;
-    v.kind = VALUE_OBJECT;
     ZVObject_StoreHook(ZVObject_GetContextTop(), value);
     StoreProperty(name, &v, propertyFlags);
 }
 
 void ZVObjectBase::AddBoolProperty(const char* name, bool value, uint32_t propertyFlags) {
-    if (!IsExtensible()) return;
-    RValue v;
+    RValue v = Made(VALUE_BOOL, 0);
     v.real = value ? 1.0 : 0.0;
-    v.flags = 0;
-    v.kind = VALUE_BOOL;
-    StoreProperty(name, &v, propertyFlags);
+    if (IsExtensible()) StoreProperty(name, &v, propertyFlags);
 }
 
 void ZVObjectBase::AddIntProperty(const char* name, int32_t value, uint32_t propertyFlags) {
-    if (!IsExtensible()) return;
-    const RValue v = Value_Real(value);
-    StoreProperty(name, &v, propertyFlags);
+    AddRealProperty(name, value, propertyFlags);
 }
 
 void ZVObjectBase::AddRealProperty(const char* name, double value, uint32_t propertyFlags) {
-    if (!IsExtensible()) return;
     const RValue v = Value_Real(value);
-    StoreProperty(name, &v, propertyFlags);
+    if (IsExtensible()) StoreProperty(name, &v, propertyFlags);
 }
 
 void ZVObjectBase::AddStringProperty(const char* name, const char* value, uint32_t propertyFlags) {
@@ -217,12 +221,9 @@ void ZVObjectBase::AddStringProperty(const char* name, const char* value, uint32
 }
 
 void ZVObjectBase::AddPtrProperty(const char* name, void* value, uint32_t propertyFlags) {
-    if (!IsExtensible()) return;
-    RValue v;
+    RValue v = Made(VALUE_PTR, 0);
     v.ptr = value;
-    v.flags = 0;
-    v.kind = VALUE_PTR;
-    StoreProperty(name, &v, propertyFlags);
+    if (IsExtensible()) StoreProperty(name, &v, propertyFlags);
 }
 
 void ZVObjectBase::AddValueProperty(const char* name, const RValue* value, uint32_t propertyFlags) {

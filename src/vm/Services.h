@@ -73,7 +73,7 @@ struct RunnerServices {
     void (*layerUpdateActivation)(CRoom* room, CInstance* inst);
     void (*forgetActivation)(CInstance* inst);  // the room drops a pending (de)activation
 
-    // Broken-down current time in the dates' time zone; null: local time.
+    // Broken-down current time in the dates' time zone (the date family's).
     void (*currentTime)(int32_t out[7]);  // year-1900, month 0-11, mday, wday, hour, min, sec
 };
 extern RunnerServices g_RunnerServices;

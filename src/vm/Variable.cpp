@@ -62,6 +62,15 @@ CInstance* ById(int32_t id) {
     return inst && !inst->marked ? inst : nullptr;
 }
 
+// The instance a read on a target reads: the first live one of the room,
+// of an object (pending instances by descent or by exact object), or by id.
+CInstance* ReadTarget(int32_t target, bool descendantsInArrays) {
+    if (target == TARGET_ALL) return FirstLiveInRoom();
+    if (target >= 0 && target < INSTANCE_ID_FIRST) return FirstOfObject(target, descendantsInArrays);
+    if (target >= INSTANCE_ID_FIRST) return ById(target);
+    return nullptr;
+}
+
 RValue Unset() {
     RValue v;
     v.i64 = 0;
@@ -131,13 +140,7 @@ bool Variable_SetByIndex(ZVObjectBase* inst, int32_t id, int32_t arrayIndex, RVa
 
 bool Variable_GetByIndexOnTarget(int32_t target, int32_t id, int32_t arrayIndex, RValue* out) {
     g_VariableTargetNotFound = false;
-    CInstance* inst = nullptr;
-    if (target == TARGET_ALL)
-        inst = FirstLiveInRoom();
-    else if (target >= 0 && target < INSTANCE_ID_FIRST)
-        inst = FirstOfObject(target, true);
-    else if (target >= INSTANCE_ID_FIRST)
-        inst = ById(target);
+    CInstance* inst = ReadTarget(target, true);
     if (!inst) {
         g_VariableTargetNotFound = true;
         return false;
@@ -146,13 +149,7 @@ bool Variable_GetByIndexOnTarget(int32_t target, int32_t id, int32_t arrayIndex,
 }
 
 bool Variable_GetOnTarget(int32_t target, int32_t slot, int32_t arrayIndex, RValue* out) {
-    CInstance* inst = nullptr;
-    if (target == TARGET_ALL)
-        inst = FirstLiveInRoom();
-    else if (target >= 0 && target < INSTANCE_ID_FIRST)
-        inst = FirstOfObject(target, false);
-    else if (target >= INSTANCE_ID_FIRST)
-        inst = ById(target);
+    CInstance* inst = ReadTarget(target, false);
     if (!inst) return false;
     Value_GetIndexed(out, inst->Slot(slot), arrayIndex);
     return true;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <algorithm>
 #include <string>
 
 #include "TestGame.h"
@@ -285,4 +286,20 @@ TEST_F(BuiltinVariablesTest, ConstantsAndIdentity) {
     EXPECT_EQ(Get("debug_mode"), 1);
     EXPECT_EQ(Get("webgl_enabled"), 1);
     EXPECT_EQ(Get("font_texture_page_size"), 1024);
+}
+
+TEST_F(BuiltinVariablesTest, ClocksAnswerThroughTheirOwners) {
+    EXPECT_TRUE(std::isnan(Get("current_year")));
+    g_RunnerServices.currentTime = [](int32_t t[7]) {
+        const int32_t fixed[7] = {126, 11, 24, 4, 18, 30, 5};
+        std::copy(fixed, fixed + 7, t);
+    };
+    EXPECT_EQ(Get("current_year"), 2026);
+    EXPECT_EQ(Get("current_month"), 12);
+    EXPECT_EQ(Get("current_weekday"), 4);
+    EXPECT_EQ(Get("current_second"), 5);
+    g_RunState.fps = 58;
+    EXPECT_EQ(Get("fps"), 58);
+    g_RunState.fps = 0;
+    EXPECT_GE(Get("current_time"), 0);
 }

@@ -26,6 +26,22 @@ struct Image {
     }
 };
 
+// An event list of one event whose one action carries the code index at
+// its offset 32; returns the list's offset.
+uint32_t WriteEventList(Image& img, uint32_t subKind, uint32_t codeIndex) {
+    const uint32_t list = img.Word(1);
+    const uint32_t entryRef = img.Word(0);
+    const uint32_t entry = img.Word(subKind);
+    img.Word(1);
+    const uint32_t actionRef = img.Word(0);
+    const uint32_t action = static_cast<uint32_t>(img.bytes.size());
+    for (int i = 0; i < 8; ++i) img.Word(0);
+    img.Word(codeIndex);
+    img.Patch(actionRef, action);
+    img.Patch(entryRef, entry);
+    return list;
+}
+
 // An object (version 9 layout) with a Step event bound to code 3 and an
 // Alarm 5 event bound to code 2; returns the record's offset.
 uint32_t WriteObject(Image& img) {
@@ -58,30 +74,8 @@ uint32_t WriteObject(Image& img) {
     img.Word(0);
     img.Word(0);
     img.Word(0);
-    // kind 2: one event, sub-kind 5
-    const uint32_t alarmList = img.Word(1);
-    const uint32_t alarmEntryRef = img.Word(0);
-    const uint32_t alarmEntry = img.Word(5);
-    img.Word(1);
-    const uint32_t alarmActionRef = img.Word(0);
-    const uint32_t alarmAction = static_cast<uint32_t>(img.bytes.size());
-    for (int i = 0; i < 8; ++i) img.Word(0);
-    img.Word(2);  // code index at offset 32 of the action
-    img.Patch(alarmActionRef, alarmAction);
-    img.Patch(alarmEntryRef, alarmEntry);
-    img.Patch(lists + 8, alarmList);
-    // kind 3: one event, sub-kind 0
-    const uint32_t stepList = img.Word(1);
-    const uint32_t stepEntryRef = img.Word(0);
-    const uint32_t stepEntry = img.Word(0);
-    img.Word(1);
-    const uint32_t stepActionRef = img.Word(0);
-    const uint32_t stepAction = static_cast<uint32_t>(img.bytes.size());
-    for (int i = 0; i < 8; ++i) img.Word(0);
-    img.Word(3);
-    img.Patch(stepActionRef, stepAction);
-    img.Patch(stepEntryRef, stepEntry);
-    img.Patch(lists + 12, stepList);
+    img.Patch(lists + 8, WriteEventList(img, 5, 2));  // kind 2: alarm 5, code 2
+    img.Patch(lists + 12, WriteEventList(img, 0, 3));  // kind 3: step, code 3
     return entry;
 }
 
