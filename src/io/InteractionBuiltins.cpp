@@ -6,6 +6,7 @@
 
 #include "core/Console.h"
 #include "gfx/ViewArea.h"
+#include "gfx/Window.h"
 #include "io/BuiltinArgs.h"
 #include "io/FileDialogs.h"
 #include "io/FileLocations.h"
@@ -259,6 +260,8 @@ void F_VirtualKeyHide(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
 }
 
 void Interaction_RegisterBuiltins() {
+    // Dialogs and message boxes take their caption from here.
+    if (g_GameInfo.displayName) g_WindowState.caption = g_GameInfo.displayName;
     Builtin_AddFunction("get_open_filename", F_GetOpenFilename, 2, 0);
     Builtin_AddFunction("get_save_filename", F_GetSaveFilename, 2, 0);
     Builtin_AddFunction("get_open_filename_ext", F_GetOpenFilenameExt, 4, 0);

@@ -4,6 +4,7 @@
 
 #include "BuiltinHarness.h"
 #include "FileSandbox.h"
+#include "gfx/Window.h"
 #include "io/FileDialogs.h"
 #include "io/InputState.h"
 #include "io/IoHooks.h"
@@ -325,4 +326,22 @@ TEST_F(FileNames, PickedNamesAreLetThroughAndCancelGivesNoText) {
     ConsoleCapture console;
     EXPECT_EQ(CallBuiltin("get_directory", {S("x")}).Text(), "");
     EXPECT_EQ(console.Debug(), "get_directory(dname) not implemented.\n");
+}
+
+TEST(InteractionRegistrar, TheGameVersionChoosesJoysticksOrGestures) {
+    int32_t id = -1;
+    for (bool version2 : {false, true}) {
+        g_GameInfo.version2 = version2;
+        g_GameInfo.displayName = "Marrowen";
+        g_WindowState.caption.clear();
+        Interaction_RegisterBuiltins();
+        EXPECT_EQ(Builtin_FindFunction("joystick_exists", &id), !version2);
+        EXPECT_EQ(Builtin_FindFunction("keyboard_virtual_show", &id), version2);
+        EXPECT_EQ(Builtin_FindFunction("gesture_get_drag_time", &id), version2);
+        EXPECT_TRUE(Builtin_FindFunction("browser_input_capture", &id));
+        EXPECT_EQ(g_WindowState.caption, "Marrowen");
+        Builtin_Clear();
+    }
+    g_GameInfo.version2 = false;
+    g_GameInfo.displayName = nullptr;
 }
