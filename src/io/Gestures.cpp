@@ -434,6 +434,26 @@ public:
     bool UsesTouch(int32_t t) const override { return t == touch1 || t == touch2; }
     int32_t FingerCount() const override { return 2; }
 
+    // State 0 starts the gesture, state 1 follows the two points until
+    // either touch is gone or released.
+    void Update(int64_t) override {
+        const bool ending = Refresh();
+        if (state == 0 && ending) {
+            Finish();
+        } else if (state == 0) {
+            Start();
+            state = 1;
+        } else if (ending) {
+            End();
+            Finish();
+        } else {
+            Step();
+        }
+    }
+    virtual void Start() = 0;
+    virtual void End() = 0;
+    virtual void Step() = 0;
+
     // Takes in the newest points; true when the gesture has to end.
     bool Refresh() {
         const TouchTrack* a = FindTrack(touch1);
@@ -513,25 +533,16 @@ class CGesturePinch : public CTwoFingerGesture {
 public:
     CGesturePinch(int32_t a, int32_t b, int64_t now) : CTwoFingerGesture(4, a, b, now) {}
 
-    void Update(int64_t) override {
-        const bool ending = Refresh();
-        if (state == 0) {
-            if (ending) {
-                Finish();
-                return;
-            }
-            FixCentre({GESTURE_PINCH_IN, GESTURE_PINCH_OUT, GESTURE_PINCH_START, GESTURE_PINCH_END});
-            startDistance = lastDistance = Distance();
-            Queue(GESTURE_PINCH_START, MakeMap("midpoint", "relativescale", 1, "absolutescale", 1),
-                  instances);
-            state = 1;
-            return;
-        }
-        if (ending) {
-            Queue(GESTURE_PINCH_END, MakeMap("midpoint", "relativescale", 1, "absolutescale", 1), instances);
-            Finish();
-            return;
-        }
+private:
+    void Start() override {
+        FixCentre({GESTURE_PINCH_IN, GESTURE_PINCH_OUT, GESTURE_PINCH_START, GESTURE_PINCH_END});
+        startDistance = lastDistance = Distance();
+        Queue(GESTURE_PINCH_START, MakeMap("midpoint", "relativescale", 1, "absolutescale", 1), instances);
+    }
+    void End() override {
+        Queue(GESTURE_PINCH_END, MakeMap("midpoint", "relativescale", 1, "absolutescale", 1), instances);
+    }
+    void Step() override {
         if (!moved) return;
         const float d = Distance();
         const float absolute = startDistance != 0 ? d / startDistance : 1.0f;
@@ -539,15 +550,10 @@ public:
         lastDistance = d;
         if (!(last > 0)) return;
         const float relative = d / last;
-        if (relative > 1)
-            Queue(GESTURE_PINCH_OUT,
-                  MakeMap("midpoint", "relativescale", relative, "absolutescale", absolute), instances);
-        else if (relative < 1)
-            Queue(GESTURE_PINCH_IN, MakeMap("midpoint", "relativescale", relative, "absolutescale", absolute),
-                  instances);
+        if (relative == 1) return;
+        Queue(relative > 1 ? GESTURE_PINCH_OUT : GESTURE_PINCH_IN,
+              MakeMap("midpoint", "relativescale", relative, "absolutescale", absolute), instances);
     }
-
-private:
     float Distance() const { return std::hypot(p2.ix - p1.ix, p2.iy - p1.iy); }
     float startDistance = 0, lastDistance = 0;
 };
@@ -556,26 +562,17 @@ class CGestureRotate : public CTwoFingerGesture {
 public:
     CGestureRotate(int32_t a, int32_t b, int64_t now) : CTwoFingerGesture(5, a, b, now) {}
 
-    void Update(int64_t) override {
-        const bool ending = Refresh();
-        if (state == 0) {
-            if (ending) {
-                Finish();
-                return;
-            }
-            FixCentre({GESTURE_ROTATING, GESTURE_ROTATE_START, GESTURE_ROTATE_END});
-            if (p1.ix != p2.ix || p1.iy != p2.iy) lastAngle = LineAngle(p1.ix, p1.iy, p2.ix, p2.iy);
-            Queue(GESTURE_ROTATE_START, MakeMap("pivot", "relativeangle", 0, "absoluteangle", 0), instances);
-            state = 1;
-            return;
-        }
-        if (ending) {
-            Queue(GESTURE_ROTATE_END,
-                  MakeMap("pivot", "relativeangle", 0, "absoluteangle", total * RADIANS_TO_DEGREES),
-                  instances);
-            Finish();
-            return;
-        }
+private:
+    void Start() override {
+        FixCentre({GESTURE_ROTATING, GESTURE_ROTATE_START, GESTURE_ROTATE_END});
+        if (p1.ix != p2.ix || p1.iy != p2.iy) lastAngle = LineAngle(p1.ix, p1.iy, p2.ix, p2.iy);
+        Queue(GESTURE_ROTATE_START, MakeMap("pivot", "relativeangle", 0, "absoluteangle", 0), instances);
+    }
+    void End() override {
+        Queue(GESTURE_ROTATE_END, MakeMap("pivot", "relativeangle", 0, "absoluteangle", total * RADIANS_TO_DEGREES),
+              instances);
+    }
+    void Step() override {
         if (p1.ix == p2.ix && p1.iy == p2.iy) return;
         const double a = LineAngle(p1.ix, p1.iy, p2.ix, p2.iy);
         if (a == lastAngle) return;
@@ -588,8 +585,6 @@ public:
                       total * RADIANS_TO_DEGREES),
               instances);
     }
-
-private:
     double lastAngle = 0;
     double total = 0;
 };
