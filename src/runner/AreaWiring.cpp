@@ -74,6 +74,7 @@ uint64_t FeatureMask() { return g_GameHeader.functionClasses; }
 const char* ConfigName() { return g_GameHeader.configName; }
 bool Restarted() { return !Runner_FirstPass; }
 const char* LaunchArgs() { return g_CommandLine.launchArgs; }
+void LaunchGame(const char* game, const char* folder, const char*) { Runner_RequestLaunch(game, folder); }
 
 void FillFamily(void (*&slot)(), void (*registrar)()) {
     if (!slot) slot = registrar;
@@ -147,6 +148,7 @@ void Runner_ConnectAreas() {
     g_PlatformRunner.configName = ConfigName;
     g_PlatformRunner.restarted = Restarted;
     g_PlatformRunner.launchArgs = LaunchArgs;
+    g_PlatformRunner.launchGame = LaunchGame;
     Window_OnGameEndRequest = RequestGameEnd;
 }
 
