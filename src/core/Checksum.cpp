@@ -141,34 +141,57 @@ void Md5Transform(uint32_t state[4], const uint8_t* block) {
 
 // ---- SHA-1 (RFC 3174) ----
 
-void Sha1Transform(uint32_t hash[5], const uint8_t* block) {
-    uint32_t w[80];
-    for (int t = 0; t < 16; ++t) w[t] = LoadBE32(block + 4 * t);
-    for (int t = 16; t < 80; ++t) w[t] = Rotl(w[t - 3] ^ w[t - 8] ^ w[t - 14] ^ w[t - 16], 1);
+// The message schedule is kept as a ring of 16 words and the 80 rounds are
+// unrolled, which lets the compiler keep the state in registers.
+#define SHA1_W(t) \
+    (w[(t)&15] = Rotl(w[((t) + 13) & 15] ^ w[((t) + 8) & 15] ^ w[((t) + 2) & 15] ^ w[(t)&15], 1))
+#define SHA1_ROUND(a, b, c, d, e, f, k, x) \
+    e += Rotl(a, 5) + (f) + (k) + (x);     \
+    b = Rotl(b, 30)
+#define SHA1_F1(b, c, d) (d ^ (b & (c ^ d)))
+#define SHA1_F2(b, c, d) (b ^ c ^ d)
+#define SHA1_F3(b, c, d) ((b & c) | (d & (b | c)))
 
+void Sha1Transform(uint32_t hash[5], const uint8_t* block) {
+    uint32_t w[16];
+    for (int t = 0; t < 16; ++t) w[t] = LoadBE32(block + 4 * t);
     uint32_t a = hash[0], b = hash[1], c = hash[2], d = hash[3], e = hash[4];
-    for (int t = 0; t < 20; ++t) {
-        const uint32_t tmp = Rotl(a, 5) + ((b & c) | (~b & d)) + e + w[t] + 0x5A827999u;
-        e = d, d = c, c = Rotl(b, 30), b = a, a = tmp;
+    // Five rounds per step, the roles of a..e rotating.
+#define SHA1_FIVE(F, K, X0, X1, X2, X3, X4)       \
+    SHA1_ROUND(a, b, c, d, e, F(b, c, d), K, X0); \
+    SHA1_ROUND(e, a, b, c, d, F(a, b, c), K, X1); \
+    SHA1_ROUND(d, e, a, b, c, F(e, a, b), K, X2); \
+    SHA1_ROUND(c, d, e, a, b, F(d, e, a), K, X3); \
+    SHA1_ROUND(b, c, d, e, a, F(c, d, e), K, X4)
+    SHA1_FIVE(SHA1_F1, 0x5A827999u, w[0], w[1], w[2], w[3], w[4]);
+    SHA1_FIVE(SHA1_F1, 0x5A827999u, w[5], w[6], w[7], w[8], w[9]);
+    SHA1_FIVE(SHA1_F1, 0x5A827999u, w[10], w[11], w[12], w[13], w[14]);
+    SHA1_FIVE(SHA1_F1, 0x5A827999u, w[15], SHA1_W(16), SHA1_W(17), SHA1_W(18), SHA1_W(19));
+    for (int t = 20; t < 40; t += 5) {
+        SHA1_FIVE(SHA1_F2, 0x6ED9EBA1u, SHA1_W(t), SHA1_W(t + 1), SHA1_W(t + 2), SHA1_W(t + 3),
+                  SHA1_W(t + 4));
     }
-    for (int t = 20; t < 40; ++t) {
-        const uint32_t tmp = Rotl(a, 5) + (b ^ c ^ d) + e + w[t] + 0x6ED9EBA1u;
-        e = d, d = c, c = Rotl(b, 30), b = a, a = tmp;
+    for (int t = 40; t < 60; t += 5) {
+        SHA1_FIVE(SHA1_F3, 0x8F1BBCDCu, SHA1_W(t), SHA1_W(t + 1), SHA1_W(t + 2), SHA1_W(t + 3),
+                  SHA1_W(t + 4));
     }
-    for (int t = 40; t < 60; ++t) {
-        const uint32_t tmp = Rotl(a, 5) + ((b & c) | (b & d) | (c & d)) + e + w[t] + 0x8F1BBCDCu;
-        e = d, d = c, c = Rotl(b, 30), b = a, a = tmp;
+    for (int t = 60; t < 80; t += 5) {
+        SHA1_FIVE(SHA1_F2, 0xCA62C1D6u, SHA1_W(t), SHA1_W(t + 1), SHA1_W(t + 2), SHA1_W(t + 3),
+                  SHA1_W(t + 4));
     }
-    for (int t = 60; t < 80; ++t) {
-        const uint32_t tmp = Rotl(a, 5) + (b ^ c ^ d) + e + w[t] + 0xCA62C1D6u;
-        e = d, d = c, c = Rotl(b, 30), b = a, a = tmp;
-    }
+#undef SHA1_FIVE
     hash[0] += a;
     hash[1] += b;
     hash[2] += c;
     hash[3] += d;
     hash[4] += e;
 }
+
+#undef SHA1_W
+#undef SHA1_ROUND
+#undef SHA1_F1
+#undef SHA1_F2
+#undef SHA1_F3
 
 }  // namespace
 

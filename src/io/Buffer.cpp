@@ -179,9 +179,17 @@ uint8_t* AlignUp(uint8_t* p, int32_t alignment) {
 
 // Writes `n` bytes at offset `at`, wrapping round the end.
 void PutWrapped(uint8_t* data, int32_t size, int64_t at, const uint8_t* bytes, int32_t n) {
+    if (at + n <= size) {
+        std::memcpy(data + at, bytes, size_t(n));
+        return;
+    }
     for (int32_t i = 0; i < n; ++i) data[(at + i) % size] = bytes[i];
 }
 void GetWrapped(const uint8_t* data, int32_t size, int64_t at, uint8_t* bytes, int32_t n) {
+    if (at + n <= size) {
+        std::memcpy(bytes, data + at, size_t(n));
+        return;
+    }
     for (int32_t i = 0; i < n; ++i) bytes[i] = data[(at + i) % size];
 }
 
@@ -260,8 +268,9 @@ void IBuffer::WrapForward(int64_t* p) {
 }
 
 void IBuffer::AlignPosition() {
-    const int64_t a = alignment;
-    int64_t p = ((int64_t(wrapPhase) + a + position - 1) / a) * a - wrapPhase;
+    if (alignment == 1 && !Wraps()) return;
+    const int64_t a = alignment;  // a power of two
+    int64_t p = ((int64_t(wrapPhase) + a + position - 1) & ~(a - 1)) - wrapPhase;
     if (Wraps()) WrapForward(&p);
     position = int32_t(std::min<int64_t>(p, INT32_MAX));
 }
@@ -559,6 +568,29 @@ void IBuffer::Fill(int32_t offset, int32_t n, int32_t itemType, RValue* value, i
     const int32_t copyLength = stride > 0 ? std::min(stride, e.length) : e.length;
     const int64_t step = stride > 0 ? stride : e.length;
     int64_t k = 0;
+    if (!Wraps() && stride <= 0 && e.length % alignment == 0) {
+        // Copies follow each other without gaps once the first one is
+        // aligned: lay one down, then double the filled run.
+        while (k < span && (at + k) % alignment != 0) {
+            if (zeroGaps) data[at + k] = 0;
+            ++k;
+        }
+        const int64_t copies = (span - k) / e.length;
+        if (copies > 0) {
+            uint8_t* run = data + at + k;
+            std::memcpy(run, e.Bytes(), size_t(e.length));
+            int64_t filled = e.length;
+            const int64_t total = copies * e.length;
+            while (filled < total) {
+                const int64_t n = std::min(filled, total - filled);
+                std::memcpy(run + filled, run, size_t(n));
+                filled += n;
+            }
+            k += total;
+        }
+        NoteWritten(at + k);
+        return;
+    }
     while (k < span) {
         const int64_t here = (at + k) % size;
         if (here % alignment == 0) {

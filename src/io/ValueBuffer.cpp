@@ -137,3 +137,8 @@ void Value_ReadFromBuffer(RValue* value, IBuffer* buffer) {
     Budget budget = {buffer->size / 4 + 1};
     ReadAt(value, buffer, 0, &budget);
 }
+
+RefString* RefString_ReleaseNullable(RefString* record) {
+    if (record) RefString_Release(record);
+    return nullptr;
+}

@@ -14,3 +14,8 @@ void Value_WriteToBuffer(const RValue* value, IBuffer* buffer);
 // The value's previous content is not released (callers read into fresh
 // storage); the flags word is left as it was.
 void Value_ReadFromBuffer(RValue* value, IBuffer* buffer);
+
+// Drops one reference of a string record (freeing it at the last) and
+// returns null for the caller to store in its place; null does nothing. The
+// saved-game readers release the texts they read through it.
+RefString* RefString_ReleaseNullable(RefString* record);

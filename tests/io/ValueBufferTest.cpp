@@ -95,3 +95,14 @@ TEST(ValueBuffer, ImpossibleCountsReadNothing) {
     RValue w = ReadBack(&wrap);
     Value_Release(&w);
 }
+
+TEST(ValueBuffer, ReleaseNullable) {
+    RValue s = Value_Undefined();
+    Value_SetString(&s, "shared");
+    ++s.str->refCount;
+    EXPECT_EQ(RefString_ReleaseNullable(s.str), nullptr);
+    EXPECT_EQ(s.str->refCount, 1);
+    EXPECT_EQ(RefString_ReleaseNullable(nullptr), nullptr);
+    s.str = RefString_ReleaseNullable(s.str);  // the last reference: freed
+    s.kind = VALUE_UNDEFINED;
+}
