@@ -12,19 +12,21 @@
 namespace {
 constexpr const char* SPRITE_FILE = "Files/Sprite/Sprite_Class";
 
-int32_t CornerDistance(int a, int b) {
+int32_t CornerDistance(int64_t a, int64_t b) {
     float fa = static_cast<float>(a) * static_cast<float>(a);
     float fb = static_cast<float>(b) * static_cast<float>(b);
     float sum = static_cast<float>(static_cast<double>(fa) + static_cast<double>(fb));
     float root = static_cast<float>(std::sqrt(static_cast<double>(sum)));
-    return static_cast<int32_t>(std::ceil(root));
+    // Sizes read from a damaged file can put the corner past the i32 range.
+    double up = std::ceil(static_cast<double>(root));
+    return up >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(up);
 }
 }  // namespace
 
 int32_t Sprite_BoundRadius(int width, int height, int xOrigin, int yOrigin) {
     int32_t r = 0;
-    for (int a : {xOrigin, width - xOrigin})
-        for (int b : {yOrigin, height - yOrigin}) {
+    for (int64_t a : {int64_t{xOrigin}, int64_t{width} - xOrigin})
+        for (int64_t b : {int64_t{yOrigin}, int64_t{height} - yOrigin}) {
             int32_t d = CornerDistance(a, b);
             if (d > r) r = d;
         }

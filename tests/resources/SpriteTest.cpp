@@ -39,6 +39,8 @@ TEST(SpriteGeometry, BoundRadiusAndFrameWrap) {
     EXPECT_EQ(Sprite_BoundRadius(32, 32, 16, 16), 23);
     EXPECT_EQ(Sprite_BoundRadius(10, 10, 0, 0), 15);
     EXPECT_EQ(Sprite_BoundRadius(3, 4, 0, 0), 5);
+    // Sizes from a damaged file stay in range.
+    EXPECT_EQ(Sprite_BoundRadius(2147483647, 2147483647, -2147483647, 5), 2147483647);
     CSprite s;
     s.frameCount = 4;
     EXPECT_EQ(s.WrapFrame(-1), 3);
