@@ -6,6 +6,9 @@
 #include "core/String.h"
 #include "core/Utf8.h"
 #include "gfx/DrawColour.h"
+#include "gfx/ImageDecode.h"
+#include "gfx/TextureRegistry.h"
+#include "resources/DebugFontImage.h"
 #include "resources/Font.h"
 #include "resources/FontTable.h"
 #include "resources/ResourceChunks.h"
@@ -157,9 +160,22 @@ int32_t String_ExpandHashNewlines(char* text) {
     return n;
 }
 
+namespace {
+// The built-in image as a texture: the graphics start-up may hand over its
+// own; otherwise it is decoded from the copy built into the runtime.
+int32_t DefaultFontTexture() {
+    if (Text_DefaultFontTexture) return Text_DefaultFontTexture();
+    int w = 0, h = 0;
+    uint8_t* pixels = Texture_DecodePNG(g_DebugFontImage, g_DebugFontImageSize, &w, &h, false);
+    int32_t texture = pixels ? Texture_CreateFromData(w, h, pixels, static_cast<uint32_t>(w) * h * 4u) : -1;
+    Texture_FreeDecodedPNG();
+    return texture;
+}
+}  // namespace
+
 CFontTS* Text_GetDefaultFont() {
     if (!g_TextState.defaultFont) {
-        int32_t texture = Text_DefaultFontTexture ? Text_DefaultFontTexture() : -1;
+        int32_t texture = DefaultFontTexture();
         g_TextState.defaultFont = CFontTS::CFontTSDefault(DEFAULT_FONT_TABLE, 32, 136, texture);
     }
     return g_TextState.defaultFont;
@@ -237,6 +253,8 @@ void Text_Reset() {
 }
 
 void Text_Shutdown() {
+    if (g_TextState.defaultFont && g_TextState.defaultFont->entry && !Text_DefaultFontTexture)
+        Texture_Free(g_TextState.defaultFont->entry->texture);
     delete g_TextState.defaultFont;
     g_TextState.defaultFont = nullptr;
     g_TextState.activeFont = nullptr;

@@ -70,6 +70,7 @@ void Text_DrawTransformedColour(float x, float y, const char* text, int32_t sepa
 void Text_Reset();
 void Text_Shutdown();
 
-// How the built-in font gets its 256 x 128 image as a texture index (-1:
-// none); the graphics start-up installs it.
+// The texture of the built-in font's 256 x 128 image when the graphics
+// start-up provides one (the built-in image table); without it the font
+// decodes the runtime's own copy.
 extern int32_t (*Text_DefaultFontTexture)();

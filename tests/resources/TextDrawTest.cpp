@@ -4,7 +4,9 @@
 
 #include "DrawTestEnv.h"
 #include "FontImage.h"
+#include "gfx/ImageDecode.h"
 #include "gfx/TextureRegistry.h"
+#include "resources/DebugFontImage.h"
 #include "resources/Font.h"
 #include "resources/FontTable.h"
 #include "resources/Text.h"
@@ -102,4 +104,26 @@ TEST_F(TextDraw, MissingGlyphsAndBadTextDrawNothingAndNeverCrash) {
     Text_Draw(10, 10, nullptr, -1, -1);
     Text_DrawTransformed(10, 10, "zz\xE2", 3, 5, 1, 1, 30);
     EXPECT_EQ(Mismatches([](int, int) { return 0xFF000000u; }), 0);
+}
+
+TEST_F(TextDraw, TheBuiltInFontMapsGlyphTexelsOneToOneThroughItsHalfPixelInset) {
+    Text_SetFont(-1);
+    Draw_SetColour(0xFFFFFF);
+    Text_Draw(10, 10, "A", -1, -1);  // 'A': 11 x 13 at (14, 32) of the image
+    int w = 0, h = 0;
+    uint8_t* png = Texture_DecodePNG(g_DebugFontImage, g_DebugFontImageSize, &w, &h, false);
+    ASSERT_NE(png, nullptr);
+    std::vector<uint8_t> alpha(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = png[i * 4 + 3];
+    Texture_FreeDecodedPNG();
+    Graphics_FlushBatch();
+    int lit = 0;
+    for (int j = 0; j < 13; ++j)
+        for (int i = 0; i < 11; ++i) {
+            const int expected = alpha[(32 + j) * w + 14 + i];
+            const int red = static_cast<int>((Pixel(10 + i, 10 + j) >> 16) & 0xFF);
+            EXPECT_NEAR(red, expected, 1) << i << ", " << j;
+            lit += expected > 128;
+        }
+    EXPECT_GT(lit, 10);
 }

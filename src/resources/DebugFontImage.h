@@ -1,0 +1,7 @@
+// The PNG of the built-in debug font's 256 x 128 image.
+#pragma once
+
+#include <cstdint>
+
+extern const uint32_t g_DebugFontImageSize;
+extern const uint8_t g_DebugFontImage[];
