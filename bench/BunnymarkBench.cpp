@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "DisplayBenchMain.h"
 #include "core/Globals.h"
 #include "gfx/GPUState.h"
 #include "gfx/Graphics.h"
@@ -338,16 +339,4 @@ BENCHMARK(BM_LoveBunnymarkMaxN60)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (!std::getenv("DISPLAY") && !std::getenv("MARROWEN_BENCH_IN_XVFB")) {
-        std::string cmd = "MARROWEN_BENCH_IN_XVFB=1 xvfb-run -a -s '-screen 0 1280x720x24'";
-        for (int i = 0; i < argc; ++i) cmd += std::string(" '") + argv[i] + "'";
-        int rc = std::system(cmd.c_str());
-        if (rc != -1) return rc == 0 ? 0 : 1;
-    }
-    Globals_StartUp();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return DisplayBench_Main(argc, argv); }
