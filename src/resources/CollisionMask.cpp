@@ -23,6 +23,12 @@ float Radians(float degrees) {
     return static_cast<float>(static_cast<double>(degrees) * static_cast<double>(PI_F) / 180.0);
 }
 
+// Masks are width x height bytes; sizes that do not fit one allocation
+// (a damaged file) get no masks.
+bool MaskSizeOk(int32_t width, int32_t height) {
+    return width > 0 && height > 0 && static_cast<int64_t>(width) * height <= INT32_MAX / 2;
+}
+
 uint8_t* NewMask(int32_t bytes) {
     return static_cast<uint8_t*>(Memory_Alloc(static_cast<uint32_t>(bytes > 0 ? bytes : 1), MASK_FILE, __LINE__, true));
 }
@@ -124,7 +130,7 @@ void CSprite::FreeMasks() {
 void CSprite::BuildMasks() {
     FreeMasks();
     if (!precise || !transparent || frameCount <= 0 || kind != SPRITE_BITMAP || EntriesFromData()) return;
-    if (width <= 0 || height <= 0) return;
+    if (!MaskSizeOk(width, height)) return;
     int32_t n = width * height;
     masks = static_cast<SpriteMask*>(
         Memory_Alloc(static_cast<uint32_t>(frameCount * sizeof(SpriteMask)), MASK_FILE, __LINE__, true));
@@ -139,7 +145,7 @@ void CSprite::BuildMasks() {
 }
 
 void CSprite::UnpackMasks() {
-    if (hasMasks || !dataMasks || dataMaskCount < 1 || width <= 0 || height <= 0) return;
+    if (hasMasks || !dataMasks || dataMaskCount < 1 || !MaskSizeOk(width, height)) return;
     maskPerFrame = dataMaskCount == frameCount;
     int32_t n = width * height;
     int32_t rowBytes = (width + 7) / 8;
@@ -194,7 +200,7 @@ void CSprite::BuildShapeMask(const SpriteMask* source, SpriteMask* target, const
 void CSprite::SetCollisionMask(bool separate, int mode, const SpriteRect& rect, int shape, int tolerance) {
     if (kind != SPRITE_BITMAP) return;
     FreeMasks();
-    if (EntriesFromData() || frameCount <= 0 || width <= 0 || height <= 0) return;
+    if (EntriesFromData() || frameCount <= 0 || !MaskSizeOk(width, height)) return;
     const int32_t n = width * height;
     masks = static_cast<SpriteMask*>(
         Memory_Alloc(static_cast<uint32_t>(frameCount * sizeof(SpriteMask)), MASK_FILE, __LINE__, true));
@@ -268,7 +274,7 @@ void CSprite::SetCollisionMask(bool separate, int mode, const SpriteRect& rect, 
 
 void CSprite::LoadRunLengthMasks(const uint8_t* const* runs, const int32_t* lengths, int count) {
     FreeMasks();
-    if (!precise || count <= 0 || width <= 0 || height <= 0) return;
+    if (!precise || count <= 0 || !MaskSizeOk(width, height)) return;
     const int32_t n = width * height;
     masks = static_cast<SpriteMask*>(
         Memory_Alloc(static_cast<uint32_t>(count * sizeof(SpriteMask)), MASK_FILE, __LINE__, true));

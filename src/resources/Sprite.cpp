@@ -136,9 +136,12 @@ bool CSprite::LoadFromData(const uint8_t* file, uint32_t fileSize, uint32_t entr
         int32_t maskTotal = d.I32(at, "sprite mask count");
         at += 4;
         if (maskTotal >= 1) {
-            uint64_t rowBytes = width > 0 ? (static_cast<uint64_t>(width) + 7) / 8 : 0;
-            uint64_t bytes = static_cast<uint64_t>(maskTotal) * (height > 0 ? height : 0) * rowBytes;
-            d.Need(at, bytes, "sprite masks");
+            // Checked in long double: the product of three file words can pass
+            // 2^64 and wrap.
+            const long double rowBytes = width > 0 ? (static_cast<long double>(width) + 7) / 8 : 0;
+            const long double bytes = static_cast<long double>(maskTotal) * (height > 0 ? height : 0) * rowBytes;
+            if (bytes > static_cast<long double>(fileSize)) throw DataFileError("SPRT: sprite masks lie outside the file");
+            d.Need(at, static_cast<uint64_t>(bytes), "sprite masks");
             dataMasks = file + at;
             dataMaskCount = maskTotal;
             maskPerFrame = maskTotal == frameCount;
