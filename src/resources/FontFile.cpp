@@ -155,7 +155,12 @@ FontGlyphCell* FontGlyphCache::Take(FontGlyph* glyph, int32_t frame, bool antial
     DeviceTexture* t = deviceTexture;
     ClearCell(t, *this, cell);
     FT_Face f = face;
-    if (f && FT_Load_Glyph(f, FT_Get_Char_Index(f, glyph->code), FT_LOAD_DEFAULT) == 0 &&
+    // A damaged font can describe outlines far larger than its cells; they
+    // would be rendered only to be clipped away, so they are not rendered.
+    auto fits = [&](const FT_Glyph_Metrics& m) {
+        return RoundUp(m.width) <= 2 * cellWidth + 16 && RoundUp(m.height) <= 2 * cellHeight + 16;
+    };
+    if (f && FT_Load_Glyph(f, FT_Get_Char_Index(f, glyph->code), FT_LOAD_DEFAULT) == 0 && fits(f->glyph->metrics) &&
         FT_Render_Glyph(f->glyph, antialiased ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) == 0 && t &&
         t->pixels) {
         const FT_Bitmap& b = f->glyph->bitmap;
