@@ -210,6 +210,7 @@ void BM_DrawText(benchmark::State& state) {
     };
     for (int i = 0; i < 10; ++i) frame();
     Frame sum;
+    Graphics_DrawCallCount = 0;
     for (auto _ : state) {
         Frame f = frame();
         state.SetIterationTime(f.totalMs / 1000.0);
@@ -221,6 +222,7 @@ void BM_DrawText(benchmark::State& state) {
     state.counters["glyphs_per_ms"] = glyphs * lines / (sum.totalMs / n);
     state.counters["glyphs_per_ms_ours"] = glyphs * lines / (sum.ourMs / n);
     state.counters["mean_ms"] = sum.totalMs / n;
+    state.counters["drawcalls"] = Graphics_DrawCallCount / n;
     Value_Release(&args[2]);
     Text_SetFont(-1);
 }
