@@ -1,10 +1,13 @@
 #include "resources/ResourceChunks.h"
 
+#include <cmath>
+
 #include "resources/Background.h"
 #include "resources/BackgroundTable.h"
 #include "resources/FontTable.h"
 #include "resources/Sprite.h"
 #include "resources/SpriteTable.h"
+#include "vm/CollisionMask.h"
 #include "vm/Services.h"
 
 bool (*g_ResourcesVersion2)() = nullptr;
@@ -23,6 +26,54 @@ bool SpriteInfoOf(int32_t index, SpriteInfo* out) {
     return true;
 }
 
+// The collision tests' side of the sprites: placements arrive with whole
+// pixel positions, which the mask tests take as integers.
+CSprite* MaskSpriteAt(int32_t index) { return Sprite_Exists(index) ? Sprite_GetByIndex(index) : nullptr; }
+int Whole(float v) { return static_cast<int>(std::lrint(v)); }
+SpriteRect Rect(const MaskRect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+bool MaskSpriteOf(int32_t index, MaskSprite* out) {
+    const CSprite* s = MaskSpriteAt(index);
+    if (!s) return false;
+    *out = {{s->bboxLeft, s->bboxTop, s->bboxRight, s->bboxBottom},
+            s->xOrigin,
+            s->yOrigin,
+            s->frameCount,
+            s->precise != 0,
+            s->rotatedBoxCheck != 0};
+    return true;
+}
+
+bool MaskPoint(int32_t sprite, const MaskPlacement& at, int32_t px, int32_t py) {
+    CSprite* s = MaskSpriteAt(sprite);
+    return s && s->MaskCollidePoint(at.frame, Whole(at.x), Whole(at.y), at.xscale, at.yscale, at.angle, px, py);
+}
+
+bool MaskRectangle(int32_t sprite, const MaskPlacement& at, const MaskRect& r) {
+    CSprite* s = MaskSpriteAt(sprite);
+    return s && s->MaskCollideRect(at.frame, Rect(at.box), Whole(at.x), Whole(at.y), at.xscale, at.yscale, at.angle,
+                                   Rect(r));
+}
+
+bool MaskEllipse(int32_t sprite, const MaskPlacement& at, const MaskRect& r) {
+    CSprite* s = MaskSpriteAt(sprite);
+    return s && s->MaskCollideEllipse(at.frame, Rect(at.box), Whole(at.x), Whole(at.y), at.xscale, at.yscale,
+                                      at.angle, Rect(r));
+}
+
+bool MaskLine(int32_t sprite, const MaskPlacement& at, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    CSprite* s = MaskSpriteAt(sprite);
+    return s && s->MaskCollideLine(at.frame, Rect(at.box), Whole(at.x), Whole(at.y), at.xscale, at.yscale, at.angle,
+                                   x1, y1, x2, y2);
+}
+
+bool MaskMasks(int32_t sprite, const MaskPlacement& at, int32_t otherSprite, const MaskPlacement& o) {
+    CSprite* s = MaskSpriteAt(sprite);
+    return s && s->MaskCollideMask(at.frame, Rect(at.box), Whole(at.x), Whole(at.y), at.xscale, at.yscale, at.angle,
+                                   MaskSpriteAt(otherSprite), o.frame, Rect(o.box), Whole(o.x), Whole(o.y), o.xscale,
+                                   o.yscale, o.angle);
+}
+
 bool BackgroundSizeOf(int32_t index, int32_t* width, int32_t* height) {
     const CBackground* b = Background_GetByIndex(index);
     if (!b) return false;
@@ -39,6 +90,12 @@ void Resources_InstallChunkReaders(ChunkSetReaderFn setReader, bool (*version2)(
     g_ResourceServices.findByName[RESOURCE_SPRITE] = Sprite_FindByName;
     g_ResourceServices.findByName[RESOURCE_BACKGROUND] = Background_FindByName;
     g_ResourceServices.findByName[RESOURCE_FONT] = Font_FindByName;
+    g_CollisionMaskServices.sprite = MaskSpriteOf;
+    g_CollisionMaskServices.point = MaskPoint;
+    g_CollisionMaskServices.rectangle = MaskRectangle;
+    g_CollisionMaskServices.ellipse = MaskEllipse;
+    g_CollisionMaskServices.line = MaskLine;
+    g_CollisionMaskServices.masks = MaskMasks;
     setReader("SPRT", Sprite_ReadChunk, Sprite_FreeTable);
     setReader("BGND", Background_ReadChunk, Background_FreeTable);
     setReader("FONT", Font_ReadChunk, Font_FreeTable);

@@ -9,9 +9,9 @@
 
 using ChunkSetReaderFn = bool (*)(const char* tag, ChunkReader reader, ChunkReset reset);
 
-// Installs the SPRT, BGND and FONT readers and the resource queries the
-// execution core asks through its services; `version2` answers the flag of
-// the loaded file's header.
+// Installs the SPRT, BGND and FONT readers, the resource queries the
+// execution core asks through its services and the sprites' side of the
+// collision tests; `version2` answers the flag of the loaded file's header.
 void Resources_InstallChunkReaders(ChunkSetReaderFn setReader, bool (*version2)());
 
 // The version-2 flag of the loaded project (false before a file is read).

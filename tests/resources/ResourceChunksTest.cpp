@@ -17,6 +17,8 @@
 #include "runner/DataFile.h"
 #include "runner/GameHeader.h"
 #include "runner/Fixtures.h"
+#include "vm/CollisionMask.h"
+#include "vm/Services.h"
 
 namespace {
 GameDescription Resources(uint32_t major) {
@@ -114,6 +116,20 @@ TEST(ResourceChunks, BuilderMadeFilesVerifyAndReadBack) {
         EXPECT_EQ(s->maskPerFrame, 0);
         EXPECT_TRUE(s->MaskCollidePoint(2, 3, 3, 1, 1, 0, 5 - 3 + 3, 1 - 3 + 3));
         EXPECT_FALSE(s->MaskCollidePoint(2, 3, 3, 1, 1, 0, 4, 1));
+        // The collision code reaches the masks through its services.
+        MaskSprite ms;
+        ASSERT_TRUE(g_CollisionMaskServices.sprite(0, &ms));
+        EXPECT_TRUE(ms.precise);
+        EXPECT_EQ(ms.box.right, 4);
+        EXPECT_FALSE(g_CollisionMaskServices.sprite(5, &ms));
+        const MaskPlacement at = {2, 3, 3, 1, 1, 0, {0, 0, 6, 6}};
+        EXPECT_TRUE(g_CollisionMaskServices.point(0, at, 5, 1));
+        EXPECT_FALSE(g_CollisionMaskServices.point(0, at, 4, 1));
+        EXPECT_TRUE(g_CollisionMaskServices.rectangle(0, at, {4, 0, 6, 2}));
+        SpriteInfo info;
+        ASSERT_TRUE(g_ResourceServices.spriteInfo(0, &info));
+        EXPECT_EQ(info.frameCount, 3);
+        EXPECT_EQ(g_ResourceServices.findByName[RESOURCE_FONT]("fnt_hud"), 0);
         CSprite* e = Sprite_GetByIndex(1);
         EXPECT_EQ(e->frameCount, major >= 2 ? 3 : 0);
         EXPECT_FLOAT_EQ(e->playbackSpeed, major >= 2 ? 12.5f : 30.0f);
