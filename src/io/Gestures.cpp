@@ -132,7 +132,7 @@ void CollectInstances(std::vector<int32_t>* ids, std::initializer_list<int32_t> 
         IoEvent_ForHandlers(EVENT_GESTURE, type, [&](CInstance* inst) {
             for (int32_t id : *ids)
                 if (id == inst->id) return;
-            if (g_IoInstanceCollisionPoint(inst, static_cast<float>(rx), static_cast<float>(ry)))
+            if (inst->CollisionPoint(static_cast<float>(rx), static_cast<float>(ry), true))
                 ids->push_back(inst->id);
         });
     }

@@ -2,7 +2,6 @@
 
 #include "core/RValue.h"
 #include "vm/Constants.h"
-#include "vm/Instance.h"
 #include "vm/Services.h"
 
 namespace {
@@ -24,11 +23,6 @@ bool DefaultWindowActive() {
 uint64_t DefaultFeatureMask() {
     return ~0ull;
 }
-// Without the mask owner the instance's bounding box is the mask.
-bool DefaultCollisionPoint(CInstance* inst, float x, float y) {
-    return x >= static_cast<float>(inst->bboxLeft) && x <= static_cast<float>(inst->bboxRight) &&
-           y >= static_cast<float>(inst->bboxTop) && y <= static_cast<float>(inst->bboxBottom);
-}
 }  // namespace
 
 void (*g_IoReportError)(const char*, bool) = Vm_ReportError;
@@ -38,4 +32,3 @@ void (*g_IoPostAsyncEvent)(const IoAsyncEntry*, int, int) = DefaultPostAsyncEven
 void (*g_IoGetWindowToGui)(float m[4][4]) = DefaultWindowToGui;
 bool (*g_IoWindowActive)() = DefaultWindowActive;
 uint64_t (*g_IoFeatureMask)() = DefaultFeatureMask;
-bool (*g_IoInstanceCollisionPoint)(CInstance*, float, float) = DefaultCollisionPoint;

@@ -1,15 +1,12 @@
 // Services of other areas that the input and file layer calls: each is a
 // function pointer with a default that answers what is true without the
 // owner (the error report and the constant table come from the execution
-// core; the message pump, the asynchronous event queue, the GUI transform
-// and the collision masks from their owners once they run).
-// Keeping them here lets the layer be built and tested before, and without,
-// its neighbours.
+// core; the message pump, the asynchronous event queue and the GUI transform
+// from their owners once they run). Keeping them here lets the layer be
+// built and tested before, and without, its neighbours.
 #pragma once
 
 #include <cstdint>
-
-class CInstance;
 
 // Runner_ReportError (message, fatal): the non-fatal error report of the
 // interaction, INI and platform built-ins.
@@ -41,7 +38,3 @@ extern bool (*g_IoWindowActive)();
 // The data file's 64-bit feature mask (every bit set for old headers); bit 2
 // enables the standard controllers.
 extern uint64_t (*g_IoFeatureMask)();
-
-// Whether a room point lies inside an instance's collision mask, checked
-// precisely.
-extern bool (*g_IoInstanceCollisionPoint)(CInstance* inst, float x, float y);

@@ -7,6 +7,7 @@
 #include "core/InstanceArray.h"
 #include "core/ValueConvert.h"
 #include "vm/BuiltinVariable.h"
+#include "vm/CollisionMask.h"
 #include "vm/GameApi.h"
 #include "vm/GameGlobals.h"
 #include "vm/Object.h"
@@ -35,6 +36,13 @@ void tsl_Object_Any_Event_0(CInstance* self, CInstance*) {
         }
     }
     g_EventLogData.push_back(data);
+}
+
+// Sprite 0 is a 10 x 10 box mask with its origin at the top left.
+bool BoxSprite(int32_t index, MaskSprite* out) {
+    if (index != 0) return false;
+    *out = MaskSprite{{0, 0, 9, 9}, 0, 0, 1, false, false};
+    return true;
 }
 
 const CodeTableEntry s_CodeTable[] = {{"tsl_Object_Any_Event_0", tsl_Object_Any_Event_0}};
@@ -73,6 +81,7 @@ void EventGame::Build(const std::vector<std::vector<EventHandler>>& objects) {
     g_CurrentRoomIndex = 0;
     g_PendingRoom = -1;
     g_RunState.eventData = -1;
+    g_CollisionMaskServices.sprite = BoxSprite;
 }
 
 void EventGame::TearDown() {
@@ -94,16 +103,14 @@ void EventGame::TearDown() {
     g_CurrentRoomIndex = -1;
     g_PendingRoom = -1;
     g_EventRecursionDepth = 0;
+    g_CollisionMaskServices = CollisionMaskServices{};
 }
 
 CInstance* EventGame::Spawn(int32_t object, int32_t x, int32_t y) {
     auto* inst = new CInstance(static_cast<float>(x), static_cast<float>(y), nextId++, object, true);
     Instance_AddToIdTable(inst);
     InstanceList_InsertByDepth(&room.active, inst);
-    inst->bboxLeft = x;
-    inst->bboxTop = y;
-    inst->bboxRight = x + 10;
-    inst->bboxBottom = y + 10;
-    inst->bboxDirty = 0;
+    inst->spriteIndex = 0;
+    inst->bboxDirty = 1;
     return inst;
 }

@@ -29,7 +29,7 @@ protected:
     // One object per entry, each handling the events listed for it.
     void Build(const std::vector<std::vector<EventHandler>>& objects);
     void TearDown() override;
-    // An instance with a 10 x 10 bounding box at (x, y).
+    // An instance whose sprite is a 10 x 10 box mask at (x, y).
     CInstance* Spawn(int32_t object, int32_t x = 0, int32_t y = 0);
 
     ErrorCapture errors;
