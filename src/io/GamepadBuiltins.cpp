@@ -42,30 +42,24 @@ void F_GamepadGetDescription(RValue* result, CInstance*, CInstance*, int32_t, RV
     const int n = Value_GetArgInt32(args, 0);
     if (n >= 0 && n < g_GamepadCount) Value_SetString(result, g_Gamepads[n]->description);
 }
-void F_GamepadGetButtonThreshold(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
-    if (Gamepad* pad = PadOf(result, args)) Value_SetReal(result, pad->buttonThreshold);
+// A pad's threshold or dead zone: values within 0..1 are kept, others are
+// refused with the message.
+template <float Gamepad::*Field>
+void F_GamepadGetSetting(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
+    if (Gamepad* pad = PadOf(result, args)) Value_SetReal(result, pad->*Field);
 }
-void F_GamepadSetButtonThreshold(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
+template <float Gamepad::*Field, const char* Refusal>
+void F_GamepadSetSetting(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
     Gamepad* pad = PadOf(result, args);
     const float value = Value_GetArgFloat(args, 1);
     if (!pad) return;
     if (value >= 0.0f && value <= 1.0f)
-        pad->buttonThreshold = value;
+        pad->*Field = value;
     else
-        Vm_ShowError("Button threshold is outside the accepted range", false);
+        Vm_ShowError(Refusal, false);
 }
-void F_GamepadGetAxisDeadzone(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
-    if (Gamepad* pad = PadOf(result, args)) Value_SetReal(result, pad->axisDeadZone);
-}
-void F_GamepadSetAxisDeadzone(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
-    Gamepad* pad = PadOf(result, args);
-    const float value = Value_GetArgFloat(args, 1);
-    if (!pad) return;
-    if (value >= 0.0f && value <= 1.0f)
-        pad->axisDeadZone = value;
-    else
-        Vm_ShowError("Axis dead zone is outside the accepted range", false);
-}
+constexpr char THRESHOLD_REFUSED[] = "Button threshold is outside the accepted range";
+constexpr char DEAD_ZONE_REFUSED[] = "Axis dead zone is outside the accepted range";
 void F_GamepadButtonCount(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
     if (Gamepad* pad = PadOf(result, args)) Value_SetReal(result, pad->ButtonCount());
 }
@@ -126,10 +120,12 @@ void GamepadFunctions_Register() {
     Builtin_AddFunction("gamepad_get_device_count", F_GamepadGetDeviceCount, 0, 1);
     Builtin_AddFunction("gamepad_is_connected", F_GamepadIsConnected, 1, 1);
     Builtin_AddFunction("gamepad_get_description", F_GamepadGetDescription, 1, 1);
-    Builtin_AddFunction("gamepad_get_button_threshold", F_GamepadGetButtonThreshold, 1, 1);
-    Builtin_AddFunction("gamepad_set_button_threshold", F_GamepadSetButtonThreshold, 2, 1);
-    Builtin_AddFunction("gamepad_get_axis_deadzone", F_GamepadGetAxisDeadzone, 1, 1);
-    Builtin_AddFunction("gamepad_set_axis_deadzone", F_GamepadSetAxisDeadzone, 2, 1);
+    Builtin_AddFunction("gamepad_get_button_threshold", F_GamepadGetSetting<&Gamepad::buttonThreshold>, 1, 1);
+    Builtin_AddFunction("gamepad_set_button_threshold",
+                        F_GamepadSetSetting<&Gamepad::buttonThreshold, THRESHOLD_REFUSED>, 2, 1);
+    Builtin_AddFunction("gamepad_get_axis_deadzone", F_GamepadGetSetting<&Gamepad::axisDeadZone>, 1, 1);
+    Builtin_AddFunction("gamepad_set_axis_deadzone", F_GamepadSetSetting<&Gamepad::axisDeadZone, DEAD_ZONE_REFUSED>,
+                        2, 1);
     Builtin_AddFunction("gamepad_button_count", F_GamepadButtonCount, 1, 1);
     Builtin_AddFunction("gamepad_axis_count", F_GamepadAxisCount, 1, 1);
     Builtin_AddFunction("gamepad_button_check", F_GamepadButtonTest<&Gamepad::ButtonDown>, 2, 1);
