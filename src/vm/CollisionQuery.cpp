@@ -110,19 +110,26 @@ CInstance* Run(Query<Test>& q, Search search) {
 }
 
 // Self moved to (x, y) for the length of a test, then put back.
+// Without a tree update the tree keeps self's own box; putting self back
+// recomputes that box too, so the tree's entry and the instance agree again.
 class Placed {
 public:
-    Placed(CInstance* self, float x, float y, bool treeUpdate) : self_(self), x_(self->x), y_(self->y) {
+    Placed(CInstance* self, float x, float y, bool treeUpdate)
+        : self_(self), x_(self->x), y_(self->y), treeUpdate_(treeUpdate) {
         self->SetPosition(x, y);
         Collision_ComputeBoundingBox(self, treeUpdate);
     }
-    ~Placed() { self_->SetPosition(x_, y_); }
+    ~Placed() {
+        self_->SetPosition(x_, y_);
+        if (!treeUpdate_) Collision_ComputeBoundingBox(self_, false);
+    }
     Placed(const Placed&) = delete;
     Placed& operator=(const Placed&) = delete;
 
 private:
     CInstance* self_;
     float x_, y_;
+    bool treeUpdate_;
 };
 
 MaskRect BoxOf(const CInstance* inst) {

@@ -59,7 +59,7 @@ void EnsureTree() {
 // Removes an entry by its stored rectangle; a stale rectangle is retried
 // over the whole tree.
 void TreeRemove(const MaskRect& rect, CInstance* inst) {
-    if (!s_Tree) return;
+    if (!s_Tree || !s_Tree->Contains(inst)) return;
     if (s_Tree->Remove(rect, inst)) s_Tree->Remove(s_Tree->Cover(), inst);
 }
 
@@ -158,8 +158,7 @@ void Collision_AddInstance(CInstance* inst) {
 void Collision_UpdateInstance(CInstance* inst, const MaskRect& oldBox) {
     if (!TreeMode() || !TakesPart(inst)) return;
     EnsureTree();
-    TreeRemove(oldBox, inst);
-    s_Tree->Insert(Normalised(inst), inst);
+    s_Tree->Update(oldBox, Normalised(inst), inst);
 }
 
 void Collision_RemoveInstance(CInstance* inst) {
@@ -278,7 +277,10 @@ void Collision_Pass() {
             CInstance* inst = link->instance;
             Unlink(link);
             if (inst->marked || inst->deactivated) continue;
-            s_Tree->Search(Normalised(inst), TreeHitCallback, inst);
+            // An object in no collision pair can make no pair: its search
+            // would find nothing to keep.
+            if (inst->object && (inst->object->flags & OBJECT_HAS_COLLISIONS))
+                s_Tree->Search(Normalised(inst), TreeHitCallback, inst);
             if (inst->precise && FramesChange(inst)) CollisionList::PushFront(&keep, link);
             inst->collisionStamp = s_PassNumber;
         }

@@ -138,11 +138,15 @@ RTree::RTree(int32_t nodesPerBlock) {
     pool_.blocks = static_cast<RTreeNode**>(MEMORY_ALLOC(sizeof(RTreeNode*), false));
     pool_.blocks[0] = static_cast<RTreeNode*>(MEMORY_ALLOC(sizeof(RTreeNode) * pool_.nodesPerBlock, false));
     pool_.blockCount = 1;
+    leaves_.mask = 63;
+    leaves_.count = 0;
+    leaves_.slots = static_cast<LeafMap::Slot*>(MEMORY_ALLOC(sizeof(LeafMap::Slot) * (leaves_.mask + 1), true));
     root_ = AllocNode();
     root_->level = 0;
 }
 
 RTree::~RTree() {
+    Memory_Free(leaves_.slots);
     for (int32_t i = 0; i < pool_.blockCount; ++i) Memory_Free(pool_.blocks[i]);
     Memory_Free(pool_.blocks);
 }
@@ -164,12 +168,75 @@ RTreeNode* RTree::AllocNode() {
     }
     node->count = 0;
     node->level = -1;
+    node->parent = nullptr;
     return node;
 }
 
 void RTree::FreeNode(RTreeNode* node) {
     *reinterpret_cast<RTreeNode**>(node) = pool_.freeList;
     pool_.freeList = node;
+}
+
+namespace {
+
+uint32_t HashPointer(const void* p) {
+    const uint64_t v = reinterpret_cast<uintptr_t>(p) * 0x9E3779B97F4A7C15ull;
+    return static_cast<uint32_t>(v >> 32);
+}
+
+}  // namespace
+
+RTreeNode* RTree::FindLeaf(const CInstance* instance) const {
+    for (uint32_t i = HashPointer(instance) & leaves_.mask;; i = (i + 1) & leaves_.mask) {
+        const LeafMap::Slot& slot = leaves_.slots[i];
+        if (slot.key == instance) return slot.leaf;
+        if (!slot.key) return nullptr;
+    }
+}
+
+void RTree::SetLeaf(CInstance* instance, RTreeNode* leaf) {
+    if (2 * (leaves_.count + 1) > leaves_.mask + 1) {
+        const LeafMap old = leaves_;
+        leaves_.mask = old.mask * 2 + 1;
+        leaves_.count = 0;
+        leaves_.slots = static_cast<LeafMap::Slot*>(MEMORY_ALLOC(sizeof(LeafMap::Slot) * (leaves_.mask + 1), true));
+        for (uint32_t i = 0; i <= old.mask; ++i)
+            if (old.slots[i].key) SetLeaf(old.slots[i].key, old.slots[i].leaf);
+        Memory_Free(old.slots);
+    }
+    uint32_t i = HashPointer(instance) & leaves_.mask;
+    while (leaves_.slots[i].key && leaves_.slots[i].key != instance) i = (i + 1) & leaves_.mask;
+    if (!leaves_.slots[i].key) ++leaves_.count;
+    leaves_.slots[i] = LeafMap::Slot{instance, leaf};
+}
+
+void RTree::EraseLeaf(const CInstance* instance) {
+    uint32_t i = HashPointer(instance) & leaves_.mask;
+    while (leaves_.slots[i].key != instance) {
+        if (!leaves_.slots[i].key) return;
+        i = (i + 1) & leaves_.mask;
+    }
+    // Backward shift: move later entries of the probe run into the hole.
+    for (uint32_t j = (i + 1) & leaves_.mask;; j = (j + 1) & leaves_.mask) {
+        const LeafMap::Slot& s = leaves_.slots[j];
+        if (!s.key) break;
+        const uint32_t home = HashPointer(s.key) & leaves_.mask;
+        const bool between = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+        if (between) continue;
+        leaves_.slots[i] = s;
+        i = j;
+    }
+    leaves_.slots[i] = LeafMap::Slot{nullptr, nullptr};
+    --leaves_.count;
+}
+
+// Records where branch i of the node lives: its child's parent, or its
+// instance's leaf.
+void RTree::Place(RTreeNode* node, int32_t i) {
+    if (node->level > 0)
+        node->branches[i].child->parent = node;
+    else
+        SetLeaf(node->branches[i].instance, node);
 }
 
 void RTree::Insert(const MaskRect& rect, CInstance* instance) {
@@ -191,6 +258,7 @@ void RTree::InsertAtLevel(const RTreeBranch& branch, int32_t level) {
     b.rect = NodeCover(newNode);
     b.child = newNode;
     AddBranch(b, newRoot, nullptr);
+    newRoot->parent = nullptr;
     root_ = newRoot;
 }
 
@@ -214,7 +282,8 @@ bool RTree::InsertRec(const RTreeBranch& branch, RTreeNode* node, RTreeNode** ne
 
 bool RTree::AddBranch(const RTreeBranch& branch, RTreeNode* node, RTreeNode** newNode) {
     if (node->count < RTREE_MAX_BRANCHES) {
-        node->branches[node->count++] = branch;
+        node->branches[node->count] = branch;
+        Place(node, node->count++);
         return false;
     }
     SplitNode(node, branch, newNode);
@@ -292,10 +361,12 @@ void RTree::SplitNode(RTreeNode* node, const RTreeBranch& branch, RTreeNode** ne
 
     RTreeNode* sibling = AllocNode();
     sibling->level = node->level;
+    sibling->parent = node->parent;
     node->count = 0;
     for (int32_t i = 0; i < TOTAL; ++i) {
         RTreeNode* target = group[i] == 0 ? node : sibling;
-        target->branches[target->count++] = all[i];
+        target->branches[target->count] = all[i];
+        Place(target, target->count++);
     }
     *newNode = sibling;
 }
@@ -303,7 +374,17 @@ void RTree::SplitNode(RTreeNode* node, const RTreeBranch& branch, RTreeNode** ne
 bool RTree::Remove(const MaskRect& rect, CInstance* instance) {
     RTreeNode* reinsert[REINSERT_MAX];
     int32_t count = 0;
-    if (RemoveRec(rect, instance, root_, reinsert, &count)) return true;
+    RTreeNode* leaf = FindLeaf(instance);
+    if (leaf) {
+        int32_t i = 0;
+        while (i < leaf->count && leaf->branches[i].instance != instance) ++i;
+        if (i == leaf->count) return true;
+        Disconnect(leaf, i);
+        EraseLeaf(instance);
+        CondenseFrom(leaf, reinsert, &count);
+    } else if (RemoveRec(rect, instance, root_, reinsert, &count)) {
+        return true;
+    }
     // Nearest the root first: the reverse of the order of remembering.
     for (int32_t k = count - 1; k >= 0; --k) {
         RTreeNode* node = reinsert[k];
@@ -314,8 +395,48 @@ bool RTree::Remove(const MaskRect& rect, CInstance* instance) {
         RTreeNode* child = root_->branches[0].child;
         FreeNode(root_);
         root_ = child;
+        root_->parent = nullptr;
     }
     return false;
+}
+
+// The way back up from a leaf that lost an entry: a node left with too few
+// branches is unlinked and remembered, the others' branch rectangles shrink
+// to their cover.
+void RTree::CondenseFrom(RTreeNode* leaf, RTreeNode** reinsert, int32_t* count) {
+    for (RTreeNode* node = leaf; node->parent;) {
+        RTreeNode* parent = node->parent;
+        int32_t i = 0;
+        while (parent->branches[i].child != node) ++i;
+        if (node->count >= RTREE_MIN_BRANCHES) {
+            parent->branches[i].rect = NodeCover(node);
+        } else {
+            if (*count < REINSERT_MAX) reinsert[(*count)++] = node;
+            for (int32_t k = 0; k < node->count; ++k)
+                if (node->level == 0) EraseLeaf(node->branches[k].instance);
+            Disconnect(parent, i);
+        }
+        node = parent;
+    }
+}
+
+void RTree::Update(const MaskRect& oldRect, const MaskRect& newRect, CInstance* instance) {
+    if (RTreeNode* leaf = FindLeaf(instance)) {
+        int32_t i = 0;
+        while (i < leaf->count && leaf->branches[i].instance != instance) ++i;
+        const RTreeNode* parent = leaf->parent;
+        const MaskRect* bound = nullptr;
+        for (int32_t k = 0; parent && k < parent->count && !bound; ++k)
+            if (parent->branches[k].child == leaf) bound = &parent->branches[k].rect;
+        const bool inside = !parent || (bound && newRect.left >= bound->left && newRect.top >= bound->top &&
+                                        newRect.right <= bound->right && newRect.bottom <= bound->bottom);
+        if (i < leaf->count && inside) {
+            leaf->branches[i].rect = newRect;
+            return;
+        }
+        Remove(oldRect, instance);
+    }
+    Insert(newRect, instance);
 }
 
 // True when the entry was not found below `node`.
@@ -330,6 +451,8 @@ bool RTree::RemoveRec(const MaskRect& rect, CInstance* instance, RTreeNode* node
                 node->branches[i].rect = NodeCover(child);
             } else {
                 if (*count < REINSERT_MAX) reinsert[(*count)++] = child;
+                if (child->level == 0)
+                    for (int32_t k = 0; k < child->count; ++k) EraseLeaf(child->branches[k].instance);
                 Disconnect(node, i);
             }
             return false;
@@ -339,6 +462,7 @@ bool RTree::RemoveRec(const MaskRect& rect, CInstance* instance, RTreeNode* node
     for (int32_t i = 0; i < node->count; ++i) {
         if (node->branches[i].instance == instance) {
             Disconnect(node, i);
+            EraseLeaf(instance);
             return false;
         }
     }
@@ -367,4 +491,23 @@ MaskRect RTree::Cover() const {
 
 int32_t RTree::Count() const { return CountNode(root_); }
 
-bool RTree::Validate() const { return ValidateNode(root_, true); }
+bool RTree::Validate() const {
+    if (!ValidateNode(root_, true) || root_->parent) return false;
+    // Parents and leaves as recorded.
+    const RTreeNode* stack[256];
+    int32_t top = 0, entries = 0;
+    stack[top++] = root_;
+    while (top > 0) {
+        const RTreeNode* node = stack[--top];
+        for (int32_t i = 0; i < node->count; ++i) {
+            if (node->level == 0) {
+                if (FindLeaf(node->branches[i].instance) != node) return false;
+                ++entries;
+            } else {
+                if (node->branches[i].child->parent != node || top >= 256) return false;
+                stack[top++] = node->branches[i].child;
+            }
+        }
+    }
+    return entries == static_cast<int32_t>(leaves_.count);
+}

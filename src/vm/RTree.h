@@ -8,6 +8,12 @@
 // to 6 branches. Nodes come from a pool of 1024-node blocks with a free list,
 // so inserts and removals never touch the general allocator in the steady
 // state. Rectangles overlap when they touch.
+//
+// Every node knows its parent and the tree keeps each instance's leaf, so a
+// removal goes straight to the entry and condenses the path above it: the
+// same result as Guttman's search from the root along the branches that
+// overlap the stored rectangle, without the search. The stored rectangle is
+// only the fallback for an instance whose leaf is unknown.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +39,7 @@ struct RTreeBranch {  // 24 bytes
 struct RTreeNode {
     int32_t count;
     int32_t level;  // 0 a leaf; -1 fresh from the pool
+    RTreeNode* parent;  // null for the root
     RTreeBranch branches[RTREE_MAX_BRANCHES];
 };
 
@@ -49,6 +56,11 @@ public:
     void Insert(const MaskRect& rect, CInstance* instance);
     // True when the entry was NOT found (the tree is then unchanged).
     bool Remove(const MaskRect& rect, CInstance* instance);
+    // Moves an entry to a new rectangle: in place when the rectangle stays
+    // inside its leaf's branch (the common small move), else by removal and
+    // insertion; an instance not in the tree is inserted.
+    void Update(const MaskRect& oldRect, const MaskRect& newRect, CInstance* instance);
+    bool Contains(const CInstance* instance) const { return FindLeaf(instance) != nullptr; }
     // Reports every leaf entry overlapping the rectangle; the number found.
     int32_t Search(const MaskRect& rect, RTreeCallback callback, void* context) const;
     // Reports every leaf entry whose rectangle the segment may touch.
@@ -61,6 +73,21 @@ public:
     bool Validate() const;
 
 private:
+    // Instance -> leaf: open addressing with linear probing, removal by
+    // backward shift; at most half full.
+    struct LeafMap {
+        struct Slot {
+            CInstance* key;
+            RTreeNode* leaf;
+        };
+        Slot* slots;
+        uint32_t mask;
+        uint32_t count;
+    };
+    RTreeNode* FindLeaf(const CInstance* instance) const;
+    void SetLeaf(CInstance* instance, RTreeNode* leaf);
+    void EraseLeaf(const CInstance* instance);
+
     struct Pool {
         int32_t nodesPerBlock;
         RTreeNode** blocks;
@@ -74,9 +101,12 @@ private:
     bool InsertRec(const RTreeBranch& branch, RTreeNode* node, RTreeNode** newNode, int32_t level);
     void InsertAtLevel(const RTreeBranch& branch, int32_t level);
     bool AddBranch(const RTreeBranch& branch, RTreeNode* node, RTreeNode** newNode);
+    void Place(RTreeNode* node, int32_t i);
+    void CondenseFrom(RTreeNode* leaf, RTreeNode** reinsert, int32_t* count);
     void SplitNode(RTreeNode* node, const RTreeBranch& branch, RTreeNode** newNode);
     bool RemoveRec(const MaskRect& rect, CInstance* instance, RTreeNode* node, RTreeNode** reinsert, int32_t* count);
 
     Pool pool_;
+    LeafMap leaves_;
     RTreeNode* root_;
 };
