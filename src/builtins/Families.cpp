@@ -1,6 +1,5 @@
 #include "builtins/DsBuiltins.h"
 #include "builtins/Registrars.h"
-#include "builtins/SpriteMasks.h"
 #include "builtins/SpriteBuiltins.h"
 #include "builtins/StringBuiltins.h"
 
@@ -12,7 +11,6 @@ void Math_RegisterBuiltins() {
 }
 
 void Game_RegisterBuiltins() {
-    Collision_InstallSpriteMasks();
     MotionBuiltins_Register();
     CollisionBuiltins_Register();
     InstanceBuiltins_Register();

@@ -1,4 +1,0 @@
-// Installs the sprites as the collision code's masks.
-#pragma once
-
-void Collision_InstallSpriteMasks();
