@@ -149,7 +149,6 @@ bool Background_ReplaceAlphaFromFile(int32_t index, const char* path, bool flag)
 }
 
 void Background_InitTextures() {
-    g_TraceConsole->Output("Background_InitTextures()\n");
     for (int32_t i = 0; i < s_Backgrounds.count; ++i)
         if (CBackground* b = s_Backgrounds.backgrounds[i]) {
             b->RecreateTexture();

@@ -23,6 +23,7 @@ bool Background_ReplaceFromFile(int32_t index, const char* path, bool flag1, boo
 int32_t Background_AddAlphaFromFile(const char* path, bool flag);
 bool Background_ReplaceAlphaFromFile(int32_t index, const char* path, bool flag);
 
+// Graphics start-up: every background makes its texture.
 void Background_InitTextures();
 void Background_FreeTable();
 bool Background_ReadChunk(const ChunkBody& chunk);

@@ -100,6 +100,11 @@ void Font_FreeTable() {
     s_Fonts = FontTable{};
 }
 
+void Font_InitTextures() {
+    for (int32_t i = 0; i < s_Fonts.count; ++i)
+        if (s_Fonts.fonts[i]) s_Fonts.fonts[i]->InitTexture();
+}
+
 bool Font_ReadChunk(const ChunkBody& chunk) {
     ResourceData d(chunk.image.bytes, chunk.image.size, "FONT");
     uint32_t count = d.U32(chunk.body, "font count");

@@ -20,6 +20,9 @@ int32_t Font_Add(CFontTS* font);
 // index outside the table, which leaves `font` to the caller.
 bool Font_Replace(int32_t index, CFontTS* font);
 bool Font_Delete(int32_t index);
+// Gives every font its own texture (graphics start-up, before fonts are
+// added at run time).
+void Font_InitTextures();
 // Deletes every font and name.
 void Font_FreeTable();
 

@@ -225,7 +225,6 @@ bool Sprite_Delete(int32_t index) {
 }
 
 void Sprite_InitTextures() {
-    g_TraceConsole->Output("Sprite_InitTextures()\n");
     for (int32_t i = 0; i < s_Sprites.count; ++i)
         if (CSprite* s = s_Sprites.sprites[i]) {
             s->InitTextures();

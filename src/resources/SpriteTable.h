@@ -33,6 +33,7 @@ bool Sprite_ReplaceAlphaFromFile(int32_t index, const char* path, int frames, bo
 // bounding-box update.
 void Sprite_InvalidateInstances(int32_t index);
 
+// Graphics start-up: every sprite makes its textures and page items.
 void Sprite_InitTextures();
 void Sprite_FreeTable();
 bool Sprite_ReadChunk(const ChunkBody& chunk);
