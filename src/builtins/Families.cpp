@@ -1,4 +1,5 @@
 #include "builtins/DsBuiltins.h"
+#include "builtins/GraphicsBuiltins.h"
 #include "builtins/Registrars.h"
 #include "builtins/SpriteBuiltins.h"
 #include "builtins/StringBuiltins.h"
@@ -34,4 +35,6 @@ void Builtins_FillFamilies(BuiltinFamilies* families) {
     families->misc = Misc_RegisterBuiltins;
     families->dataStructures = DS_RegisterFunctions;
     families->resources = Resource_RegisterBuiltins;
+    families->graphics = Graphics_RegisterBuiltins;
+    families->d3d = D3DBuiltins_Register;
 }

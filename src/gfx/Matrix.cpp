@@ -249,4 +249,10 @@ void Vec3_Normalise(Vec3* v) {
 }
 
 float DrawDepth = 0.0f;
-void Graphics_SetDepth(float depth) { DrawDepth = depth; }
+void Graphics_SetDepth(float depth) {
+    if (!g_GraphicsSettings.version2 && !Graphics_3DMode) {
+        DrawDepth = 0.0f;
+        return;
+    }
+    DrawDepth = depth < -16000.0f ? -16000.0f : depth > 16000.0f ? 16000.0f : depth;
+}

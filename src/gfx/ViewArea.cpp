@@ -18,6 +18,7 @@ IntRect Graphics_ViewBounds = {};
 IntRect Graphics_CullRect = {};
 bool Graphics_CullStale = true;
 ProjectionState Graphics_Projection = {true, 1.0f, 32000.0f};
+bool g_ProjectionSetByGame = false;
 ViewPortEntry g_ViewPorts[VIEWPORT_ENTRIES];
 int g_ViewPortCount = 0;
 AppSurfaceInfo g_AppSurface = {0, 0, true, true};

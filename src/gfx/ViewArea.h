@@ -26,6 +26,9 @@ extern IntRect Graphics_ViewBounds;
 extern IntRect Graphics_CullRect;
 extern bool Graphics_CullStale;
 extern ProjectionState Graphics_Projection;
+// The no-cull flag: while set (an orthographic projection chosen by the
+// game, or the cursor pass) sprites are never culled against the view.
+extern bool g_ProjectionSetByGame;
 
 void Graphics_SetViewport(int x, int y, int width, int height);
 void Graphics_SetViewArea(int width, int height);

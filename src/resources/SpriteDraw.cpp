@@ -13,8 +13,6 @@
 #include "resources/ResourceChunks.h"
 #include "resources/Sprite.h"
 
-bool g_ProjectionSetByGame = false;
-
 namespace {
 constexpr float PI_F = 3.1415927410125732f;
 

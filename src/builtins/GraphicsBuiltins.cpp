@@ -1,0 +1,16 @@
+#include "builtins/GraphicsBuiltins.h"
+
+#include "builtins/SpriteDrawBuiltins.h"
+#include "gfx/DrawColourBuiltins.h"
+
+void Graphics_RegisterBuiltins() {
+    DisplayBuiltins_Register();
+    DrawColour_RegisterBuiltins();
+    PrimitiveBuiltins_Register();
+    TextureBuiltins_Register();
+    SpriteDrawBuiltins_Register();
+    SurfaceBuiltins_RegisterCornerId();
+    SurfaceBuiltins_Register();
+    DisplayBuiltins_RegisterVectorAA();
+    CameraBuiltins_Register();
+}
