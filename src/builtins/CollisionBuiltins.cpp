@@ -79,25 +79,18 @@ void F_CollisionRectangle(RValue* result, CInstance* self, CInstance*, int32_t a
     Result_Real(result, IdOf(Collision_Rectangle(self, s.x1, s.y1, s.x2, s.y2, s.object, s.precise, s.notMe, nullptr)));
 }
 
-void F_CollisionRectangleList(RValue* result, CInstance* self, CInstance*, int32_t argc, RValue* args) {
+// The rectangle and ellipse list forms: ordered by the distance from the
+// shape's centre.
+template <CInstance* (*QUERY)(CInstance*, float, float, float, float, int32_t, bool, bool, InstanceArray*)>
+void F_ShapeList(RValue* result, CInstance* self, CInstance*, int32_t argc, RValue* args) {
     const Shape s = ReadShape(args, argc);
     ListForm(result, ArgInt(args, argc, 7), ArgBool(args, argc, 8), (s.x1 + s.x2) / 2, (s.y1 + s.y2) / 2,
-             [&](InstanceArray* out) {
-                 Collision_Rectangle(self, s.x1, s.y1, s.x2, s.y2, s.object, s.precise, s.notMe, out);
-             });
+             [&](InstanceArray* out) { QUERY(self, s.x1, s.y1, s.x2, s.y2, s.object, s.precise, s.notMe, out); });
 }
 
 void F_CollisionEllipse(RValue* result, CInstance* self, CInstance*, int32_t argc, RValue* args) {
     const Shape s = ReadShape(args, argc);
     Result_Real(result, IdOf(Collision_Ellipse(self, s.x1, s.y1, s.x2, s.y2, s.object, s.precise, s.notMe, nullptr)));
-}
-
-void F_CollisionEllipseList(RValue* result, CInstance* self, CInstance*, int32_t argc, RValue* args) {
-    const Shape s = ReadShape(args, argc);
-    ListForm(result, ArgInt(args, argc, 7), ArgBool(args, argc, 8), (s.x1 + s.x2) / 2, (s.y1 + s.y2) / 2,
-             [&](InstanceArray* out) {
-                 Collision_Ellipse(self, s.x1, s.y1, s.x2, s.y2, s.object, s.precise, s.notMe, out);
-             });
 }
 
 // A circle is the ellipse of its bounding square, computed in float.
@@ -244,9 +237,9 @@ void CollisionBuiltins_Register() {
     Builtin_AddFunction("collision_point", F_CollisionPoint, 5, 0);
     Builtin_AddFunction("collision_point_list", F_CollisionPointList, 7, 0);
     Builtin_AddFunction("collision_rectangle", F_CollisionRectangle, 7, 0);
-    Builtin_AddFunction("collision_rectangle_list", F_CollisionRectangleList, 9, 0);
+    Builtin_AddFunction("collision_rectangle_list", F_ShapeList<Collision_Rectangle>, 9, 0);
     Builtin_AddFunction("collision_ellipse", F_CollisionEllipse, 7, 0);
-    Builtin_AddFunction("collision_ellipse_list", F_CollisionEllipseList, 9, 0);
+    Builtin_AddFunction("collision_ellipse_list", F_ShapeList<Collision_Ellipse>, 9, 0);
     Builtin_AddFunction("collision_circle", F_CollisionCircle, 6, 0);
     Builtin_AddFunction("collision_circle_list", F_CollisionCircleList, 8, 0);
     Builtin_AddFunction("collision_line", F_CollisionLine, 7, 0);

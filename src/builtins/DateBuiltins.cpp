@@ -78,6 +78,15 @@ void Fatal_BadConversion() {
     Error_Runtime("invalid date conversion - dates earlier than 1 Jan 1970 will be incorrect");
 }
 
+// The value of a broken-down time (daylight saving unknown) by the flag's
+// conversion; a conversion that fails is the fatal error.
+void ResultFromTm(RValue* result, std::tm* tm) {
+    tm->tm_isdst = -1;
+    const int64_t t = BuildUp(tm, s_Local);
+    if (t == -1) Fatal_BadConversion();
+    Result_Real(result, FromSeconds(t));
+}
+
 // ---------------------------------------------------------------- built-ins
 void F_DateCurrent(RValue* result, CInstance*, CInstance*, int32_t, RValue*) { Result_Real(result, Now()); }
 
@@ -90,10 +99,7 @@ void F_DateCreateDateTime(RValue* result, CInstance*, CInstance*, int32_t argc, 
     tm.tm_hour = ArgInt(args, argc, 3);
     tm.tm_min = ArgInt(args, argc, 4);
     tm.tm_sec = ArgInt(args, argc, 5);
-    tm.tm_isdst = -1;
-    const int64_t t = BuildUp(&tm, s_Local);
-    if (t == -1) Fatal_BadConversion();
-    Result_Real(result, FromSeconds(t));
+    ResultFromTm(result, &tm);
 }
 
 void F_DateCreateDate(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
@@ -101,10 +107,7 @@ void F_DateCreateDate(RValue* result, CInstance*, CInstance*, int32_t argc, RVal
     tm.tm_year = ArgInt(args, argc, 0) - 1900;
     tm.tm_mon = ArgInt(args, argc, 1) - 1;
     tm.tm_mday = ArgInt(args, argc, 2);
-    tm.tm_isdst = -1;
-    const int64_t t = BuildUp(&tm, s_Local);
-    if (t == -1) Fatal_BadConversion();
-    Result_Real(result, FromSeconds(t));
+    ResultFromTm(result, &tm);
 }
 
 // A time-only value: no date (integer part 0), the time of day as the
