@@ -3,7 +3,7 @@
 // 1,000,000 reals against std::vector + std::sort.
 //
 // A ds_map keeps the bucket count it was made with: 256 by default (the
-// chains then hold ~4000 keys each, as the map's specification has it), or
+// chains then hold ~4000 keys each, as the map is laid out), or
 // the size a script passes to ds_map_create. Both are measured.
 #include <benchmark/benchmark.h>
 
