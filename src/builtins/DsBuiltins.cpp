@@ -8,6 +8,7 @@
 #include "core/Memory.h"
 #include "core/String.h"
 #include "core/ValueArgs.h"
+#include "runner/Random.h"
 #include "vm/BuiltinFunction.h"
 
 namespace {
@@ -181,6 +182,10 @@ void DS_RegisterFunctions() {
     for (const char* name : kOrder)
         if (const DsBuiltinEntry* e = FindEntry(name))
             Builtin_AddFunction(e->name, e->routine, e->argumentCount, 1);
+    // The shuffles draw from the game's generator, so random_set_seed
+    // repeats them; tsl_release_mode switches the grid accessors.
+    DS_SetRandomSource(Random_IntBelow);
+    DS_AddGridReleaseSwitches();
 }
 
 void* DS_CheckedArg(DsIndexTable* table, const RValue* args, int index) {

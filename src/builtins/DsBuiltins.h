@@ -33,6 +33,8 @@ void DS_RegisterFunctions();
 // tsl_release_mode: the checked pair of ds_grid_get / ds_grid_set (and the
 // grids' mixed-kind warnings) while `checked`, else the unchecked pair.
 void DS_SelectGridAccessors(bool checked);
+// Hands both pairs to tsl_release_mode, which switches them.
+void DS_AddGridReleaseSwitches();
 
 // The container of the id argument, or null after the bad-id report.
 void* DS_CheckedArg(DsIndexTable* table, const RValue* args, int index);

@@ -6,6 +6,7 @@
 #include "core/Console.h"
 #include "core/DsGrid.h"
 #include "core/ValueArgs.h"
+#include "io/PlatformBuiltins.h"
 #include "vm/BuiltinFunction.h"
 
 namespace {
@@ -268,4 +269,9 @@ void DS_SelectGridAccessors(bool checked) {
     g_DsGridCheckedMode = checked;
     Builtin_ReplaceFunction("ds_grid_set", checked ? F_DsGridSet : F_DsGridSetUnchecked);
     Builtin_ReplaceFunction("ds_grid_get", checked ? F_DsGridGet : F_DsGridGetUnchecked);
+}
+
+void DS_AddGridReleaseSwitches() {
+    Platform_AddReleaseModeSwitch("ds_grid_set", F_DsGridSet, F_DsGridSetUnchecked);
+    Platform_AddReleaseModeSwitch("ds_grid_get", F_DsGridGet, F_DsGridGetUnchecked);
 }

@@ -220,6 +220,12 @@ void DS_SizeSlots(RValue** items, int32_t n) {
                             "Files/Support/Support_Data_Structures", 64);
 }
 
+void DS_CopySlots(RValue** items, int32_t capacity, const RValue* source, int32_t sourceCapacity) {
+    for (int32_t i = sourceCapacity; i < capacity; ++i) DS_Empty(&(*items)[i]);
+    DS_SizeSlots(items, sourceCapacity);
+    for (int32_t i = 0; i < sourceCapacity; ++i) DS_Store(&(*items)[i], &source[i]);
+}
+
 void DS_CopyOutStripped(RValue* result, const RValue* stored) {
     Value_Assign(result, stored);
     result->kind &= ~DS_MARK_BITS;

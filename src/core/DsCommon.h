@@ -53,6 +53,11 @@ inline void DS_Empty(RValue* slot) {
 // Makes a slot array block hold at least n slots (Memory_ReallocArray: a
 // block is never shrunk, and new slots read real 0).
 void DS_SizeSlots(RValue** items, int32_t n);
+// Makes the slot array (`capacity` slots in use) a copy of the first
+// `sourceCapacity` slots of another: its slots beyond those are released,
+// the block grows to hold them, and each takes a copy of its source slot
+// (marks included).
+void DS_CopySlots(RValue** items, int32_t capacity, const RValue* source, int32_t sourceCapacity);
 // Copies a stored value out to a built-in's result with its marks removed.
 void DS_CopyOutStripped(RValue* result, const RValue* stored);
 

@@ -119,13 +119,11 @@ void CDS_List::Copy(const CDS_List* source) {
         return;
     }
     if (source == this) return;
-    for (int32_t i = source->capacity; i < count; ++i) DS_Empty(&items[i]);
+    // Slots at and above the count hold no reference: releasing up to the
+    // count covers every element beyond the source's capacity.
+    DS_CopySlots(&items, count, source->items, source->capacity);
     count = source->count;
-    if (source->capacity > 0)
-        Memory_ReallocArray(reinterpret_cast<void**>(&items), uint32_t(source->capacity) * sizeof(RValue),
-                            kTag, 433);
     capacity = source->capacity;
-    for (int32_t i = 0; i < source->capacity; ++i) DS_Store(&items[i], &source->items[i]);
 }
 
 void CDS_List::Clear() {

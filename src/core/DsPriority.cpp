@@ -88,15 +88,11 @@ void CDS_Priority::Copy(const CDS_Priority* source) {
         Clear();
         return;
     }
-    for (int32_t i = source->valueCapacity; i < valueCapacity; ++i) DS_Empty(&values[i]);
-    for (int32_t i = source->priorityCapacity; i < priorityCapacity; ++i) DS_Empty(&priorities[i]);
-    DS_SizeSlots(&values, source->valueCapacity);
-    DS_SizeSlots(&priorities, source->priorityCapacity);
+    DS_CopySlots(&values, valueCapacity, source->values, source->valueCapacity);
+    DS_CopySlots(&priorities, priorityCapacity, source->priorities, source->priorityCapacity);
     count = source->count;
     valueCapacity = source->valueCapacity;
     priorityCapacity = source->priorityCapacity;
-    for (int32_t i = 0; i < valueCapacity; ++i) DS_Store(&values[i], &source->values[i]);
-    for (int32_t i = 0; i < priorityCapacity; ++i) DS_Store(&priorities[i], &source->priorities[i]);
 }
 
 char* CDS_Priority::WriteToString() const {

@@ -43,12 +43,10 @@ void CDS_Queue::Copy(const CDS_Queue* source) {
         Clear();
         return;
     }
-    for (int32_t i = source->capacity; i < capacity; ++i) DS_Empty(&items[i]);
-    DS_SizeSlots(&items, source->capacity);
+    DS_CopySlots(&items, capacity, source->items, source->capacity);
     tail = source->tail;
     head = source->head;
     capacity = source->capacity;
-    for (int32_t i = 0; i < capacity; ++i) DS_Store(&items[i], &source->items[i]);
 }
 
 char* CDS_Queue::WriteToString() const {

@@ -31,11 +31,9 @@ void CDS_Stack::Copy(const CDS_Stack* source) {
         Clear();
         return;
     }
-    for (int32_t i = source->capacity; i < capacity; ++i) DS_Empty(&items[i]);
-    DS_SizeSlots(&items, source->capacity);
+    DS_CopySlots(&items, capacity, source->items, source->capacity);
     count = source->count;
     capacity = source->capacity;
-    for (int32_t i = 0; i < capacity; ++i) DS_Store(&items[i], &source->items[i]);
 }
 
 char* CDS_Stack::WriteToString() const {

@@ -79,6 +79,15 @@ public:
     virtual void Copy(int32_t offset, int32_t size, IBuffer* destination, int32_t destinationOffset);
     virtual void Fill(int32_t offset, int32_t size, int32_t type, RValue* value, int32_t stride,
                       bool zeroGaps);
+    // The surface's pixels as 32-bit values (blue, green, red, alpha), row by
+    // row from `offset`, `rowGap` untouched bytes after each row; nothing
+    // unless the surface exists and the buffer holds every row. The mode is
+    // not used.
+    virtual void GetSurface(int32_t surface, int32_t mode, int32_t offset, int32_t rowGap);
+    // Uploads width x height 32-bit pixels from `offset` into the surface;
+    // nothing unless the surface exists and the buffer holds them all. The
+    // row gap is not used.
+    virtual void SetSurface(int32_t surface, int32_t offset, int32_t rowGap);
     // A new memory-manager block (Memory_Free) and its length, or null.
     virtual uint8_t* Compress(int32_t offset, int32_t size, int32_t* outLength);
     virtual uint8_t* Decompress(int32_t* outLength);

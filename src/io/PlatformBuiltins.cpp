@@ -460,6 +460,13 @@ constexpr NamedConstant KEYBOARD_CONSTANTS[] = {
 void (*g_GuiLayerChanged)() = NoRecompute;
 
 void Platform_AddReleaseModeSwitch(const char* name, BuiltinRoutine checked, BuiltinRoutine unchecked) {
+    // Registrars run again on every restart: a name keeps one entry.
+    for (ReleaseModeSwitch& s : s_ReleaseSwitches)
+        if (s.name == name) {
+            s.checked = checked;
+            s.unchecked = unchecked;
+            return;
+        }
     s_ReleaseSwitches.push_back(ReleaseModeSwitch{name, checked, unchecked});
 }
 

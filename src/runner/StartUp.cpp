@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "core/Console.h"
+#include "core/DsTables.h"
 #include "core/Error.h"
 #include "core/Memory.h"
 #include "core/Time.h"
@@ -226,6 +227,7 @@ void Runner_Shutdown() {
     Code_FreeList();
     Instance_DeleteAll();
     Carried_DestroyAll();
+    DS_DestroyAll();
     Object_FreeTable();
     Script_FreeTable();
     Builtin_FreeVariables();

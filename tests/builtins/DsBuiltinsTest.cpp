@@ -4,6 +4,8 @@
 #include "builtins/DsBuiltins.h"
 #include "core/DsCommon.h"
 #include "core/DsGrid.h"
+#include "io/PlatformBuiltins.h"
+#include "runner/Random.h"
 #include "support/ConsoleCapture.h"
 #include "vm/BuiltinFunction.h"
 
@@ -270,4 +272,42 @@ TEST_F(DsBuiltins, RuntimeCodeBuildsMapsAndLists) {
     EXPECT_EQ(DS_MapAt(inner), nullptr);
     EXPECT_EQ(DS_GetList(l), nullptr);
     EXPECT_EQ(errors.Only(), kBadId);
+}
+
+TEST_F(DsBuiltins, ShufflesRepeatUnderTheGamesSeed) {
+    auto shuffled = [this] {
+        Random_SetSeed(77);
+        const Held l = Ds("ds_list_create");
+        const Held g = Ds("ds_grid_create", 4, 4);
+        for (int i = 0; i < 16; ++i) {
+            Ds("ds_list_add", l, i);
+            Ds("ds_grid_set", g, i % 4, i / 4, i);
+        }
+        Ds("ds_list_shuffle", l);
+        Ds("ds_grid_shuffle", g);
+        std::string order;
+        for (int i = 0; i < 16; ++i)
+            order += std::to_string(int(Ds("ds_list_find_value", l, i).Real())) + "/" +
+                     std::to_string(int(Ds("ds_grid_get", g, i % 4, i / 4).Real())) + " ";
+        Ds("ds_list_destroy", l);
+        Ds("ds_grid_destroy", g);
+        return order;
+    };
+    const std::string first = shuffled();
+    EXPECT_EQ(shuffled(), first);
+}
+
+TEST_F(DsBuiltins, ReleaseModeSwitchesTheGridAccessors) {
+    Platform_RegisterBuiltins();
+    ConsoleCapture console;
+    const Held g = Ds("ds_grid_create", 2, 2);
+    Ds("tsl_release_mode", 1);
+    EXPECT_FALSE(g_DsGridCheckedMode);
+    EXPECT_TRUE(Undefined(Ds("ds_grid_get", g, 5, 5)));
+    Ds("ds_grid_set", g, 5, 5, 1);
+    EXPECT_EQ(console.Output(), "");
+    Ds("tsl_release_mode", 0);
+    EXPECT_TRUE(g_DsGridCheckedMode);
+    EXPECT_TRUE(Undefined(Ds("ds_grid_get", g, 5, 5)));
+    EXPECT_EQ(console.Output(), "Grid 0, index out of bounds writing [5,5] - size is [2,2]\n");
 }

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "TestGame.h"
+#include "core/DsList.h"
+#include "core/DsTables.h"
 #include "runner/CommandLine.h"
 #include "runner/RoomState.h"
 #include "runner/Runner.h"
@@ -126,6 +128,18 @@ TEST_F(RunnerLoop, RestartRunsGameEndThenAFreshGameStart) {
     expected.insert(expected.end(), {"tsl_Object_A_Step_1", "tsl_Object_A_Step_0", "tsl_Object_A_Other_5",
                                      "tsl_Object_A_Other_3"});
     EXPECT_EQ(Names(), expected);
+}
+
+TEST_F(RunnerLoop, ContainersLeftByTheGameAreDestroyedWhenTheRunnerShutsDown) {
+    int32_t list = -1;
+    g_Actions["tsl_Object_A_Step_0"] = [&list](CInstance*) {
+        list = DS_ReserveIndex(&g_DsListTable);
+        g_DsListTable.items[list] = new CDS_List();
+        g_PendingRoom = ROOM_END_GAME;
+    };
+    EXPECT_EQ(TestGame::Play(Game()), 0);
+    ASSERT_GE(list, 0);
+    EXPECT_EQ(DS_ListAt(list), nullptr);
 }
 
 TEST_F(RunnerLoop, AlarmsCountDownOnlyInTheirObjectsAndFireAtZero) {
