@@ -13,6 +13,7 @@
 #include "gfx/CBitmap32.h"
 #include "gfx/DeviceTexture.h"
 #include "gfx/PngWrite.h"
+#include "gfx/Surface.h"
 #include "gfx/TextureRegistry.h"
 #include "gfx/VertexBatch.h"
 #include "gfx/Window.h"
@@ -205,6 +206,41 @@ void F_SpriteAddFromScreen(RValue*, CInstance*, CInstance*, int32_t argc, Args a
         Graphics_GrabScreenBitmap(ArgInt(a, argc, 1), ArgInt(a, argc, 2), ArgInt(a, argc, 3), ArgInt(a, argc, 4));
     if (!b) return;
     s->AddFrameFromBitmap(b, Flag(a, argc, 5), Flag(a, argc, 6), !Flag(a, argc, 5));
+    delete b;
+}
+
+void F_SpriteCreateFromSurface(RValue* r, CInstance*, CInstance*, int32_t argc, Args a) {
+    int32_t index = Sprite_AddNew();
+    Result_Real(r, index);
+    TBitmap* b = Surface_GrabBitmap(ArgInt(a, argc, 0), ArgInt(a, argc, 1), ArgInt(a, argc, 2),
+                                    ArgInt(a, argc, 3), ArgInt(a, argc, 4));
+    if (!b) return;
+    CSprite* s = Sprite_GetByIndex(index);
+    if (argc >= 11)
+        s->CreateFromBitmap(b, Flag(a, argc, 5), Flag(a, argc, 6), Flag(a, argc, 7), Flag(a, argc, 8),
+                            ArgInt(a, argc, 9), ArgInt(a, argc, 10), true);
+    else
+        s->CreateFromBitmap(b, true, Flag(a, argc, 5), Flag(a, argc, 6), false, ArgInt(a, argc, 7),
+                            ArgInt(a, argc, 8), !Flag(a, argc, 5));
+    delete b;
+}
+
+void F_SpriteAddFromSurface(RValue*, CInstance*, CInstance*, int32_t argc, Args a) {
+    CSprite* s = SpriteAt(a, argc);
+    if (!s) return;
+    if (s->kind != SPRITE_BITMAP) {
+        Vm_ReportError("sprite_add_from_surface: not supported with vector sprites", false);
+        return;
+    }
+    if (!s->bitmaps) {
+        Vm_ReportError("sprite_add_from_surface() requires the destination sprite to have been duplicated",
+                       false);
+        return;
+    }
+    TBitmap* b = Surface_GrabBitmap(ArgInt(a, argc, 1), ArgInt(a, argc, 2), ArgInt(a, argc, 3),
+                                    ArgInt(a, argc, 4), ArgInt(a, argc, 5));
+    if (!b) return;
+    s->AddFrameFromBitmap(b, Flag(a, argc, 6), Flag(a, argc, 7), !Flag(a, argc, 6));
     delete b;
 }
 
@@ -512,6 +548,18 @@ void F_BackgroundCreateFromScreen(RValue* r, CInstance*, CInstance*, int32_t arg
     delete b;
 }
 
+void F_BackgroundCreateFromSurface(RValue* r, CInstance*, CInstance*, int32_t argc, Args a) {
+    int32_t index = Background_AddNew();
+    Result_Real(r, index);
+    TBitmap* b = Surface_GrabBitmap(ArgInt(a, argc, 0), ArgInt(a, argc, 1), ArgInt(a, argc, 2),
+                                    ArgInt(a, argc, 3), ArgInt(a, argc, 4));
+    if (!b) return;
+    const bool removeBack = ArgBool(a, argc, 5);
+    Background_GetByIndex(index)->CreateFromBitmap(b, removeBack, ArgBool(a, argc, 6),
+                                                   argc >= 8 ? ArgBool(a, argc, 7) : true, !removeBack);
+    delete b;
+}
+
 void F_BackgroundAdd(RValue* r, CInstance*, CInstance*, int32_t argc, Args a) {
     ArgText file(a, argc, 0);
     Result_Real(r, Background_AddFromFile(file.Get(), ArgBool(a, argc, 1), ArgBool(a, argc, 2),
@@ -605,6 +653,8 @@ void SpriteBuiltins_Register() {
     Builtin_AddFunction("sprite_add", F_SpriteAdd, 6, 1);
     Builtin_AddFunction("sprite_create_from_screen", F_SpriteCreateFromScreen, 8, 1);
     Builtin_AddFunction("sprite_add_from_screen", F_SpriteAddFromScreen, 7, 1);
+    Builtin_AddFunction("sprite_create_from_surface", F_SpriteCreateFromSurface, 9, 1);
+    Builtin_AddFunction("sprite_add_from_surface", F_SpriteAddFromSurface, 8, 1);
     Builtin_AddFunction("sprite_replace", F_SpriteReplace, 7, 1);
     Builtin_AddFunction("sprite_add_sprite", F_Unsupported, 1, 1);
     Builtin_AddFunction("sprite_replace_sprite", F_Unsupported, 2, 1);
@@ -639,6 +689,7 @@ void BackgroundBuiltins_Register() {
     Builtin_AddFunction("background_create_colour", F_BackgroundCreateColour, 3, 1);
     Builtin_AddFunction("background_replace", F_BackgroundReplace, 4, 1);
     Builtin_AddFunction("background_create_from_screen", F_BackgroundCreateFromScreen, 6, 1);
+    Builtin_AddFunction("background_create_from_surface", F_BackgroundCreateFromSurface, 7, 1);
     Builtin_AddFunction("background_create_gradient", F_BackgroundCreateGradient, 5, 1);
     Builtin_AddFunction("background_add", F_BackgroundAdd, 3, 1);
     Builtin_AddFunction("background_add_background", F_Unsupported, 1, 1);
