@@ -76,7 +76,10 @@ int Build(int argc, char** argv) {
         return 1;
     }
     try {
-        BuildResult result = Builder_Build(Description_FromJson(text));
+        const size_t slash = description.rfind('/');
+        const std::string baseDir =
+            slash == std::string::npos ? "" : description.substr(0, slash ? slash : 1);
+        BuildResult result = Builder_Build(Description_FromJson(text, baseDir));
         if (!output.empty()) WriteFile(output, std::string(result.bytes.begin(), result.bytes.end()));
         if (!header.empty()) WriteFile(header, Builder_ResourceHeader(result, description));
         if (!embed.empty()) WriteFile(embed, Builder_EmbedSource(result.bytes, symbol));

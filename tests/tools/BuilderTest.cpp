@@ -2,7 +2,10 @@
 // layouts, independently of the runtime's reader.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 
 #include "builder/Builder.h"
 #include "builder/FormVerifier.h"
@@ -291,6 +294,122 @@ TEST(Builder, JsonDescriptionMatchesTheCppOne) {
                 {"name": "Second"}]
     })";
     EXPECT_EQ(Builder_Build(Description_FromJson(json)).bytes, Builder_Build(TwoRooms()).bytes);
+}
+
+// A folder of its own holding one page image, removed at the end.
+struct PageFolder {
+    std::string dir;
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 1, 2, 3, 4};
+    PageFolder() {
+        char name[] = "/tmp/marrowen-builder-XXXXXX";
+        dir = mkdtemp(name);
+        std::ofstream(dir + "/page0.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        std::ofstream(dir + "/notpng.png") << "GIF89a";
+    }
+    ~PageFolder() {
+        std::remove((dir + "/page0.png").c_str());
+        std::remove((dir + "/notpng.png").c_str());
+        rmdir(dir.c_str());
+    }
+};
+
+TEST(Builder, JsonGraphicsResourcesMatchTheCppOnes) {
+    PageFolder folder;
+    const char* json = R"({
+      "general": {"majorVersion": 2},
+      "texturePages": [{"file": "page0.png", "flags": 1, "extra": 7}, {}],
+      "pageItems": [{"sourceX": 1, "sourceY": 2, "sourceWidth": 3, "sourceHeight": 4, "targetX": -5, "targetY": 6,
+                     "targetWidth": 7, "targetHeight": 8, "boundingWidth": 9, "boundingHeight": 10, "page": 1},
+                    {"sourceWidth": 16, "sourceHeight": 16}],
+      "sprites": [{"name": "Hero", "width": 3, "height": 2, "bboxRight": 2, "bboxBottom": 1, "xOrigin": 1,
+                   "collisionKind": 0, "frames": [0, 1, -1], "masks": [["#.#", ".1."]],
+                   "extended": true, "playbackSpeed": 15, "playbackSpeedType": 1}],
+      "backgrounds": [{"name": "Tiles", "transparent": true, "item": 1, "tileVersion": 2, "tileWidth": 8,
+                       "tileHeight": 8, "columns": 2, "framesPerTile": 2, "tileFrameTime": 100000,
+                       "tileIds": [0, 1, 2, 3]}],
+      "fonts": [{"name": "Body", "face": "Sans", "size": 10, "bold": true, "first": 32, "last": 126,
+                 "antialias": 3, "item": 0, "scaleX": 0.5,
+                 "glyphs": [{"code": 66, "x": 4, "w": 5, "h": 9, "shift": 6, "offset": -1},
+                            {"code": 65, "w": 5, "h": 9, "shift": 6, "kerning": [{"code": 86, "amount": -2}]}]}],
+      "objects": [{"name": "Player", "sprite": "Hero"}]
+    })";
+    GameDescription d;
+    d.general.majorVersion = 2;
+    d.texturePages = {{folder.png, 1, 7}, {}};
+    d.pageItems = {{1, 2, 3, 4, -5, 6, 7, 8, 9, 10, 1}, {0, 0, 16, 16, 0, 0, 0, 0, 0, 0, 0}};
+    SpriteDesc s;
+    s.name = "Hero";
+    s.width = 3;
+    s.height = 2;
+    s.bboxRight = 2;
+    s.bboxBottom = 1;
+    s.xOrigin = 1;
+    s.collisionKind = 0;
+    s.frames = {0, 1, -1};
+    s.masks = {{1, 0, 1, 0, 1, 0}};
+    s.extended = true;
+    s.playbackSpeed = 15;
+    s.playbackSpeedType = 1;
+    d.sprites.push_back(s);
+    BackgroundDesc b;
+    b.name = "Tiles";
+    b.transparent = true;
+    b.item = 1;
+    b.tileVersion = 2;
+    b.tileWidth = b.tileHeight = 8;
+    b.columns = 2;
+    b.framesPerTile = 2;
+    b.tileFrameTime = 100000;
+    b.tileIds = {0, 1, 2, 3};
+    d.backgrounds.push_back(b);
+    FontDesc f;
+    f.name = "Body";
+    f.face = "Sans";
+    f.size = 10;
+    f.bold = true;
+    f.last = 126;
+    f.antialias = 3;
+    f.item = 0;
+    f.scaleX = 0.5f;
+    f.glyphs = {{66, 4, 0, 5, 9, 6, -1, {}}, {65, 0, 0, 5, 9, 6, 0, {{86, -2}}}};
+    d.fonts.push_back(f);
+    d.objects.push_back({});
+    d.objects[0].name = "Player";
+    d.objects[0].sprite = ResourceRef::Named("Hero");
+    BuildResult r = Builder_Build(Description_FromJson(json, folder.dir));
+    EXPECT_EQ(r.bytes, Builder_Build(d).bytes);
+    EXPECT_TRUE(Form_Verify(r.bytes.data(), r.bytes.size()).empty());
+    Bytes bytes{r.bytes};
+    // The first page's image is the file's bytes.
+    uint32_t page = bytes.U32(bytes.Chunk("TXTR") + 4);
+    EXPECT_EQ(std::memcmp(r.bytes.data() + bytes.U32(page + 8), folder.png.data(), folder.png.size()), 0);
+
+    const struct {
+        std::string json;
+        const char* message;
+    } cases[] = {
+        {R"({"texturePages": [{"file": "missing.png"}]})", "cannot be read"},
+        {R"({"texturePages": [{"file": "notpng.png"}]})", "not a PNG file"},
+        {R"({"pageItems": [{"sourceX": 40000}]})", "\"sourceX\" is out of range"},
+        {R"({"pageItems": [{"page": 3}]})", "names page 3 of 0"},
+        {R"({"sprites": [{"name": "S", "width": 2, "height": 1, "masks": [["#"]]}]})", "needs 2 characters"},
+        {R"({"sprites": [{"name": "S", "width": 2, "height": 2, "masks": [["##"]]}]})", "needs 2 rows"},
+        {R"({"sprites": [{"name": "S", "width": 1, "height": 1, "masks": [["x"]]}]})", "holds 'x'"},
+        {R"({"sprites": [{"name": "S", "frames": [4]}]})", "names texture-page item 4 of 0"},
+        {R"({"fonts": [{"name": "F", "glyphs": [{"code": 70000}]}]})", "\"code\" is out of range"},
+        {R"({"fonts": [{"name": "F", "antialias": 300}]})", "antialias must be"},
+        {R"({"backgrounds": [{"name": "B", "tileId": [1]}]})", "unknown key \"tileId\""},
+        {R"({"objects": [{"name": "O", "sprite": "Nope"}]})", "no sprite named \"Nope\""},
+    };
+    for (const auto& c : cases) {
+        try {
+            Builder_Build(Description_FromJson(c.json, folder.dir));
+            ADD_FAILURE() << c.json << " was accepted";
+        } catch (const BuildError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(Verifier, SoundFileHasNoProblems) {

@@ -22,8 +22,10 @@ struct BuildResult {
 // Raises BuildError for descriptions that cannot be written.
 BuildResult Builder_Build(const GameDescription& description);
 
-// Parses a JSON description; raises BuildError naming what is wrong.
-GameDescription Description_FromJson(const std::string& text);
+// Parses a JSON description; raises BuildError naming what is wrong. Files
+// the description names (texture-page images) are read relative to
+// `baseDir` (the description's folder; empty: the working directory).
+GameDescription Description_FromJson(const std::string& text, const std::string& baseDir = "");
 
 // The C++ header of resource indices and the code table's order:
 // GAME_CODE_TABLE(X) expands X(index, routine, SCRIPT or CODE) per entry.

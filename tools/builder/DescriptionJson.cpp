@@ -4,10 +4,14 @@
 // ("0x04CC7A04", "-1"); resources are referred to by name or by index.
 #include <json-c/json.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <set>
 
 #include "builder/Builder.h"
@@ -56,6 +60,17 @@ public:
     template <typename T>
     void Int(const char* key, T& out) {
         if (json_object* v = Get(key)) out = static_cast<T>(ToInt(v, key));
+    }
+    // A whole number that must fit `T` (the 16-bit fields of page items and
+    // glyphs, which would otherwise wrap silently).
+    template <typename T>
+    void Fitted(const char* key, T& out) {
+        json_object* v = Get(key);
+        if (!v) return;
+        int64_t n = ToInt(v, key);
+        if (n < std::numeric_limits<T>::min() || n > std::numeric_limits<T>::max())
+            Fail(std::string("key \"") + key + "\" is out of range");
+        out = static_cast<T>(n);
     }
     void Bool(const char* key, bool& out) {
         json_object* v = Get(key);
@@ -371,9 +386,141 @@ void ReadRoom(Fields& f, RoomDesc& r) {
         r.tiles.push_back(d);
     });
 }
+// Page images are files named relative to the description's folder.
+void ReadTexturePage(Fields& f, TexturePageDesc& t, const std::string& baseDir) {
+    std::string file;
+    f.Text("file", file);
+    f.Int("flags", t.flags);
+    f.Int("extra", t.extra);
+    if (file.empty()) return;  // a page without an image
+    const std::string path = file[0] == '/' || baseDir.empty() ? file : baseDir + "/" + file;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) f.Fail("names \"" + file + "\", which cannot be read");
+    t.image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (t.image.size() < 8 || !std::equal(signature, signature + 8, t.image.begin()))
+        f.Fail("names \"" + file + "\", which is not a PNG file");
+}
+
+void ReadPageItem(Fields& f, PageItemDesc& t) {
+    f.Fitted("sourceX", t.sourceX);
+    f.Fitted("sourceY", t.sourceY);
+    f.Fitted("sourceWidth", t.sourceWidth);
+    f.Fitted("sourceHeight", t.sourceHeight);
+    f.Fitted("targetX", t.targetX);
+    f.Fitted("targetY", t.targetY);
+    f.Fitted("targetWidth", t.targetWidth);
+    f.Fitted("targetHeight", t.targetHeight);
+    f.Fitted("boundingWidth", t.boundingWidth);
+    f.Fitted("boundingHeight", t.boundingHeight);
+    f.Fitted("page", t.page);
+}
+
+// A mask is drawn as rows of text, "#" (or "1") solid and "." (or "0")
+// clear, one string a row, as many rows as the sprite is high.
+void ReadMask(json_object* v, const std::string& where, const SpriteDesc& s, std::vector<uint8_t>& out) {
+    if (!json_object_is_type(v, json_type_array) ||
+        json_object_array_length(v) != static_cast<size_t>(s.height))
+        throw BuildError(where + " needs " + std::to_string(s.height) + " rows of text");
+    for (size_t y = 0; y < json_object_array_length(v); ++y) {
+        json_object* row = json_object_array_get_idx(v, y);
+        const std::string at = where + " row " + std::to_string(y);
+        if (!json_object_is_type(row, json_type_string) || json_object_get_string_len(row) != s.width)
+            throw BuildError(at + " needs " + std::to_string(s.width) + " characters");
+        for (const char* c = json_object_get_string(row); *c; ++c) {
+            if (*c != '#' && *c != '1' && *c != '.' && *c != '0')
+                throw BuildError(at + " holds '" + std::string(1, *c) + "' (use '#' or '.')");
+            out.push_back(*c == '#' || *c == '1');
+        }
+    }
+}
+
+void ReadSprite(Fields& f, SpriteDesc& s) {
+    f.Text("name", s.name);
+    f.Int("width", s.width);
+    f.Int("height", s.height);
+    f.Int("bboxLeft", s.bboxLeft);
+    f.Int("bboxRight", s.bboxRight);
+    f.Int("bboxBottom", s.bboxBottom);
+    f.Int("bboxTop", s.bboxTop);
+    f.Bool("transparent", s.transparent);
+    f.Bool("smooth", s.smooth);
+    f.Bool("preload", s.preload);
+    f.Int("bboxMode", s.bboxMode);
+    f.Int("collisionKind", s.collisionKind);
+    f.Int("xOrigin", s.xOrigin);
+    f.Int("yOrigin", s.yOrigin);
+    f.Bool("extended", s.extended);
+    f.Int("kind", s.kind);
+    f.Float("playbackSpeed", s.playbackSpeed);
+    f.Int("playbackSpeedType", s.playbackSpeedType);
+    if (s.width < 0 || s.height < 0) f.Fail("has a negative size");
+    f.Array("frames", [&](json_object* v, const std::string& where) {
+        s.frames.push_back(static_cast<int32_t>(JsonInt(v, where)));
+    });
+    f.Array("masks", [&](json_object* v, const std::string& where) {
+        s.masks.emplace_back();
+        ReadMask(v, where, s, s.masks.back());
+    });
+}
+
+void ReadBackground(Fields& f, BackgroundDesc& b) {
+    f.Text("name", b.name);
+    f.Bool("transparent", b.transparent);
+    f.Bool("smooth", b.smooth);
+    f.Bool("preload", b.preload);
+    f.Int("item", b.item);
+    f.Int("tileVersion", b.tileVersion);
+    f.Int("tileWidth", b.tileWidth);
+    f.Int("tileHeight", b.tileHeight);
+    f.Int("borderX", b.borderX);
+    f.Int("borderY", b.borderY);
+    f.Int("columns", b.columns);
+    f.Int("framesPerTile", b.framesPerTile);
+    f.Int("tileFrameTime", b.tileFrameTime);
+    f.Array("tileIds", [&](json_object* v, const std::string& where) {
+        b.tileIds.push_back(static_cast<uint32_t>(JsonInt(v, where)));
+    });
+}
+
+void ReadFont(Fields& f, FontDesc& d) {
+    f.Text("name", d.name);
+    f.Text("face", d.face);
+    f.Int("size", d.size);
+    f.Bool("bold", d.bold);
+    f.Bool("italic", d.italic);
+    f.Fitted("first", d.first);
+    f.Fitted("charset", d.charset);
+    f.Int("antialias", d.antialias);
+    if (d.antialias < -1 || d.antialias > 254) f.Fail("antialias must be -1 to 254");
+    f.Int("last", d.last);
+    f.Int("item", d.item);
+    f.Float("scaleX", d.scaleX);
+    f.Float("scaleY", d.scaleY);
+    f.Array("glyphs", [&](json_object* v, const std::string& where) {
+        Fields gf(v, where);
+        FontGlyphDesc g;
+        gf.Fitted("code", g.code);
+        gf.Fitted("x", g.x);
+        gf.Fitted("y", g.y);
+        gf.Fitted("w", g.w);
+        gf.Fitted("h", g.h);
+        gf.Fitted("shift", g.shift);
+        gf.Fitted("offset", g.offset);
+        gf.Array("kerning", [&](json_object* kv, const std::string& kwhere) {
+            Fields kf(kv, kwhere);
+            std::pair<uint16_t, int16_t> pair{0, 0};
+            kf.Fitted("code", pair.first);
+            kf.Fitted("amount", pair.second);
+            g.kerning.push_back(pair);
+        });
+        if (g.kerning.size() > 0xFFFF) gf.Fail("has more kerning pairs than a glyph record holds");
+        d.glyphs.push_back(g);
+    });
+}
 }  // namespace
 
-GameDescription Description_FromJson(const std::string& text) {
+GameDescription Description_FromJson(const std::string& text, const std::string& baseDir) {
     json_tokener* tok = json_tokener_new();
     json_object* root = json_tokener_parse_ex(tok, text.c_str(), static_cast<int>(text.size()));
     json_tokener_error err = json_tokener_get_error(tok);
@@ -421,6 +568,31 @@ GameDescription Description_FromJson(const std::string& text) {
             Fields f(v, where);
             d.rooms.emplace_back();
             ReadRoom(f, d.rooms.back());
+        });
+        top.Array("texturePages", [&](json_object* v, const std::string& where) {
+            Fields f(v, where);
+            d.texturePages.emplace_back();
+            ReadTexturePage(f, d.texturePages.back(), baseDir);
+        });
+        top.Array("pageItems", [&](json_object* v, const std::string& where) {
+            Fields f(v, where);
+            d.pageItems.emplace_back();
+            ReadPageItem(f, d.pageItems.back());
+        });
+        top.Array("sprites", [&](json_object* v, const std::string& where) {
+            Fields f(v, where);
+            d.sprites.emplace_back();
+            ReadSprite(f, d.sprites.back());
+        });
+        top.Array("backgrounds", [&](json_object* v, const std::string& where) {
+            Fields f(v, where);
+            d.backgrounds.emplace_back();
+            ReadBackground(f, d.backgrounds.back());
+        });
+        top.Array("fonts", [&](json_object* v, const std::string& where) {
+            Fields f(v, where);
+            d.fonts.emplace_back();
+            ReadFont(f, d.fonts.back());
         });
         ReadTexts(top, "omitChunks", d.omitChunks);
     } catch (...) {
