@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "DisplayBenchMain.h"
+#include "LoveAnchor.h"
 #include "core/Globals.h"
 #include "gfx/GPUState.h"
 #include "gfx/Graphics.h"
@@ -234,23 +235,10 @@ void BM_Bunnymark(benchmark::State& state) {
 
 // One run of the LOVE bunnymark; false when it cannot run.
 bool LoveRun(int n, int frames, int warmup, double* mean, double* update, double* draw, double* present) {
-    // `make bench` runs in the repository, beside which shared/ lies (two
-    // levels up from a worktree); LOVE would wait on its error screen for a
-    // folder that is not there, so it is looked for first.
-    std::string path;
-    const char* dir = std::getenv("MARROWEN_LOVE_BUNNYMARK");
-    for (std::string c : {std::string(dir ? dir : ""), std::string("../shared/anchors/love-bunnymark"),
-                          std::string("../../shared/anchors/love-bunnymark")}) {
-        if (c.empty()) continue;
-        if (FILE* f = std::fopen((c + "/main.lua").c_str(), "r")) {
-            std::fclose(f);
-            path = c;
-            break;
-        }
-    }
-    if (path.empty()) return false;
-    std::string cmd = "BUNNY_FRAMES=" + std::to_string(frames) + " BUNNY_WARMUP=" + std::to_string(warmup) +
-                      " LIBGL_ALWAYS_SOFTWARE=1 love '" + path + "' " + std::to_string(n) + " draw 2>/dev/null";
+    if (LoveAnchor_Find().directory.empty()) return false;
+    std::string cmd = LoveAnchor_Command(
+        "BUNNY_FRAMES=" + std::to_string(frames) + " BUNNY_WARMUP=" + std::to_string(warmup),
+        std::to_string(n) + " draw");
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return false;
     char line[1024];
@@ -270,11 +258,19 @@ bool LoveRun(int n, int frames, int warmup, double* mean, double* update, double
     return pclose(p) == 0 && found;
 }
 
+// Why the anchor gave no figure.
+const char* LoveLost() {
+    static std::string why;
+    why = LoveAnchor_Find().directory.empty() ? "LOVE anchor skipped: " + LoveAnchor_Find().reason
+                                              : std::string("the LOVE bunnymark ran but gave no figure");
+    return why.c_str();
+}
+
 void BM_LoveBunnymark(benchmark::State& state) {
     double mean = 0, update = 0, draw = 0, present = 0;
     for (auto _ : state) {
         if (!LoveRun(static_cast<int>(state.range(0)), 300, 30, &mean, &update, &draw, &present)) {
-            state.SkipWithError("the LOVE bunnymark did not run (apt-get install love)");
+            state.SkipWithError(LoveLost());
             return;
         }
         state.SetIterationTime(mean / 1000.0);
@@ -325,7 +321,7 @@ void BM_LoveBunnymarkMaxN60(benchmark::State& state) {
             return LoveRun(k, 120, 20, &mean, &u, &d, &p) ? mean : -1.0;
         });
         if (n < 0) {
-            state.SkipWithError("the LOVE bunnymark did not run (apt-get install love)");
+            state.SkipWithError(LoveLost());
             return;
         }
     }

@@ -21,13 +21,14 @@
 #include <string>
 #include <vector>
 
-#include "builtins/SpriteDrawBuiltins.h"
 #include "DisplayBenchMain.h"
+#include "LoveAnchor.h"
+#include "builtins/SpriteDrawBuiltins.h"
 #include "core/Globals.h"
 #include "core/RValue.h"
 #include "core/String.h"
-#include "gfx/Graphics.h"
 #include "gfx/GPUState.h"
+#include "gfx/Graphics.h"
 #include "gfx/TextureRegistry.h"
 #include "gfx/VertexBatch.h"
 #include "gfx/ViewArea.h"
@@ -229,13 +230,11 @@ void BM_DrawText(benchmark::State& state) {
 
 // The anchor: the LOVE bunnymark, mean ms per frame for N draws.
 void BM_LoveBunnymark(benchmark::State& state) {
-    const char* dir = std::getenv("MARROWEN_LOVE_BUNNYMARK");
-    std::string path = dir ? dir : "../shared/anchors/love-bunnymark";
-    // LOVE waits on its no-game screen for a folder without main.lua.
-    if (!std::filesystem::exists(path + "/main.lua"))
-        return state.SkipWithError("no LOVE bunnymark folder (set MARROWEN_LOVE_BUNNYMARK)");
-    std::string cmd = "BUNNY_FRAMES=300 BUNNY_WARMUP=30 LIBGL_ALWAYS_SOFTWARE=1 love '" + path + "' " +
-                      std::to_string(state.range(0)) + " draw 2>/dev/null";
+    const LoveAnchor& anchor = LoveAnchor_Find();
+    if (anchor.directory.empty())
+        return state.SkipWithError(("LOVE anchor skipped: " + anchor.reason).c_str());
+    std::string cmd =
+        LoveAnchor_Command("BUNNY_FRAMES=300 BUNNY_WARMUP=30", std::to_string(state.range(0)) + " draw");
     double mean = -1;
     for (auto _ : state) {
         FILE* p = popen(cmd.c_str(), "r");
