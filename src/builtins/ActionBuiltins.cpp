@@ -8,6 +8,7 @@
 #include "builtins/Actions.h"
 #include "builtins/BuiltinArgs.h"
 #include "builtins/Motion.h"
+#include "builtins/MotionPlanning.h"
 #include "builtins/Registrars.h"
 #include "core/Console.h"
 #include "core/Memory.h"
@@ -187,6 +188,20 @@ void F_PathPosition(RValue*, CInstance* self, CInstance*, int32_t argc, RValue* 
 
 void F_PathSpeed(RValue*, CInstance* self, CInstance*, int32_t argc, RValue* args) {
     if (self) self->SetPathSpeed(ArgFloat(args, argc, 0) + (Relative() ? self->pathSpeed : 0));
+}
+
+void F_LinearStep(RValue*, CInstance* self, CInstance*, int32_t argc, RValue* args) {
+    if (!self) return;
+    float x = ArgFloat(args, argc, 0), y = ArgFloat(args, argc, 1);
+    Offset(self, &x, &y);
+    Motion_LinearStep(self, x, y, ArgFloat(args, argc, 2), TARGET_ALL, ArgBool(args, argc, 3));
+}
+
+void F_PotentialStep(RValue*, CInstance* self, CInstance*, int32_t argc, RValue* args) {
+    if (!self) return;
+    float x = ArgFloat(args, argc, 0), y = ArgFloat(args, argc, 1);
+    Offset(self, &x, &y);
+    Motion_PotentialStep(self, x, y, ArgFloat(args, argc, 2), TARGET_ALL, ArgInt(args, argc, 3) > 0);
 }
 
 void F_KillObject(RValue*, CInstance* self, CInstance*, int32_t, RValue*) { Action_KillObject(self); }
@@ -497,6 +512,8 @@ void ActionBuiltins_Register() {
     Builtin_AddFunction("action_path_end", F_PathEnd, 0, 0);
     Builtin_AddFunction("action_path_position", F_PathPosition, 1, 0);
     Builtin_AddFunction("action_path_speed", F_PathSpeed, 1, 0);
+    Builtin_AddFunction("action_linear_step", F_LinearStep, 4, 0);
+    Builtin_AddFunction("action_potential_step", F_PotentialStep, 4, 0);
     Builtin_AddFunction("action_kill_object", F_KillObject, 0, 0);
     Builtin_AddFunction("action_create_object", F_CreateObject, 3, 0);
     Builtin_AddFunction("action_create_object_motion", F_CreateObjectMotion, 5, 0);

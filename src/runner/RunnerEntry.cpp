@@ -27,6 +27,7 @@
 #include "runner/RunState.h"
 #include "runner/Runner.h"
 #include "runner/RunnerErrors.h"
+#include "runner/StackOverflow.h"
 #include "vm/BuiltinFunction.h"
 #include "vm/Room.h"
 #include "vm/ScriptObject.h"
@@ -102,6 +103,7 @@ void RunPass() {
     if (g_CommandLine.debugOutputFile) Console_EnableTrace();
     Console_SetSilent(g_CommandLine.headless);
     if (g_CommandLine.headless) InstallHeadlessHandlers();
+    Runner_InstallStackOverflowGuard();
     if (Runner_GameFile) CommandLine_SetText(&Runner_GameFile, File_AbsolutePath(Runner_GameFile).c_str());
     s_GameDirectoryKnown = false;
 

@@ -19,8 +19,9 @@ std::set<CInstance*> Found(InstanceArray* a) {
     return s;
 }
 
-// Every query through the tree and by walking the target finds the same
-// instances, on random scenes with scaled, turned and precise masks.
+// Every query (rectangle, line, ellipse, point, circle, placed instance)
+// through the tree and by walking the target finds the same instances, on
+// random scenes with scaled, turned and precise masks.
 TEST_F(QueryTest, TreeAndWalkAgreeOnRandomScenes) {
     // Boxes round in both modes, so the two strategies see the same boxes.
     g_CollisionIntegerMode = true;
@@ -46,18 +47,22 @@ TEST_F(QueryTest, TreeAndWalkAgreeOnRandomScenes) {
         const float x1 = pos(rng), y1 = pos(rng), x2 = x1 + len(rng) - 60, y2 = y1 + len(rng) - 60;
         const int32_t target = q % 7 == 0 ? TARGET_ALL : q % 7 == 1 ? all[rng() % all.size()]->id : objects[rng() % 5];
         const bool precise = q % 2 == 0;
-        const int32_t kind = q % 4;
-        auto run = [&](InstanceArray* out) {
+        const int32_t kind = q % 6;
+        const float r = len(rng) / 4;
+        auto run = [&](InstanceArray* out) -> CInstance* {
             switch (kind) {
-                case 0: Collision_Rectangle(self, x1, y1, x2, y2, target, precise, true, out); break;
-                case 1: Collision_Line(self, x1, y1, x2, y2, target, precise, false, out); break;
-                case 2: Collision_Ellipse(self, x1, y1, x2, y2, target, precise, false, out); break;
-                default: Collision_InstancePlace(self, x1, y1, target, out); break;
+                case 0: return Collision_Rectangle(self, x1, y1, x2, y2, target, precise, true, out);
+                case 1: return Collision_Line(self, x1, y1, x2, y2, target, precise, false, out);
+                case 2: return Collision_Ellipse(self, x1, y1, x2, y2, target, precise, false, out);
+                case 3: return Collision_Point(self, x1, y1, target, precise, true, out);
+                case 4: return Collision_Ellipse(self, x1 - r, y1 - r, x1 + r, y1 + r, target, precise, false, out);
+                default: return Collision_InstancePlace(self, x1, y1, target, out);
             }
         };
         SetTreeMode(false);
         run(&walk);
         const bool emptyWalk = Collision_PlaceEmpty(self, x1, y1), freeWalk = Collision_PlaceFree(self, x1, y1);
+        const bool hitWalk = run(nullptr) != nullptr;
         SetTreeMode(true);
         run(&tree);
         EXPECT_EQ(Collision_PlaceEmpty(self, x1, y1), emptyWalk) << q;
@@ -65,10 +70,8 @@ TEST_F(QueryTest, TreeAndWalkAgreeOnRandomScenes) {
         const std::set<CInstance*> a = Found(&walk), b = Found(&tree);
         EXPECT_EQ(a, b) << "query " << q << " kind " << kind;
         // The first-hit forms agree on whether anything is there.
-        const bool hit = kind == 0 ? Collision_Rectangle(self, x1, y1, x2, y2, target, precise, true, nullptr)
-                         : kind == 1 ? Collision_Line(self, x1, y1, x2, y2, target, precise, false, nullptr)
-                                     : Collision_InstancePlace(self, x1, y1, target, nullptr);
-        if (kind != 2) EXPECT_EQ(hit, !a.empty()) << q;
+        EXPECT_EQ(run(nullptr) != nullptr, !a.empty()) << q;
+        EXPECT_EQ(hitWalk, !a.empty()) << q;
         const int32_t px = static_cast<int32_t>(x1), py = static_cast<int32_t>(y1);
         if (target != TARGET_ALL && target < INSTANCE_ID_FIRST)
             EXPECT_EQ(Collision_TreePointTest(px, py, target) != nullptr,
