@@ -24,6 +24,7 @@ void Action_RegisterBuiltins() { ActionBuiltins_Register(); }
 void Misc_RegisterBuiltins() {
     EventBuiltins_Register();
     DebugBuiltins_Register();
+    WindowPlatformBuiltins_Register();
     GameSpeedBuiltins_Register();
     DateBuiltins_Register();
 }

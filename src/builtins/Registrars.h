@@ -17,6 +17,7 @@ void RoomBuiltins_Register();
 void EventBuiltins_Register();
 void DateBuiltins_Register();
 void DebugBuiltins_Register();
+void WindowPlatformBuiltins_Register();
 void GameSpeedBuiltins_Register();
 void ActionBuiltins_Register();
 
@@ -26,7 +27,8 @@ void Game_RegisterBuiltins();
 void Math_RegisterBuiltins();
 // "Action..": the legacy actions.
 void Action_RegisterBuiltins();
-// "Misc..": events, variables, alarms, debugging, dates, game speed.
+// "Misc..": events, variables, alarms, debugging, window handles, priority,
+// title and clipboard, dates, game speed.
 void Misc_RegisterBuiltins();
 
 // Fills the families this area provides; the others stay as they were.
