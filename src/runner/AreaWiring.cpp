@@ -26,6 +26,7 @@
 #include "runner/GameHeader.h"
 #include "runner/GameTimer.h"
 #include "runner/Options.h"
+#include "runner/RoomDraw.h"
 #include "runner/RoomState.h"
 #include "runner/RoomTable.h"
 #include "runner/Runner.h"
@@ -150,6 +151,7 @@ void Runner_ConnectAreas() {
     g_PlatformRunner.launchArgs = LaunchArgs;
     g_PlatformRunner.launchGame = LaunchGame;
     Window_OnGameEndRequest = RequestGameEnd;
+    RoomDraw_Install();
 }
 
 void Runner_PublishGameInfo() {

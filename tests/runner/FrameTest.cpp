@@ -163,3 +163,14 @@ TEST(ScriptPerform, RunsTheRoutineAndReleasesTheArguments) {
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(argc, 3);
 }
+
+TEST(EventDispatch, DrawPassesRunInFrameOrder) {
+    // Pre-Draw, Draw Begin, Draw, Draw End, Post-Draw, then the three GUI
+    // passes, once each step.
+    const int32_t subs[] = {75, 64, 74, 77, 73, 0, 72, 76};
+    std::vector<EventDesc> events;
+    for (int32_t s : subs) events.push_back(Event(8, s));
+    auto log = RunSteps(OneObject(events), 2, [](int, CInstance*) {});
+    EXPECT_EQ(log, (std::vector<std::string>{"|", "Draw_76", "Draw_72", "Draw_0", "Draw_73", "Draw_77", "Draw_74",
+                                              "Draw_64", "Draw_75", "|"}));
+}
