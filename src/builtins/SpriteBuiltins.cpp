@@ -4,6 +4,7 @@
 #include "builtins/SpriteBuiltins.h"
 
 #include <cstdio>
+#include <string>
 
 #include "builtins/BuiltinArgs.h"
 #include "core/Console.h"
@@ -179,70 +180,66 @@ void F_SpriteReplace(RValue* r, CInstance*, CInstance*, int32_t argc, Args a) {
     Result_Real(r, ok ? 1 : 0);
 }
 
+// The rectangle whose arguments start at `at`: x, y, width, height of the
+// screen, or a surface id and then its rectangle.
+TBitmap* GrabRect(const RValue* a, int32_t argc, int at, bool surface) {
+    if (surface)
+        return Surface_GrabBitmap(ArgInt(a, argc, at), ArgInt(a, argc, at + 1), ArgInt(a, argc, at + 2),
+                                  ArgInt(a, argc, at + 3), ArgInt(a, argc, at + 4));
+    return Graphics_GrabScreenBitmap(ArgInt(a, argc, at), ArgInt(a, argc, at + 1), ArgInt(a, argc, at + 2),
+                                     ArgInt(a, argc, at + 3));
+}
+
+// sprite_create_from_screen and sprite_create_from_surface. After the
+// rectangle the short form reads remove background, smooth and the origin;
+// the long form (two arguments more) precise, remove background, smooth,
+// preload and the origin. Screen grabs are preloaded in the short form and
+// keep no alpha in the long one; surface grabs are the other way round.
+void CreateFromGrab(RValue* r, const RValue* a, int32_t argc, bool surface) {
+    int32_t index = Sprite_AddNew();
+    Result_Real(r, index);
+    TBitmap* b = GrabRect(a, argc, 0, surface);
+    if (!b) return;
+    const int f = surface ? 5 : 4;  // the first argument after the rectangle
+    CSprite* s = Sprite_GetByIndex(index);
+    if (argc >= f + 6)
+        s->CreateFromBitmap(b, Flag(a, argc, f), Flag(a, argc, f + 1), Flag(a, argc, f + 2), Flag(a, argc, f + 3),
+                            ArgInt(a, argc, f + 4), ArgInt(a, argc, f + 5), surface);
+    else
+        s->CreateFromBitmap(b, true, Flag(a, argc, f), Flag(a, argc, f + 1), !surface, ArgInt(a, argc, f + 2),
+                            ArgInt(a, argc, f + 3), !Flag(a, argc, f));
+    delete b;
+}
+
+// sprite_add_from_screen and sprite_add_from_surface: the grabbed rectangle
+// becomes the sprite's last frame.
+void AddFrameFromGrab(const RValue* a, int32_t argc, bool surface) {
+    CSprite* s = SpriteAt(a, argc);
+    if (!s) return;
+    const std::string name = surface ? "sprite_add_from_surface" : "sprite_add_from_screen";
+    if (s->kind != SPRITE_BITMAP) {
+        Vm_ReportError((name + ": not supported with vector sprites").c_str(), false);
+        return;
+    }
+    if (surface && !s->bitmaps) {
+        Vm_ReportError((name + "() requires the destination sprite to have been duplicated").c_str(), false);
+        return;
+    }
+    TBitmap* b = GrabRect(a, argc, 1, surface);
+    if (!b) return;
+    const int f = surface ? 6 : 5;
+    s->AddFrameFromBitmap(b, Flag(a, argc, f), Flag(a, argc, f + 1), !Flag(a, argc, f));
+    delete b;
+}
+
 void F_SpriteCreateFromScreen(RValue* r, CInstance*, CInstance*, int32_t argc, Args a) {
-    int32_t index = Sprite_AddNew();
-    Result_Real(r, index);
-    TBitmap* b =
-        Graphics_GrabScreenBitmap(ArgInt(a, argc, 0), ArgInt(a, argc, 1), ArgInt(a, argc, 2), ArgInt(a, argc, 3));
-    if (!b) return;
-    CSprite* s = Sprite_GetByIndex(index);
-    if (argc >= 10)
-        s->CreateFromBitmap(b, Flag(a, argc, 4), Flag(a, argc, 5), Flag(a, argc, 6), Flag(a, argc, 7),
-                            ArgInt(a, argc, 8), ArgInt(a, argc, 9), false);
-    else
-        s->CreateFromBitmap(b, true, Flag(a, argc, 4), Flag(a, argc, 5), true, ArgInt(a, argc, 6), ArgInt(a, argc, 7),
-                            !Flag(a, argc, 4));
-    delete b;
+    CreateFromGrab(r, a, argc, false);
 }
-
-void F_SpriteAddFromScreen(RValue*, CInstance*, CInstance*, int32_t argc, Args a) {
-    CSprite* s = SpriteAt(a, argc);
-    if (!s) return;
-    if (s->kind != SPRITE_BITMAP) {
-        Vm_ReportError("sprite_add_from_screen: not supported with vector sprites", false);
-        return;
-    }
-    TBitmap* b =
-        Graphics_GrabScreenBitmap(ArgInt(a, argc, 1), ArgInt(a, argc, 2), ArgInt(a, argc, 3), ArgInt(a, argc, 4));
-    if (!b) return;
-    s->AddFrameFromBitmap(b, Flag(a, argc, 5), Flag(a, argc, 6), !Flag(a, argc, 5));
-    delete b;
-}
-
 void F_SpriteCreateFromSurface(RValue* r, CInstance*, CInstance*, int32_t argc, Args a) {
-    int32_t index = Sprite_AddNew();
-    Result_Real(r, index);
-    TBitmap* b = Surface_GrabBitmap(ArgInt(a, argc, 0), ArgInt(a, argc, 1), ArgInt(a, argc, 2),
-                                    ArgInt(a, argc, 3), ArgInt(a, argc, 4));
-    if (!b) return;
-    CSprite* s = Sprite_GetByIndex(index);
-    if (argc >= 11)
-        s->CreateFromBitmap(b, Flag(a, argc, 5), Flag(a, argc, 6), Flag(a, argc, 7), Flag(a, argc, 8),
-                            ArgInt(a, argc, 9), ArgInt(a, argc, 10), true);
-    else
-        s->CreateFromBitmap(b, true, Flag(a, argc, 5), Flag(a, argc, 6), false, ArgInt(a, argc, 7),
-                            ArgInt(a, argc, 8), !Flag(a, argc, 5));
-    delete b;
+    CreateFromGrab(r, a, argc, true);
 }
-
-void F_SpriteAddFromSurface(RValue*, CInstance*, CInstance*, int32_t argc, Args a) {
-    CSprite* s = SpriteAt(a, argc);
-    if (!s) return;
-    if (s->kind != SPRITE_BITMAP) {
-        Vm_ReportError("sprite_add_from_surface: not supported with vector sprites", false);
-        return;
-    }
-    if (!s->bitmaps) {
-        Vm_ReportError("sprite_add_from_surface() requires the destination sprite to have been duplicated",
-                       false);
-        return;
-    }
-    TBitmap* b = Surface_GrabBitmap(ArgInt(a, argc, 1), ArgInt(a, argc, 2), ArgInt(a, argc, 3),
-                                    ArgInt(a, argc, 4), ArgInt(a, argc, 5));
-    if (!b) return;
-    s->AddFrameFromBitmap(b, Flag(a, argc, 6), Flag(a, argc, 7), !Flag(a, argc, 6));
-    delete b;
-}
+void F_SpriteAddFromScreen(RValue*, CInstance*, CInstance*, int32_t argc, Args a) { AddFrameFromGrab(a, argc, false); }
+void F_SpriteAddFromSurface(RValue*, CInstance*, CInstance*, int32_t argc, Args a) { AddFrameFromGrab(a, argc, true); }
 
 void F_SpriteDelete(RValue* r, CInstance*, CInstance*, int32_t argc, Args a) {
     int32_t index = ArgInt(a, argc, 0);
@@ -538,8 +535,7 @@ void F_BackgroundCreateGradient(RValue* r, CInstance*, CInstance*, int32_t argc,
 void F_BackgroundCreateFromScreen(RValue* r, CInstance*, CInstance*, int32_t argc, Args a) {
     int32_t index = Background_AddNew();
     Result_Real(r, index);
-    TBitmap* b =
-        Graphics_GrabScreenBitmap(ArgInt(a, argc, 0), ArgInt(a, argc, 1), ArgInt(a, argc, 2), ArgInt(a, argc, 3));
+    TBitmap* b = GrabRect(a, argc, 0, false);
     if (!b) return;
     if (argc >= 7)
         Background_GetByIndex(index)->CreateFromBitmap(b, Flag(a, argc, 4), Flag(a, argc, 5), Flag(a, argc, 6), false);
@@ -551,8 +547,7 @@ void F_BackgroundCreateFromScreen(RValue* r, CInstance*, CInstance*, int32_t arg
 void F_BackgroundCreateFromSurface(RValue* r, CInstance*, CInstance*, int32_t argc, Args a) {
     int32_t index = Background_AddNew();
     Result_Real(r, index);
-    TBitmap* b = Surface_GrabBitmap(ArgInt(a, argc, 0), ArgInt(a, argc, 1), ArgInt(a, argc, 2),
-                                    ArgInt(a, argc, 3), ArgInt(a, argc, 4));
+    TBitmap* b = GrabRect(a, argc, 0, true);
     if (!b) return;
     const bool removeBack = ArgBool(a, argc, 5);
     Background_GetByIndex(index)->CreateFromBitmap(b, removeBack, ArgBool(a, argc, 6),

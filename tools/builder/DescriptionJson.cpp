@@ -518,6 +518,15 @@ void ReadFont(Fields& f, FontDesc& d) {
         d.glyphs.push_back(g);
     });
 }
+// Reads the array under `key` of `top`, one element of `out` an entry.
+template <typename T, typename Reader>
+void ReadList(Fields& top, const char* key, std::vector<T>& out, Reader read) {
+    top.Array(key, [&](json_object* v, const std::string& where) {
+        Fields f(v, where);
+        out.emplace_back();
+        read(f, out.back());
+    });
+}
 }  // namespace
 
 GameDescription Description_FromJson(const std::string& text, const std::string& baseDir) {
@@ -546,11 +555,7 @@ GameDescription Description_FromJson(const std::string& text, const std::string&
             Fields f(l, "languages");
             ReadLanguages(f, d.languages);
         }
-        top.Array("extensions", [&](json_object* v, const std::string& where) {
-            Fields f(v, where);
-            d.extensions.emplace_back();
-            ReadExtension(f, d.extensions.back());
-        });
+        ReadList(top, "extensions", d.extensions, ReadExtension);
         top.Array("scripts", [&](json_object* v, const std::string& where) {
             Fields f(v, where);
             ScriptDesc s;
@@ -559,41 +564,14 @@ GameDescription Description_FromJson(const std::string& text, const std::string&
             d.scripts.push_back(s);
         });
         ReadTexts(top, "globals", d.globals);
-        top.Array("objects", [&](json_object* v, const std::string& where) {
-            Fields f(v, where);
-            d.objects.emplace_back();
-            ReadObject(f, d.objects.back());
-        });
-        top.Array("rooms", [&](json_object* v, const std::string& where) {
-            Fields f(v, where);
-            d.rooms.emplace_back();
-            ReadRoom(f, d.rooms.back());
-        });
-        top.Array("texturePages", [&](json_object* v, const std::string& where) {
-            Fields f(v, where);
-            d.texturePages.emplace_back();
-            ReadTexturePage(f, d.texturePages.back(), baseDir);
-        });
-        top.Array("pageItems", [&](json_object* v, const std::string& where) {
-            Fields f(v, where);
-            d.pageItems.emplace_back();
-            ReadPageItem(f, d.pageItems.back());
-        });
-        top.Array("sprites", [&](json_object* v, const std::string& where) {
-            Fields f(v, where);
-            d.sprites.emplace_back();
-            ReadSprite(f, d.sprites.back());
-        });
-        top.Array("backgrounds", [&](json_object* v, const std::string& where) {
-            Fields f(v, where);
-            d.backgrounds.emplace_back();
-            ReadBackground(f, d.backgrounds.back());
-        });
-        top.Array("fonts", [&](json_object* v, const std::string& where) {
-            Fields f(v, where);
-            d.fonts.emplace_back();
-            ReadFont(f, d.fonts.back());
-        });
+        ReadList(top, "objects", d.objects, ReadObject);
+        ReadList(top, "rooms", d.rooms, ReadRoom);
+        ReadList(top, "texturePages", d.texturePages,
+                 [&](Fields& f, TexturePageDesc& t) { ReadTexturePage(f, t, baseDir); });
+        ReadList(top, "pageItems", d.pageItems, ReadPageItem);
+        ReadList(top, "sprites", d.sprites, ReadSprite);
+        ReadList(top, "backgrounds", d.backgrounds, ReadBackground);
+        ReadList(top, "fonts", d.fonts, ReadFont);
         ReadTexts(top, "omitChunks", d.omitChunks);
     } catch (...) {
         json_object_put(root);
