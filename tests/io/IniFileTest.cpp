@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -177,6 +182,40 @@ TEST_F(IniFileDisk, NoCurrentIniReportsAndReturnsDefaults) {
     g_IoReportError = saved;
     EXPECT_EQ(reports, (std::vector<std::string>{"Trying to read from undefined INI file",
                                                  "Trying to change undefined INI file"}));
+}
+
+// A write that fails part-way (here the disk refuses bytes past 64) leaves
+// the old file whole and no temporary file behind.
+TEST_F(IniFileDisk, FailedWriteLeavesTheOldFileWhole) {
+    const std::string old = "[audio]\r\nvolume=\"0.5\"\r\n";
+    Write(Save("settings.ini"), old);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {64, 64};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        Ini_Open("settings.ini");
+        for (int i = 0; i < 100; ++i) Ini_WriteReal("audio", ("key" + std::to_string(i)).c_str(), i);
+        Memory_Free(Ini_Close());
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Read(Save("settings.ini")), old);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "save")) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+
+    // Without the limit the same write replaces the file.
+    Ini_Open("settings.ini");
+    Ini_WriteReal("audio", "volume", 1);
+    Memory_Free(Ini_Close());
+    EXPECT_EQ(Read(Save("settings.ini")), "[audio]\r\nvolume=\"1.000000\"\r\n");
 }
 
 TEST_F(IniFileDisk, RefusedNameStaysEmptyAndWritesNothing) {
