@@ -9,9 +9,9 @@
 
 PtrList g_GlobalVariableNames;
 PtrList g_InstanceVariableNames;
-InstanceArray g_ObjectChangedInstances;
-InstanceArray g_DepthChangedInstances;
-InstanceArray g_ActivationChangedInstances;
+InstanceArray g_ObjectChangeArray;
+InstanceArray g_DepthChangeArray;
+InstanceArray g_ActivationArray;
 
 namespace {
 
@@ -26,23 +26,29 @@ void MakeNameList(PtrList* list) {
     PtrList_SetCapacity(list, 8);
 }
 
+// The names are the list's own memory-manager blocks.
+void FreeNameList(PtrList* list) {
+    for (int32_t i = 0; i < list->count; ++i) Memory_Free(list->items[i]);
+    PtrList_SetCapacity(list, 0);
+}
+
 const GlobalObjectRow CORE_ROWS[] = {
     {6, "global variable names", [] { MakeNameList(&g_GlobalVariableNames); },
-     [] { PtrList_SetCapacity(&g_GlobalVariableNames, 0); }},
+     [] { FreeNameList(&g_GlobalVariableNames); }},
     {7, "instance variable names", [] { MakeNameList(&g_InstanceVariableNames); },
-     [] { PtrList_SetCapacity(&g_InstanceVariableNames, 0); }},
+     [] { FreeNameList(&g_InstanceVariableNames); }},
     {8, "start-up console", nullptr, nullptr},
     {15, "debug and output consoles", nullptr, Console_TearDown},
     {24, "changed-instance arrays",
      [] {
-         InstanceArray_Init(&g_ObjectChangedInstances, 32);
-         InstanceArray_Init(&g_DepthChangedInstances, 32);
-         InstanceArray_Init(&g_ActivationChangedInstances, 32);
+         InstanceArray_Init(&g_ObjectChangeArray, 32);
+         InstanceArray_Init(&g_DepthChangeArray, 32);
+         InstanceArray_Init(&g_ActivationArray, 32);
      },
      [] {
-         InstanceArray_Free(&g_ObjectChangedInstances);
-         InstanceArray_Free(&g_DepthChangedInstances);
-         InstanceArray_Free(&g_ActivationChangedInstances);
+         InstanceArray_Free(&g_ObjectChangeArray);
+         InstanceArray_Free(&g_DepthChangeArray);
+         InstanceArray_Free(&g_ActivationArray);
      }},
 };
 

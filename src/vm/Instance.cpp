@@ -13,11 +13,24 @@
 #include "vm/VariableNames.h"
 #include "vm/WithList.h"
 
-InstanceArray g_ObjectChangeArray;
-InstanceArray g_DepthChangeArray;
-InstanceArray g_ActivationArray;
 CHash<CInstance> g_InstanceIdTable;
 uint64_t g_EventPassCounter = 0;
+
+namespace {
+// Global object row 2: the table's buckets exist from start-up; at exit the
+// instances still filed in it are deleted with it.
+const GlobalObjectRow INSTANCE_ID_TABLE_ROW[] = {
+    {2, "instance-id table",
+     [] {
+         if (!g_InstanceIdTable.buckets) g_InstanceIdTable.Init(INSTANCE_ID_BUCKETS);
+     },
+     [] {
+         Instance_DeleteAll();
+         g_InstanceIdTable.Destroy(HASH_DISPOSE_NONE);
+     }},
+};
+const GlobalObjectRegistrar s_InstanceIdTableRow(INSTANCE_ID_TABLE_ROW, 1);
+}  // namespace
 
 namespace {
 

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "core/Globals.h"
 #include "core/Hash.h"
 #include "core/InstanceArray.h"
 #include "vm/Limits.h"
@@ -186,13 +187,10 @@ public:
     int32_t idTableKey = 0;  // the id it was filed under (a copy may change id)
 };
 
-// Instances with deferred work, each holding an instance at most once: those
-// whose object changed during the step, whose depth changed, and whose
-// activation changed. The step works through and empties them after each
-// stage (the runner).
-extern InstanceArray g_ObjectChangeArray;
-extern InstanceArray g_DepthChangeArray;
-extern InstanceArray g_ActivationArray;
+// Instances with deferred work, each holding an instance at most once:
+// g_ObjectChangeArray, g_DepthChangeArray and g_ActivationArray, global
+// objects of core (core/Globals.h). The step works through and empties them
+// after each stage (the runner).
 // Takes an instance out of an array, closing the gap in order.
 void InstanceArray_Remove(InstanceArray* array, CInstance* inst);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/Bucket.h"
+#include "core/Globals.h"
 #include "core/Memory.h"
 #include "core/ObjectRuntime.h"
 #include "core/String.h"
@@ -49,6 +50,25 @@ struct ObjectTable {
     int32_t searchHint;
 };
 ObjectTable s_Table;
+
+void CreateObjectTable() {
+    s_Table.capacity = OBJECT_TABLE_INITIAL;
+    s_Table.items = static_cast<ZVObjectBase**>(MEMORY_ALLOC(sizeof(void*) * s_Table.capacity, true));
+}
+
+// Global object row 3: the table's 128 entries exist from start-up; objects
+// that outlive its teardown at exit find no entry to leave.
+const GlobalObjectRow OBJECT_TABLE_ROW[] = {
+    {3, "script-object table",
+     [] {
+         if (!s_Table.items) CreateObjectTable();
+     },
+     [] {
+         Memory_Free(s_Table.items);
+         s_Table = ObjectTable{};
+     }},
+};
+const GlobalObjectRegistrar s_ObjectTableRow(OBJECT_TABLE_ROW, 1);
 ZVObjectBase* s_FreeList = nullptr;
 bool s_DisposeCalls = true;
 
@@ -278,10 +298,7 @@ CScriptRef::CScriptRef(int32_t count, uint32_t kindOfNewSlots) : ZVObjectBase(co
 
 // ---------------------------------------------------------------- object table
 int32_t ZVObject_Register(ZVObjectBase* object) {
-    if (!s_Table.items) {
-        s_Table.capacity = OBJECT_TABLE_INITIAL;
-        s_Table.items = static_cast<ZVObjectBase**>(MEMORY_ALLOC(sizeof(void*) * s_Table.capacity, true));
-    }
+    if (!s_Table.items) CreateObjectTable();
     if (s_Table.liveCount >= s_Table.capacity) {
         const int32_t grown = s_Table.capacity * 3 / 2;
         s_Table.items = static_cast<ZVObjectBase**>(MEMORY_REALLOC(s_Table.items, sizeof(void*) * grown));
@@ -313,7 +330,7 @@ ZVObjectBase* ZVObject_Get(int32_t tableIndex) {
     return s_Table.items[tableIndex];
 }
 
-int32_t ZVObject_TableCapacity() { return s_Table.items ? s_Table.capacity : OBJECT_TABLE_INITIAL; }
+int32_t ZVObject_TableCapacity() { return s_Table.capacity; }
 
 ZVObjectBase* ZVObject_Alloc(int32_t n, uint32_t k, bool wantSlotArray) {
     ZVObjectBase* object = s_FreeList;

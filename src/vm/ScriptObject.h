@@ -177,6 +177,7 @@ void ZVObject_ResetGenerations();
 int32_t ZVObject_Register(ZVObjectBase* object);
 void ZVObject_Unregister(ZVObjectBase* object);
 ZVObjectBase* ZVObject_Get(int32_t tableIndex);
+// Entries of the table; 0 before start-up builds it and after its teardown.
 int32_t ZVObject_TableCapacity();
 
 // The number of the current collection; new objects take it as mark stamp.

@@ -5,6 +5,7 @@
 
 #include "core/Array.h"
 #include "core/Error.h"
+#include "core/Globals.h"
 #include "core/Memory.h"
 #include "core/ObjectContext.h"
 #include "vm/BuiltinFunction.h"
@@ -25,6 +26,12 @@ struct GlobalFlags {
     int32_t length;
 };
 GlobalFlags s_GlobalFlags;
+
+// Global object row 1: empty until a game is prepared, freed at exit.
+const GlobalObjectRow GLOBAL_FLAGS_ROW[] = {
+    {1, "variable slot flag bytes", nullptr, Variable_FreeGlobalFlags},
+};
+const GlobalObjectRegistrar s_GlobalFlagsRow(GLOBAL_FLAGS_ROW, 1);
 
 bool IsInstance(const ZVObjectBase* object) { return object && object->objectKind == OBJECT_KIND_INSTANCE; }
 bool Live(const CInstance* inst) { return !inst->marked && !inst->deactivated; }

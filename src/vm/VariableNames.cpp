@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/Globals.h"
 #include "core/Memory.h"
 #include "core/ObjectContext.h"
 #include "core/OpenHashMap.h"
@@ -29,16 +30,14 @@ struct ScriptLocals {
 
 struct Registries {
     PtrList users;      // id = 100000 + position
-    PtrList globals;    // by slot
-    PtrList instances;  // by slot
     OpenHashMap<const char*, int32_t> instanceHash;
     PtrList instanceHashNames;  // the texts the hash points at
     ScriptLocals* locals;
     int32_t localsCount;
 };
-Registries s_Names = {{0, 0, NAME_LIST_STEP, nullptr}, {0, 0, NAME_LIST_STEP, nullptr},
-                      {0, 0, NAME_LIST_STEP, nullptr}, {},
-                      {0, 0, NAME_LIST_STEP, nullptr}, nullptr, 0};
+// The global and instance names by slot are core's global objects
+// g_GlobalVariableNames and g_InstanceVariableNames.
+Registries s_Names = {{0, 0, NAME_LIST_STEP, nullptr}, {}, {0, 0, NAME_LIST_STEP, nullptr}, nullptr, 0};
 
 const char* NameAt(const PtrList& list, int32_t i) {
     return i >= 0 && i < list.count ? static_cast<const char*>(list.items[i]) : nullptr;
@@ -100,28 +99,29 @@ int32_t Variable_FindOrAddId(const char* name) {
 }
 
 void Variable_ResetNames(int32_t globalCount, int32_t instanceCount) {
-    List_Clear(&s_Names.globals);
-    List_Clear(&s_Names.instances);
+    List_Clear(&g_GlobalVariableNames);
+    List_Clear(&g_InstanceVariableNames);
     List_Clear(&s_Names.instanceHashNames);
     if (s_Names.instanceHash.entries) s_Names.instanceHash.Free();
-    if (globalCount > 0) PtrList_SetCapacity(&s_Names.globals, globalCount);
-    if (instanceCount > 0) PtrList_SetCapacity(&s_Names.instances, instanceCount);
+    if (globalCount > 0) PtrList_SetCapacity(&g_GlobalVariableNames, globalCount);
+    if (instanceCount > 0) PtrList_SetCapacity(&g_InstanceVariableNames, instanceCount);
     s_Names.instanceHash.Init(128);
 }
 
 int32_t Variable_Register(const char* name, int32_t scope, int32_t index) {
     switch (scope) {
         case SCOPE_ANY: {
-            int32_t slot = List_Find(s_Names.globals, name);
+            int32_t slot = List_Find(g_GlobalVariableNames, name);
             if (slot < 0) slot = InstanceHash_Find(name);
             if (slot < 0) return Builtin_FindVariable(name);
             return slot + VARIABLE_SLOT_BASE;
         }
         case SCOPE_GLOBAL:
-            if (index >= 0) List_SetCopy(&s_Names.globals, index, name);
+            if (index >= 0) List_SetCopy(&g_GlobalVariableNames, index, name);
             break;
         case SCOPE_INSTANCE:
-            if (index >= 0 && index < s_Names.instances.capacity) List_SetCopy(&s_Names.instances, index, name);
+            if (index >= 0 && index < g_InstanceVariableNames.capacity)
+                List_SetCopy(&g_InstanceVariableNames, index, name);
             InstanceHash_Insert(name, index);
             break;
         default:
@@ -130,7 +130,7 @@ int32_t Variable_Register(const char* name, int32_t scope, int32_t index) {
     return index + VARIABLE_SLOT_BASE;
 }
 
-int32_t Variable_FindGlobalSlot(const char* name) { return List_Find(s_Names.globals, name); }
+int32_t Variable_FindGlobalSlot(const char* name) { return List_Find(g_GlobalVariableNames, name); }
 int32_t Variable_FindInstanceSlot(const char* name) { return InstanceHash_Find(name); }
 
 int32_t Variable_FindSlot(const ZVObjectBase* object, const char* name) {
@@ -141,8 +141,8 @@ int32_t Variable_FindSlot(const ZVObjectBase* object, const char* name) {
 int32_t Variable_FindOrAddSlot(ZVObjectBase* object, const char* name) {
     int32_t slot = Variable_FindSlot(object, name);
     if (slot >= 0) return slot;
-    if (object == g_GlobalObject && !g_ObjectModelEnabled) return PtrList_Add(&s_Names.globals, String_Duplicate(name));
-    slot = PtrList_Add(&s_Names.instances, String_Duplicate(name));
+    if (object == g_GlobalObject && !g_ObjectModelEnabled) return PtrList_Add(&g_GlobalVariableNames, String_Duplicate(name));
+    slot = PtrList_Add(&g_InstanceVariableNames, String_Duplicate(name));
     InstanceHash_Insert(name, slot);
     return slot;
 }
@@ -179,7 +179,7 @@ const char* Variable_GetUserName(const char* codeName, int32_t scope, int32_t id
     if (g_GameInfo.formatVersion < 15) {
         name = NameAt(s_Names.users, index);
     } else if (scope == SCOPE_GLOBAL) {
-        name = NameAt(s_Names.globals, index);
+        name = NameAt(g_GlobalVariableNames, index);
     } else if (scope == SCOPE_LOCAL || scope == SCOPE_LOCAL_ALT) {
         const ScriptLocals* locals = FindLocals(codeName);
         if (!locals && g_ObjectModelEnabled && codeName) {
@@ -190,7 +190,7 @@ const char* Variable_GetUserName(const char* codeName, int32_t scope, int32_t id
         if (locals && index < locals->count) name = locals->names[index];
     } else if (scope == SCOPE_INSTANCE || scope == SCOPE_INSTANCE_ALT || scope == SCOPE_INSTANCE_ALT2 ||
                scope > VARIABLE_SLOT_BASE) {
-        name = NameAt(s_Names.instances, index);
+        name = NameAt(g_InstanceVariableNames, index);
         const auto& hash = s_Names.instanceHash;
         for (int32_t i = hash.capacity - 1; !name && i >= 0; --i)
             if (hash.entries[i].hash && hash.entries[i].value == index) name = hash.entries[i].key;
@@ -208,13 +208,13 @@ void Variable_AddScriptLocals(const char* codeName, int32_t count, const char* c
     for (int32_t i = 0; i < entry.count; ++i) entry.names[i] = String_Duplicate(names[i]);
 }
 
-int32_t Variable_GlobalNameCount() { return s_Names.globals.count; }
-int32_t Variable_InstanceNameCount() { return s_Names.instances.count; }
+int32_t Variable_GlobalNameCount() { return g_GlobalVariableNames.count; }
+int32_t Variable_InstanceNameCount() { return g_InstanceVariableNames.count; }
 
 void Variable_FreeNames() {
     List_Clear(&s_Names.users);
-    List_Clear(&s_Names.globals);
-    List_Clear(&s_Names.instances);
+    List_Clear(&g_GlobalVariableNames);
+    List_Clear(&g_InstanceVariableNames);
     List_Clear(&s_Names.instanceHashNames);
     if (s_Names.instanceHash.entries) s_Names.instanceHash.Free();
     for (int32_t i = 0; i < s_Names.localsCount; ++i) {

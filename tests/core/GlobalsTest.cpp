@@ -15,7 +15,7 @@ TEST(Globals, CoreObjectsExistAfterStartUp) {
         ASSERT_NE(names->items, nullptr);
         for (int i = 0; i < 8; ++i) EXPECT_EQ(names->items[i], nullptr);
     }
-    for (const InstanceArray* a : {&g_ObjectChangedInstances, &g_DepthChangedInstances, &g_ActivationChangedInstances}) {
+    for (const InstanceArray* a : {&g_ObjectChangeArray, &g_DepthChangeArray, &g_ActivationArray}) {
         EXPECT_EQ(a->capacity, 32);
         EXPECT_EQ(a->count, 0);
         ASSERT_NE(a->items, nullptr);
