@@ -650,12 +650,11 @@ bool VirtualButton_Load(bool (*read)(void*, int, double*), void* ctx) {
     if (!read(ctx, S32, &v) || static_cast<int32_t>(v) != VIRTUAL_BUTTON_SAVE_VERSION) return false;
     if (!read(ctx, S32, &v)) return false;
     // The table holds 128 records: a larger count reads the records that fit
-    // and skips the rest of the block.
+    // and skips the rest of the block. The records are read aside first, so
+    // a block that ends early leaves the table as it was.
     const int count = static_cast<int32_t>(v);
-    if (!g_VirtualButtons) {
-        g_VirtualButtons = static_cast<VirtualButton*>(MEMORY_ALLOC(sizeof(VirtualButton) * VIRTUAL_BUTTONS, true));
-    }
-    g_VirtualButtonCount = count < 0 ? 0 : (count > VIRTUAL_BUTTONS ? VIRTUAL_BUTTONS : count);
+    const int kept = count < 0 ? 0 : (count > VIRTUAL_BUTTONS ? VIRTUAL_BUTTONS : count);
+    VirtualButton staged[VIRTUAL_BUTTONS];
     for (int i = 0; i < count; ++i) {
         VirtualButton b{};
         double f[12] = {};
@@ -666,7 +665,12 @@ bool VirtualButton_Load(bool (*read)(void*, int, double*), void* ctx) {
         b.index = static_cast<int16_t>(f[1]);
         int32_t* fields[] = {&b.x, &b.y, &b.right, &b.bottom, &b.width, &b.height, &b.u, &b.v, &b.key, &b.button};
         for (int j = 0; j < 10; ++j) *fields[j] = static_cast<int32_t>(f[j + 2]);
-        if (i < g_VirtualButtonCount) g_VirtualButtons[i] = b;
+        if (i < kept) staged[i] = b;
     }
+    if (!g_VirtualButtons) {
+        g_VirtualButtons = static_cast<VirtualButton*>(MEMORY_ALLOC(sizeof(VirtualButton) * VIRTUAL_BUTTONS, true));
+    }
+    for (int i = 0; i < kept; ++i) g_VirtualButtons[i] = staged[i];
+    g_VirtualButtonCount = kept;
     return true;
 }

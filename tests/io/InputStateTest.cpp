@@ -224,6 +224,15 @@ TEST_F(InputState, VirtualButtonBlockRoundTripsAndRejectsWrongVersion) {
     EXPECT_FALSE(VirtualButton_Load(read, &cursor));
     EXPECT_EQ(cursor.at, 1u);
     EXPECT_EQ(g_VirtualButtons[0].x, 99);
+
+    // A block that ends inside its records changes nothing either.
+    block[0].second = 851;
+    block.resize(2 + 12 * 3 + 5);
+    const int32_t countBefore = g_VirtualButtonCount;
+    cursor.at = 0;
+    EXPECT_FALSE(VirtualButton_Load(read, &cursor));
+    EXPECT_EQ(g_VirtualButtons[0].x, 99);
+    EXPECT_EQ(g_VirtualButtonCount, countBefore);
 }
 
 TEST_F(InputState, VirtualButtonsFromOptionsAndDrawing) {
