@@ -7,6 +7,7 @@
 
 #include "core/DsMap.h"
 #include "core/DsTables.h"
+#include "core/Globals.h"
 #include "core/Time.h"
 #include "gfx/ViewArea.h"
 #include "io/InputState.h"
@@ -782,3 +783,10 @@ void Gestures_Clear() {
     for (TouchTrack* t : s_Tracks) delete t;
     s_Tracks.clear();
 }
+
+namespace {
+// Global object row 29: the recognisers' lists start empty; at exit the
+// gestures and touches still held are destroyed.
+const GlobalObjectRow GESTURE_LISTS_ROW[] = {{29, "gesture recogniser lists", nullptr, Gestures_Clear}};
+const GlobalObjectRegistrar s_GestureListsRow(GESTURE_LISTS_ROW, 1);
+}  // namespace
