@@ -17,6 +17,7 @@ void Game_RegisterBuiltins() {
     InstanceBuiltins_Register();
     ActivationBuiltins_Register();
     RoomBuiltins_Register();
+    MotionPlanningBuiltins_Register();
 }
 
 void Action_RegisterBuiltins() { ActionBuiltins_Register(); }

@@ -20,8 +20,9 @@ void DebugBuiltins_Register();
 void WindowPlatformBuiltins_Register();
 void GameSpeedBuiltins_Register();
 void ActionBuiltins_Register();
+void MotionPlanningBuiltins_Register();
 
-// "Game..": motion, collision, instances, activation, rooms.
+// "Game..": motion, collision, instances, activation, rooms, motion planning.
 void Game_RegisterBuiltins();
 // "Math..": random numbers, maths, conversions, arrays.
 void Math_RegisterBuiltins();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "builtins/MotionGrid.h"
 #include "core/Console.h"
 #include "core/DsTables.h"
 #include "core/Error.h"
@@ -228,6 +229,7 @@ void Runner_Shutdown() {
     Instance_DeleteAll();
     Carried_DestroyAll();
     DS_DestroyAll();
+    MotionGrid_FreeAll();
     Object_FreeTable();
     Script_FreeTable();
     Builtin_FreeVariables();

@@ -104,6 +104,8 @@ struct ResourceServices {
     bool (*backgroundSize)(int32_t background, int32_t* width, int32_t* height);
     bool (*pathLength)(int32_t path, double* length);  // false: no such path
     void (*pathPosition)(int32_t path, double t, double* x, double* y, double* speedPercent);
+    // Replaces a path's points by `count` (x, y) pairs: straight, open, speed 100.
+    void (*pathSetPoints)(int32_t path, const float* points, int32_t count);
     CSkeletonInstance* (*skeletonCreate)(int32_t sprite);
     CSkeletonInstance* (*skeletonCopy)(const CSkeletonInstance* source);
     void (*skeletonDelete)(CSkeletonInstance* skeleton);
