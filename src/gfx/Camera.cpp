@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/Globals.h"
 #include "core/Memory.h"
 #include "core/ValueOps.h"
 #include "gfx/Graphics.h"
@@ -96,6 +97,11 @@ int32_t FrameStamp() {
     return g_CameraServices.frameNumber ? static_cast<int32_t>(g_CameraServices.frameNumber() & 0x7FFFFFFF) : 0;
 }
 
+
+// Global object row 18: the camera cache's cameras are constructed at
+// start-up.
+const GlobalObjectRow CAMERA_CACHE_ROW[] = {{18, "camera cache", AreaCacheInit, nullptr}};
+const GlobalObjectRegistrar s_CameraCacheRow(CAMERA_CACHE_ROW, 1);
 }  // namespace
 
 CCamera* Camera_Create() {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Console.h"
+#include "core/Globals.h"
 #include "gfx/Colour.h"
 #include "gfx/Graphics.h"
 #include "gfx/VertexBatch.h"
@@ -317,3 +318,9 @@ void Texture_SetBlending(bool flag) {
 void Graphics_SetStageBlending(bool flag) {
     if (g_GraphicsDevice) g_GraphicsDevice->SetStageBlending(flag);
 }
+
+namespace {
+// Global object row 20: the state record holds its defaults from start-up.
+const GlobalObjectRow GPU_STATE_ROW[] = {{20, "GPU state record", GPUState_Reset, nullptr}};
+const GlobalObjectRegistrar s_GpuStateRow(GPU_STATE_ROW, 1);
+}  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Console.h"
+#include "core/Globals.h"
 #include "core/Hash.h"
 #include "core/Memory.h"
 #include "gfx/Bitmap.h"
@@ -109,6 +110,10 @@ bool TargetsDiffer(const int32_t* saved) {
     return false;
 }
 
+
+// Global object row 5: the surface table's 128 buckets exist from start-up.
+const GlobalObjectRow SURFACE_TABLE_ROW[] = {{5, "surface table", [] { Map(); }, nullptr}};
+const GlobalObjectRegistrar s_SurfaceTableRow(SURFACE_TABLE_ROW, 1);
 }  // namespace
 
 int32_t Surface_Create(int32_t width, int32_t height, int32_t id) { return Create(width, height, id, false, 4); }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "gfx/GPUState.h"
 #include "gfx/VertexBatch.h"
 #include "support/GfxTestEnv.h"
@@ -119,3 +123,17 @@ TEST(GPUStateTranslation, Tables) {
 }
 
 }  // namespace
+
+// In a fresh process the record holds its defaults before any device exists
+// (render state 2 is 3, render state 18 the float 1.0).
+TEST(GPUStateDeathTest, DefaultsHoldFromStartUp) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            float state18;
+            std::memcpy(&state18, &g_GPUState.render[18], sizeof state18);
+            std::fprintf(stderr, "state 2 %d, state 18 %g\n", g_GPUState.render[2], state18);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^state 2 3, state 18 1\n$");
+}
