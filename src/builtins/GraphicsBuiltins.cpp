@@ -8,6 +8,7 @@ void Graphics_RegisterBuiltins() {
     DrawColour_RegisterBuiltins();
     PrimitiveBuiltins_Register();
     TextureBuiltins_Register();
+    DrawColour_RegisterTextState();
     SpriteDrawBuiltins_Register();
     SurfaceBuiltins_RegisterCornerId();
     SurfaceBuiltins_Register();

@@ -75,50 +75,58 @@ struct Entry {
     const char* name;
     BuiltinRoutine routine;
     int32_t args;
+    uint8_t flag;
 };
 
-const Entry kBuiltins[] = {
-    {"draw_set_colour", F_DrawSetColour, 1},
-    {"draw_set_color", F_DrawSetColour, 1},
-    {"draw_set_alpha", F_DrawSetAlpha, 1},
-    {"draw_get_colour", F_DrawGetColour, 0},
-    {"draw_get_color", F_DrawGetColour, 0},
-    {"draw_get_alpha", F_DrawGetAlpha, 0},
-    {"make_colour_rgb", F_MakeColourRGB, 3},
-    {"make_color_rgb", F_MakeColourRGB, 3},
-    {"make_colour", F_MakeColourRGB, 3},
-    {"make_color", F_MakeColourRGB, 3},
-    {"make_colour_hsv", F_MakeColourHSV, 3},
-    {"make_color_hsv", F_MakeColourHSV, 3},
-    {"colour_get_red", F_ColourGetRed, 1},
-    {"color_get_red", F_ColourGetRed, 1},
-    {"colour_get_green", F_ColourGetGreen, 1},
-    {"color_get_green", F_ColourGetGreen, 1},
-    {"colour_get_blue", F_ColourGetBlue, 1},
-    {"color_get_blue", F_ColourGetBlue, 1},
-    {"colour_get_hue", F_ColourGetHue, 1},
-    {"color_get_hue", F_ColourGetHue, 1},
-    {"colour_get_saturation", F_ColourGetSaturation, 1},
-    {"color_get_saturation", F_ColourGetSaturation, 1},
-    {"colour_get_value", F_ColourGetValue, 1},
-    {"color_get_value", F_ColourGetValue, 1},
-    {"merge_colour", F_MergeColour, 3},
-    {"merge_color", F_MergeColour, 3},
-    {"draw_set_blend_mode", F_DrawSetBlendMode, 1},
-    {"draw_set_blend_mode_ext", F_DrawSetBlendModeExt, 2},
-    {"draw_set_colour_write_enable", F_DrawSetColourWriteEnable, 4},
-    {"draw_set_color_write_enable", F_DrawSetColourWriteEnable, 4},
-    {"draw_set_alpha_test", F_DrawSetAlphaTest, 1},
-    {"draw_get_alpha_test", F_DrawGetAlphaTest, 0},
-    {"draw_set_alpha_test_ref_value", F_DrawSetAlphaTestRef, 1},
-    {"draw_get_alpha_test_ref_value", F_DrawGetAlphaTestRef, 0},
-    {"draw_set_font", F_DrawSetFont, 1},
-    {"draw_set_halign", F_DrawSetHAlign, 1},
-    {"draw_set_valign", F_DrawSetVAlign, 1},
+const Entry kColour[] = {
+    {"draw_set_color", F_DrawSetColour, 1, 0},
+    {"draw_set_colour", F_DrawSetColour, 1, 0},
+    {"draw_set_alpha", F_DrawSetAlpha, 1, 0},
+    {"draw_get_color", F_DrawGetColour, 0, 0},
+    {"draw_get_colour", F_DrawGetColour, 0, 0},
+    {"draw_get_alpha", F_DrawGetAlpha, 0, 0},
+    {"make_color", F_MakeColourRGB, 3, 0},
+    {"make_colour", F_MakeColourRGB, 3, 0},
+    {"make_color_rgb", F_MakeColourRGB, 3, 0},
+    {"make_colour_rgb", F_MakeColourRGB, 3, 0},
+    {"make_color_hsv", F_MakeColourHSV, 3, 0},
+    {"make_colour_hsv", F_MakeColourHSV, 3, 0},
+    {"color_get_red", F_ColourGetRed, 1, 0},
+    {"colour_get_red", F_ColourGetRed, 1, 0},
+    {"color_get_green", F_ColourGetGreen, 1, 0},
+    {"colour_get_green", F_ColourGetGreen, 1, 0},
+    {"color_get_blue", F_ColourGetBlue, 1, 0},
+    {"colour_get_blue", F_ColourGetBlue, 1, 0},
+    {"color_get_hue", F_ColourGetHue, 1, 0},
+    {"colour_get_hue", F_ColourGetHue, 1, 0},
+    {"color_get_saturation", F_ColourGetSaturation, 1, 0},
+    {"colour_get_saturation", F_ColourGetSaturation, 1, 0},
+    {"color_get_value", F_ColourGetValue, 1, 0},
+    {"colour_get_value", F_ColourGetValue, 1, 0},
+    {"merge_color", F_MergeColour, 3, 0},
+    {"merge_colour", F_MergeColour, 3, 0},
+    {"draw_set_blend_mode", F_DrawSetBlendMode, 1, 1},
+    {"draw_set_blend_mode_ext", F_DrawSetBlendModeExt, 2, 1},
+    {"draw_set_color_write_enable", F_DrawSetColourWriteEnable, 4, 1},
+    {"draw_set_colour_write_enable", F_DrawSetColourWriteEnable, 4, 1},
+    {"draw_set_alpha_test", F_DrawSetAlphaTest, 1, 0},
+    {"draw_set_alpha_test_ref_value", F_DrawSetAlphaTestRef, 1, 0},
+    {"draw_get_alpha_test", F_DrawGetAlphaTest, 0, 0},
+    {"draw_get_alpha_test_ref_value", F_DrawGetAlphaTestRef, 0, 0},
+};
+
+const Entry kTextState[] = {
+    {"draw_set_font", F_DrawSetFont, 1, 0},
+    {"draw_set_halign", F_DrawSetHAlign, 1, 0},
+    {"draw_set_valign", F_DrawSetVAlign, 1, 0},
 };
 
 }  // namespace
 
 void DrawColour_RegisterBuiltins() {
-    for (const Entry& e : kBuiltins) Builtin_AddFunction(e.name, e.routine, e.args, 0);
+    for (const Entry& e : kColour) Builtin_AddFunction(e.name, e.routine, e.args, e.flag);
+}
+
+void DrawColour_RegisterTextState() {
+    for (const Entry& e : kTextState) Builtin_AddFunction(e.name, e.routine, e.args, e.flag);
 }
