@@ -62,22 +62,33 @@ void Graphics_GetViewAreaSize(int* width, int* height) {
     *height = Graphics_ViewAreaHeight;
 }
 
+namespace {
+// A bound in whole units; an area measured from a singular camera can give
+// values that are not numbers or out of range: those give 0 or the limit.
+int32_t Bound(float v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483520.0f) return INT32_MAX;
+    if (v <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+}  // namespace
+
 void Graphics_SetViewBounds(float x, float y, float width, float height, float angle) {
     IntRect& b = Graphics_ViewBounds;
     if (std::fabs(angle) < 0.001f) {
-        b.left = static_cast<int32_t>(x - 0.999f);
-        b.top = static_cast<int32_t>(y - 0.999f);
-        b.right = static_cast<int32_t>(x + width + 0.999f);
-        b.bottom = static_cast<int32_t>(y + height + 0.999f);
+        b.left = Bound(x - 0.999f);
+        b.top = Bound(y - 0.999f);
+        b.right = Bound(x + width + 0.999f);
+        b.bottom = Bound(y + height + 0.999f);
         return;
     }
     float r = angle * 0.017453292f;
     float c = std::fabs(std::cos(r)), s = std::fabs(std::sin(r));
     float W = c * width + s * height, H = s * width + c * height;
-    b.left = static_cast<int32_t>(x + (width - W) / 2);
-    b.top = static_cast<int32_t>(y + (height - H) / 2);
-    b.right = static_cast<int32_t>(x + (width + W) / 2);
-    b.bottom = static_cast<int32_t>(y + (height + H) / 2);
+    b.left = Bound(x + (width - W) / 2);
+    b.top = Bound(y + (height - H) / 2);
+    b.right = Bound(x + (width + W) / 2);
+    b.bottom = Bound(y + (height + H) / 2);
 }
 
 void Graphics_SetViewTransform(float x, float y, float width, float height, float angle) {
