@@ -6,7 +6,13 @@
 
 #include "builtins/Registrars.h"
 #include "core/Console.h"
-#include "gfx/DrawColourBuiltins.h"
+#include "builtins/Actions.h"
+#include "builtins/GraphicsBuiltins.h"
+#include "core/RValue.h"
+#include "gfx/Camera.h"
+#include "gfx/DrawColour.h"
+#include "gfx/GPUState.h"
+#include "gfx/Graphics.h"
 #include "gfx/Window.h"
 #include "io/Gamepad.h"
 #include "io/GamepadBuiltins.h"
@@ -18,6 +24,8 @@
 #include "io/Joysticks.h"
 #include "io/PlatformBuiltins.h"
 #include "resources/ResourceChunks.h"
+#include "resources/Sprite.h"
+#include "resources/SpriteTable.h"
 #include "runner/ChunkDispatch.h"
 #include "runner/CommandLine.h"
 #include "runner/DataFile.h"
@@ -41,6 +49,7 @@
 #include "vm/BuiltinVariable.h"
 #include "vm/Constants.h"
 #include "vm/CollisionMask.h"
+#include "vm/Event.h"
 #include "vm/CollisionTree.h"
 #include "vm/Instance.h"
 #include "vm/InstanceCommands.h"
@@ -79,6 +88,109 @@ void LaunchGame(const char* game, const char* folder, const char*) { Runner_Requ
 
 void FillFamily(void (*&slot)(), void (*registrar)()) {
     if (!slot) slot = registrar;
+}
+
+int32_t FrameNumber() {
+    return static_cast<int32_t>(g_FrameTiming.frameNumber & 0x7FFFFFFF);
+}
+int64_t CameraFrameNumber() {
+    return g_FrameTiming.frameNumber;
+}
+
+// Cameras of version-2 projects: one per room view, cloned with the room.
+void CamerasReset() {
+    CameraManager_Clear();
+    Camera_CreateDefault();
+}
+int32_t CameraFromView(const DataImage& image, uint32_t entry) {
+    DataReader r(image, "ROOM");
+    auto f = [&](uint32_t at) { return static_cast<float>(r.I32(entry + at, "view entry")); };
+    CCamera* c = Camera_CreateFromView(f(4), f(8), f(12), f(16), f(44), f(48), f(36), f(40),
+                                       r.I32(entry + 52, "view entry"));
+    return c ? c->id : -1;
+}
+int32_t CameraClone(int32_t id) {
+    CCamera* c = Camera_Clone(id);
+    return c ? c->id : -1;
+}
+void CameraDestroy(int32_t id) {
+    Camera_Destroy(id);
+}
+void CamerasStartRoom(CRoom*) {
+    CameraManager_Init();
+}
+// The corners of a view's camera from the rows of its inverse
+// view-projection: T - X + Y, T + X + Y, T + X - Y, T - X - Y.
+bool ViewCorners(int32_t view, float corners[8]) {
+    if (!g_CurrentRoom || view < 0 || view >= ROOM_VIEW_COUNT) return false;
+    CCamera* c = Camera_Find(g_CurrentRoom->views[view].cameraId);
+    if (!c) return false;
+    if (c->dirty) Camera_Rebuild(c);
+    const float(*m)[4] = c->inverseViewProjection.m;
+    const float sx[4] = {-1, 1, 1, -1}, sy[4] = {1, 1, -1, -1};
+    for (int k = 0; k < 4; ++k) {
+        corners[2 * k] = m[3][0] + sx[k] * m[0][0] + sy[k] * m[1][0];
+        corners[2 * k + 1] = m[3][1] + sx[k] * m[0][1] + sy[k] * m[1][1];
+    }
+    return true;
+}
+bool SpritePlayback(int32_t index, double* speed, int32_t* type) {
+    const CSprite* s = Sprite_Exists(index) ? Sprite_GetByIndex(index) : nullptr;
+    if (!s) return false;
+    *speed = s->playbackSpeed;
+    *type = s->playbackSpeedType;
+    return true;
+}
+// The camera scripts run with an instance of no object as self and other;
+// `event_object` reads the camera's id meanwhile.
+CInstance* CreateCameraInstance() {
+    return new CInstance(0, 0, 0, -1, false);
+}
+void DeleteCameraInstance(CInstance* inst) {
+    delete inst;
+}
+void RunCameraScript(int32_t script, int32_t cameraId) {
+    CInstance* self = g_CameraManager.scriptInstance;
+    const int32_t object = g_CurrentEventObject;
+    g_CurrentEventObject = cameraId;
+    RValue result = Value_Undefined();
+    Script_Perform(script, self, self, 0, &result, nullptr);
+    Value_Release(&result);
+    g_CurrentEventObject = object;
+}
+
+// The drawing state at the end of a game: no font, default alignment,
+// opaque black, then the GPU state's defaults.
+void ResetDrawState() {
+    Draw_SetFont(-1);
+    Draw_SetHAlign(0);
+    Draw_SetVAlign(0);
+    Draw_SetColour(0);
+    Draw_SetAlpha(1.0f);
+    GPUState_Reset();
+}
+// The options chunk's draw colour: the colour every game (re)start begins with.
+void SetStartColour(uint32_t colour) {
+    DrawColour.defaultColour = colour;
+    DrawColour.colour = colour;
+    DrawColour.alpha = static_cast<int32_t>(colour >> 24);
+}
+void SetCursor(int32_t cursor) {
+    g_WindowConfig.showCursorOption = g_Options.showCursor;
+    Graphics_SetCursor(cursor);
+}
+bool WindowVisible() {
+    return Window_Visible;
+}
+void SetDrawEvents(bool on) {
+    Run_DrawEnabled = on ? 1 : 0;
+}
+// action_sleep with redraw: the frame so far is drawn and shown, and a new
+// one begins.
+void RedrawFrame() {
+    if (g_FrameServices.drawRoom) g_FrameServices.drawRoom();
+    Graphics_EndFrame(Run_DrawEnabled != 0);
+    Graphics_StartFrame();
 }
 }  // namespace
 
@@ -128,10 +240,32 @@ void Runner_ConnectAreas() {
     f.virtualKeysDraw = VirtualButton_Draw;
     f.virtualKeysReset = IO_ResetVirtualKeys;
     f.gamepadsAnnounce = Gamepads_ReportConnected;
+    f.camerasReset = CamerasReset;
+    f.cameraFromView = CameraFromView;
+    f.cameraClone = CameraClone;
+    f.cameraDestroy = CameraDestroy;
+    f.camerasStartRoom = CamerasStartRoom;
+    f.camerasEndRoom = CameraManager_FreeScriptInstance;
+    f.applyState = GPUState_ApplyAll;
+    f.resetDrawState = ResetDrawState;
+    f.setDrawColour = SetStartColour;
+    f.setCursor = SetCursor;
+    f.setInterpolation = Texture_SetInterpolation;
+    f.windowVisible = WindowVisible;
+    f.viewCorners = ViewCorners;
+    f.spritePlayback = SpritePlayback;
+
+    CameraServices& cameras = g_CameraServices;
+    cameras.runScript = RunCameraScript;
+    cameras.createScriptInstance = CreateCameraInstance;
+    cameras.deleteScriptInstance = DeleteCameraInstance;
+    cameras.frameNumber = CameraFrameNumber;
+    g_ResourcesFrameNumber = FrameNumber;
+    Display_SetDrawEvents = SetDrawEvents;
+    g_ActionRedrawFrame = RedrawFrame;
 
     Builtins_FillFamilies(&g_BuiltinFamilies);
     FillFamily(g_BuiltinFamilies.files, Ini_RegisterBuiltins);
-    FillFamily(g_BuiltinFamilies.graphics, DrawColour_RegisterBuiltins);
     FillFamily(g_BuiltinFamilies.interaction, Interaction_RegisterBuiltins);
     FillFamily(g_BuiltinFamilies.gamepad, GamepadFunctions_Register);
     FillFamily(g_BuiltinFamilies.platform, Platform_RegisterBuiltins);

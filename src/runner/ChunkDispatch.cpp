@@ -6,6 +6,7 @@
 #include "core/Time.h"
 #include "runner/ByteCodeChunks.h"
 #include "runner/CommandLine.h"
+#include "runner/FrameServices.h"
 #include "runner/GameHeader.h"
 #include "runner/GameTimer.h"
 #include "runner/Language.h"
@@ -90,8 +91,10 @@ bool ReadHeader(const ChunkBody& c) {
 }
 
 bool ReadOptions(const ChunkBody& c) {
-    return Options_LoadChunk(c.image, c.body, g_GameHeader.formatVersion, g_GameHeader.Version2(),
-                             g_CommandLine.inAWindow);
+    const bool ok = Options_LoadChunk(c.image, c.body, g_GameHeader.formatVersion, g_GameHeader.Version2(),
+                                      g_CommandLine.inAWindow);
+    if (g_Options.sleepMarginSet) Time_SetSleepMargin(g_Options.sleepMargin);
+    return ok;
 }
 
 bool ReadLanguages(const ChunkBody& c) {
@@ -151,6 +154,10 @@ bool Chunk_Dispatch(const DataImage& image) {
     Options_SetDefaults();
     Language_Free();
     g_GlobalInits = GlobalInitList{};
+    // Version-2 projects start with an empty camera table and its default
+    // camera; the rooms' views add theirs.
+    if (g_GameHeaderRead && g_GameHeader.Version2() && g_FrameServices.camerasReset)
+        g_FrameServices.camerasReset();
 
     bool known = true;
     Form_ForEachChunk(image, [&](const ChunkHead& head) {

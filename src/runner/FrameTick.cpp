@@ -92,6 +92,7 @@ void Frame_Tick() {
         t.fpsSecondStart = t.lastFrameStart;
     }
     ++t.frameCounter;
+    ++t.frameNumber;
 
     if (g_CommandLine.audioOn && g_FrameServices.audioTick) g_FrameServices.audioTick();
     if (!Run_Paused) {

@@ -17,7 +17,8 @@ struct FrameTiming {
     int32_t fps = 0;
     int32_t speed = 60;  // frames per second the tick paced to
     bool waitEnabled = true;
-    int64_t lastWait = 0;  // microseconds waited by the last tick
+    int64_t lastWait = 0;     // microseconds waited by the last tick
+    int64_t frameNumber = 0;  // frames run since the process started
 };
 extern FrameTiming g_FrameTiming;
 

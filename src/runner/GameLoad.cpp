@@ -5,6 +5,10 @@
 
 #include "core/Console.h"
 #include "core/Memory.h"
+#include "core/Time.h"
+#include "gfx/DeviceTexture.h"
+#include "gfx/Graphics.h"
+#include "gfx/VertexBatch.h"
 #include "io/FileLocations.h"
 #include "io/FileSystem.h"
 #include "io/IniFile.h"
@@ -118,9 +122,19 @@ void RunnerLoadGame(GameLinkFill fill) {
         settings.manualVsync = g_CommandLine.manualVsync;
         Options_ReadWindowsSettings(s_OptionsFile, &settings);
         if (!settings.commandLineSleepMargin) g_CommandLine.sleepMargin = settings.sleepMargin;
+        if (!settings.commandLineVertexBuffer)
+            g_CommandLine.vertexBufferMethod = settings.noVertexBuffer       ? 2
+                                               : settings.singleVertexBuffer ? 0
+                                                                             : 1;
         g_CommandLine.manualVsync = settings.manualVsync;
+        DeviceTexture_OnDemand = settings.createTexturesOnDemand;
         Options_ReadIni(s_OptionsFile);
     }
+    // The frame pacing and the device take the switches as the command line
+    // and "options.ini" left them.
+    Time_SetSleepMargin(g_CommandLine.sleepMargin);
+    VertexBufferMethod = g_CommandLine.vertexBufferMethod;
+    Graphics_BufferRestart = g_CommandLine.intel;
 
     const size_t dot = path.find_last_of('.');
     const std::string debugName =

@@ -11,9 +11,15 @@
 #include "core/Memory.h"
 #include "core/Time.h"
 #include "gfx/Graphics.h"
+#include "gfx/Primitives.h"
+#include "gfx/ViewArea.h"
 #include "gfx/Window.h"
+#include "io/FileSystem.h"
 #include "io/Gamepads.h"
 #include "io/InputState.h"
+#include "resources/BackgroundTable.h"
+#include "resources/FontTable.h"
+#include "resources/SpriteTable.h"
 #include "runner/AreaWiring.h"
 #include "runner/ChunkDispatch.h"
 #include "runner/CommandLine.h"
@@ -31,6 +37,7 @@
 #include "runner/RunnerErrors.h"
 #include "runner/ScriptTable.h"
 #include "io/FileLocations.h"
+#include "runner/Splash.h"
 #include "vm/BuiltinFunction.h"
 #include "vm/BuiltinVariable.h"
 #include "vm/Code.h"
@@ -57,7 +64,10 @@ bool StepFailed(const char* message) {
 
 bool Runtime_Initialise() {
     IO_Clear();
+    File_StartUp();
+    Draw_SetCirclePrecision(24);
     Constant_RegisterBuiltins();
+    ViewPort_ResetAll();
     Run_State = 0;
     Run_Paused = 0;
     Run_QuitReceived = 0;
@@ -85,8 +95,11 @@ bool Runner_InitGraphics() {
     const int h = g_GameHeader.hasWindow ? static_cast<int>(g_GameHeader.windowHeight) : 480;
     if (!Graphics_Init(g_WindowState.window, w, h, g_GameHeader.infoFlags)) return false;
     g_TraceConsole->Output("Background_InitTextures()\n");
+    Background_InitTextures();
     g_TraceConsole->Output("Sprite_InitTextures()\n");
+    Sprite_InitTextures();
     g_TraceConsole->Output("Font_InitTextures()\n");
+    Font_InitTextures();
     return true;
 }
 
@@ -139,6 +152,7 @@ void Runner_StartUp() {
     g_TraceConsole->Output("Process Messages\n");
     Run_ProcessMessages();
     g_TraceConsole->Output("Splash!\n");
+    Runner_ShowSplash();
     g_TraceConsole->Output("Start Frame\n");
     Graphics_StartFrame();
     g_TraceConsole->Output("Part Create Textures\n");

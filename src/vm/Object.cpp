@@ -232,14 +232,20 @@ bool CObject::Read(const uint8_t* data, uint32_t size, uint32_t entry, int32_t f
         }
         at += 8 * static_cast<uint32_t>(points);
     }
+    // Counts are checked against the bytes their lists take, so that a
+    // damaged count can neither wrap the offsets round into the file nor
+    // keep the loops below running for billions of rounds.
+    auto listFits = [&](uint32_t listAt, int32_t count) {
+        return count >= 0 && static_cast<uint64_t>(listAt) + 4 + 4 * static_cast<uint64_t>(count) <= size;
+    };
     const int32_t kinds = r.I32(at);
-    if (!r.ok || kinds < 0) return false;
+    if (!r.ok || !listFits(at, kinds)) return false;
     for (int32_t kind = 0; kind < kinds; ++kind) {
         const uint32_t listOffset = r.U32(at + 4 + 4 * static_cast<uint32_t>(kind));
         if (!r.ok) return false;
         if (listOffset == 0 || kind >= EVENT_KIND_COUNT) continue;
         const int32_t entries = r.I32(listOffset);
-        if (!r.ok || entries < 0) return false;
+        if (!r.ok || !listFits(listOffset, entries)) return false;
         for (int32_t e = 0; e < entries; ++e) {
             const uint32_t eventOffset = r.U32(listOffset + 4 + 4 * static_cast<uint32_t>(e));
             if (eventOffset == 0) continue;

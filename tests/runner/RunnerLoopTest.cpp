@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "TestGame.h"
+#include "core/Console.h"
 #include "core/DsList.h"
 #include "core/DsTables.h"
 #include "runner/CommandLine.h"
@@ -80,6 +81,16 @@ TEST_F(RunnerLoop, HeadlessEndsOnceTheFirstRoomsCreationCodeRan) {
                              "Finished PrepareGame() \n", "Run_Start\n"})
         EXPECT_NE(trace.find(line), std::string::npos) << line;
     std::remove("trace.txt");
+}
+
+TEST_F(RunnerLoop, OutputFileGetsTheOutputConsolesLinesAndStandardOutputNothing) {
+    std::remove("output.txt");
+    g_Actions["tsl_Room_First_Create"] = [](CInstance*) { g_OutputConsole->Output("from the game %d\n", 7); };
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(TestGame::Play(Game(), {"-headless", "-output", "output.txt"}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_NE(ReadFile("output.txt").find("from the game 7\n"), std::string::npos);
+    std::remove("output.txt");
 }
 
 TEST_F(RunnerLoop, StagesRunInOrderAndAPendingEndStopsTheStep) {
