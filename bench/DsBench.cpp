@@ -2,9 +2,11 @@
 // std::unordered_map<std::string, double>, and ds_list add/sort of
 // 1,000,000 reals against std::vector + std::sort.
 //
-// A ds_map keeps the bucket count it was made with: 256 by default (the
-// chains then hold ~4000 keys each, as the map is laid out), or
-// the size a script passes to ds_map_create. Both are measured.
+// A ds_map keeps the bucket count it was made with: 256 by default, or the
+// size a script passes to ds_map_create. Every set and get walks its key's
+// bucket chain, so with 256 buckets the cost grows with the square of the
+// key count (1,000,000 keys take many minutes): that case is measured with
+// 100,000 keys, beside std::unordered_map with as many.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -50,32 +52,34 @@ void BM_DsMapSetGet(benchmark::State& state) {
     Globals_StartUp();
     const auto& keys = KeyValues();
     const int32_t buckets = int32_t(state.range(0));
+    const int n = int(state.range(1));
     for (auto _ : state) {
         CDS_Map map(buckets);
-        for (int i = 0; i < KEYS; ++i) {
+        for (int i = 0; i < n; ++i) {
             RValue v = Value_Real(i);
             map.Set(&keys[size_t(i)], &v);
         }
         double sum = 0;
-        for (const RValue& k : keys) sum += map.Find(&k)->value.real;
+        for (int i = 0; i < n; ++i) sum += map.Find(&keys[size_t(i)])->value.real;
         benchmark::DoNotOptimize(sum);
         state.PauseTiming();
         map.Clear();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * KEYS * 2);
+    state.SetItemsProcessed(state.iterations() * n * 2);
 }
 
 void BM_UnorderedMapSetGet(benchmark::State& state) {
     const auto& keys = KeyTexts();
+    const int n = int(state.range(0));
     for (auto _ : state) {
         std::unordered_map<std::string, double> map;
-        for (int i = 0; i < KEYS; ++i) map[keys[size_t(i)]] = i;
+        for (int i = 0; i < n; ++i) map[keys[size_t(i)]] = i;
         double sum = 0;
-        for (const std::string& k : keys) sum += map.find(k)->second;
+        for (int i = 0; i < n; ++i) sum += map.find(keys[size_t(i)])->second;
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * KEYS * 2);
+    state.SetItemsProcessed(state.iterations() * n * 2);
 }
 
 const std::vector<double>& Reals() {
@@ -117,8 +121,12 @@ void BM_VectorAddSort(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DsMapSetGet)->Arg(256)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_UnorderedMapSetGet)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DsMapSetGet)
+    ->Args({1 << 20, KEYS})
+    ->Args({256, KEYS / 10})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_UnorderedMapSetGet)->Arg(KEYS)->Arg(KEYS / 10)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DsListAddSort)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VectorAddSort)->Unit(benchmark::kMillisecond);
 

@@ -160,3 +160,41 @@ TEST_F(DsSequence, PriorityText) {
     EXPECT_FALSE(back.ReadFromString("F6010000FFFFFF7F", false));
     EXPECT_EQ(back.Size(), 1);
 }
+
+TEST_F(DsSequence, CopiesTakeEverySlotAndReleaseWhatTheSourceLacks) {
+    Held text("held");
+    const int32_t before = text->str->refCount;
+
+    // A queue copy keeps tail, head and capacity, dequeued slots included;
+    // the destination's slots beyond the source's capacity let go.
+    CDS_Queue big;
+    for (int i = 0; i < 20; ++i) big.Enqueue(text.get());
+    CDS_Queue small;
+    for (double d : {1.0, 2.0, 3.0}) {
+        Held v(d);
+        small.Enqueue(v.get());
+    }
+    small.Dequeue();
+    big.Copy(&small);
+    EXPECT_EQ(big.head, 1);
+    EXPECT_EQ(big.tail, 3);
+    EXPECT_EQ(big.capacity, 16);
+    EXPECT_EQ(big.items[0].real, 1.0);
+    EXPECT_EQ(big.Head()->real, 2.0);
+    EXPECT_EQ(text->str->refCount, before);
+
+    // A priority copy takes both arrays.
+    CDS_Priority p;
+    Held a("a"), one(1.0), two(2.0);
+    p.Add(a.get(), two.get());
+    p.Add(text.get(), one.get());
+    CDS_Priority q;
+    q.Copy(&p);
+    EXPECT_EQ(q.Size(), 2);
+    EXPECT_EQ(TextOf(q.FindMin()), "held");
+    EXPECT_EQ(q.FindPriority(a.get())->real, 2.0);
+    EXPECT_EQ(text->str->refCount, before + 2);
+    q.Copy(nullptr);
+    EXPECT_EQ(q.Size(), 0);
+    EXPECT_EQ(text->str->refCount, before + 1);
+}
