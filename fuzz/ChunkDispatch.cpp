@@ -16,12 +16,15 @@
 #include "runner/Options.h"
 #include "runner/RoomTable.h"
 #include "runner/ScriptTable.h"
+#include "runner/ShaderChunk.h"
+#include "gfx/Shader.h"
 #include "vm/Code.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Globals_StartUp();
     Time_Init();
     Console_SetSilent(true);
+    ShaderChunk_Install();
     return 0;
 }
 
@@ -44,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Room_ResetTables();
     Object_ResetTable();
     Script_FreeTable();
+    Shader_FreeTable();
     Code_FreeList();
     Language_Free();
     Options_SetDefaults();

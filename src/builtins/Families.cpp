@@ -39,4 +39,7 @@ void Builtins_FillFamilies(BuiltinFamilies* families) {
     families->resources = Resource_RegisterBuiltins;
     families->graphics = Graphics_RegisterBuiltins;
     families->d3d = D3DBuiltins_Register;
+    families->shaders = ShaderBuiltins_Register;
+    families->vertexFormats = VertexFormatBuiltins_Register;
+    families->vertexBuffers = VertexBufferBuiltins_Register;
 }

@@ -22,3 +22,9 @@ void CameraBuiltins_Register();
 extern void (*Display_SetDrawEvents)(bool on);
 // Draws a path where it lies or moved to (x, y); installed by the paths.
 extern void (*Draw_PathHook)(int32_t path, float x, float y, bool absolute);
+
+// The "Shaders.." family's shader built-ins and vertex formats, and the
+// vertex buffers that follow the byte buffers in "Buffers..".
+void ShaderBuiltins_Register();
+void VertexFormatBuiltins_Register();
+void VertexBufferBuiltins_Register();

@@ -7,8 +7,11 @@
 #include "gfx/DeviceTexture.h"
 #include "gfx/GPUState.h"
 #include "gfx/Matrix.h"
+#include "gfx/Shader.h"
 #include "gfx/TextureRegistry.h"
 #include "gfx/VertexBatch.h"
+#include "gfx/VertexBuffer.h"
+#include "gfx/VertexFormat.h"
 #include "gfx/ViewArea.h"
 #include "gfx/Window.h"
 #include "platform/GraphicsDevice.h"
@@ -157,8 +160,10 @@ bool Graphics_Present() {
 void Graphics_Clear(uint32_t colour, float depth, uint32_t stencil, int flags) {
     if (!g_GraphicsDevice || flags == 0 || g_GraphicsSettings.sceneDepth != 1) return;
     Graphics_FlushBatch();
+    ShaderEntry* kept = Shader_BeginClear();
     uint32_t argb = (colour & 0xFF00FF00u) | ((colour & 0xFF) << 16) | ((colour >> 16) & 0xFF);
     g_GraphicsDevice->Clear(argb, 1.0f, 0, flags & 7);
+    Shader_EndClear(kept);
 }
 
 bool Graphics_ResetDevice() {
@@ -259,6 +264,9 @@ void Graphics_Shutdown() {
     Graphics_WhitePixelDevice = nullptr;
     if (Graphics_OnFreeAllSurfaces) Graphics_OnFreeAllSurfaces();
     Graphics_FreeVertexBuffers();
+    VertexBuffer_ReleaseAllDevice();
+    Shader_ReleaseAllNative();
+    VertexFormat_FreeAll();
     Texture_FreeAll();
     while (g_DeviceTextureList) DeviceTexture_Free(g_DeviceTextureList);
     RenderTargetStack_Clear();

@@ -16,6 +16,9 @@ void (*Matrix_OnShaderMatrices)(const Matrix44 matrices[5]) = nullptr;
 namespace {
 
 Matrix44 s_Matrices[5];
+// The same five as the device gets them: the projection without the
+// half-pixel shift.
+Matrix44 s_DeviceMatrices[5];
 
 constexpr float kDegToRad = 0.017453292f;
 
@@ -28,6 +31,10 @@ void SinCos(float degrees, float* s, float* c) {
 }  // namespace
 
 void Matrix_Get(int index, Matrix44* out) { *out = s_Matrices[index]; }
+
+void Matrix_GetDevice(Matrix44 out[5]) {
+    for (int i = 0; i < 5; ++i) out[i] = s_DeviceMatrices[i];
+}
 
 void Matrix_Set(int index, const Matrix44* in) {
     if (!g_GraphicsDevice) return;
@@ -46,7 +53,11 @@ void Matrix_Set(int index, const Matrix44* in) {
     DeviceTransform which = index == MATRIX_VIEW ? DTS_VIEW : index == MATRIX_PROJECTION ? DTS_PROJECTION : DTS_WORLD;
     g_GraphicsDevice->SetTransform(which, &in->m[0][0]);
     if (index == MATRIX_PROJECTION) Graphics_UpdateFogRange();
-    if (Matrix_OnShaderMatrices) Matrix_OnShaderMatrices(s_Matrices);
+    Matrix44* d = s_DeviceMatrices;
+    d[index] = *in;
+    Matrix_Multiply(&d[MATRIX_WORLD_VIEW], &d[MATRIX_WORLD], &d[MATRIX_VIEW]);
+    Matrix_Multiply(&d[MATRIX_WORLD_VIEW_PROJECTION], &d[MATRIX_WORLD_VIEW], &d[MATRIX_PROJECTION]);
+    if (Matrix_OnShaderMatrices) Matrix_OnShaderMatrices(d);
 }
 
 void Matrix_Identity(Matrix44* out) {

@@ -33,7 +33,11 @@ extern PrimitiveOffsetXY PrimitiveOffset;
 
 void Matrix_Get(int index, Matrix44* out);
 void Matrix_Set(int index, const Matrix44* in);
-// The current shader's matrix upload, installed by the shader layer.
+// The five matrices as the device draws with them (the projection without
+// the half-pixel shift), in the order of MatrixIndex.
+void Matrix_GetDevice(Matrix44 out[5]);
+// The current shader's matrix upload, installed by the shader layer; it gets
+// the device's five matrices after every change.
 extern void (*Matrix_OnShaderMatrices)(const Matrix44 matrices[5]);
 
 void Matrix_Identity(Matrix44* out);

@@ -25,6 +25,7 @@
 int VertexBufferMethod = 0;
 int32_t Graphics_DrawCallCount = 0;
 int (*Graphics_VertexFormatStride)(int id) = nullptr;
+TDeviceVertexLayout* (*Graphics_VertexFormatLayout)(int id) = nullptr;
 
 namespace {
 
@@ -101,10 +102,20 @@ DeviceVertexBuffer* FindFree(int n, int layout) {
     return b;
 }
 
+TDeviceVertexLayout* FormatLayout(int layout) {
+    return Graphics_VertexFormatLayout ? Graphics_VertexFormatLayout(layout) : nullptr;
+}
+
 void DrawDevice(int type, int layout, const void* vertices, int n) {
-    if (Graphics_PrimitiveCount(type, n) <= 0 || IsFormatId(layout)) return;
+    if (Graphics_PrimitiveCount(type, n) <= 0) return;
     DevicePrimitive t = (type >= 1 && type <= 6) ? static_cast<DevicePrimitive>(type) : DPT_POINTLIST;
-    g_GraphicsDevice->DrawUser(t, layout, vertices, n);
+    if (IsFormatId(layout)) {
+        TDeviceVertexLayout* l = FormatLayout(layout);
+        if (!l) return;
+        g_GraphicsDevice->DrawUserLayout(t, l, vertices, n);
+    } else {
+        g_GraphicsDevice->DrawUser(t, layout, vertices, n);
+    }
     ++Graphics_DrawCallCount;
 }
 
@@ -341,9 +352,16 @@ void Graphics_DrawVertexBuffer(int type, int n, DeviceTexture* texture, DeviceVe
     if (b->flags & 1) Unlock(b);
     uint32_t offset = static_cast<uint32_t>(b->lockStart) * b->stride;
     DevicePrimitive t = (type >= 1 && type <= 6) ? static_cast<DevicePrimitive>(type) : DPT_POINTLIST;
-    if (IsFormatId(b->layout)) return;
-    if (b->device) g_GraphicsDevice->DrawBuffer(t, b->layout, b->device, offset, n);
-    else if (b->memory) g_GraphicsDevice->DrawUser(t, b->layout, b->memory + offset, n);
+    if (IsFormatId(b->layout)) {
+        TDeviceVertexLayout* l = FormatLayout(b->layout);
+        if (!l) return;
+        if (b->device) g_GraphicsDevice->DrawBufferLayout(t, l, b->device, offset, n);
+        else if (b->memory) g_GraphicsDevice->DrawUserLayout(t, l, b->memory + offset, n);
+    } else if (b->device) {
+        g_GraphicsDevice->DrawBuffer(t, b->layout, b->device, offset, n);
+    } else if (b->memory) {
+        g_GraphicsDevice->DrawUser(t, b->layout, b->memory + offset, n);
+    }
     ++Graphics_DrawCallCount;
 }
 

@@ -74,3 +74,7 @@ int Graphics_FVFOfVertexSize(int size);
 // The stride of a vertex format id (bit 0x1000000), installed by the vertex
 // formats; 0 when unknown.
 extern int (*Graphics_VertexFormatStride)(int id);
+// The device's attribute layout of a vertex format id; null when unknown
+// (its vertices are then not drawn).
+class TDeviceVertexLayout;
+extern TDeviceVertexLayout* (*Graphics_VertexFormatLayout)(int id);

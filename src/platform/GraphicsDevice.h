@@ -97,6 +97,54 @@ enum DeviceTextureFormat : int {
 
 class TDeviceTexture;  // a texture (and for render targets its depth buffer)
 class TDeviceBuffer;   // a vertex buffer
+class TDeviceShader;   // a linked vertex and pixel shader of the game
+class TDeviceVertexLayout;  // the attribute layout of a script vertex format
+
+// Shader constants live in per-stage register files that every shader reads
+// (a value written stays for the next shader that uses the same registers).
+constexpr int DEVICE_SHADER_VERTEX = 0;
+constexpr int DEVICE_SHADER_PIXEL = 1;
+constexpr uint32_t DEVICE_FLOAT_REGISTERS = 1024;  // 4 floats each
+constexpr uint32_t DEVICE_INT_REGISTERS = 256;     // 4 ints each
+constexpr uint32_t DEVICE_BOOL_REGISTERS = 256;    // 1 bool each
+
+enum DeviceRegisterSet : int { DRSET_BOOL = 0, DRSET_INT4 = 1, DRSET_FLOAT4 = 2, DRSET_SAMPLER = 3 };
+enum DeviceParameterClass : int {
+    DPC_SCALAR = 0,
+    DPC_VECTOR = 1,
+    DPC_MATRIX_ROWS = 2,
+    DPC_MATRIX_COLUMNS = 3,
+    DPC_OBJECT = 4,
+};
+enum DeviceParameterType : int { DPTYPE_BOOL = 1, DPTYPE_INT = 2, DPTYPE_FLOAT = 3, DPTYPE_SAMPLER2D = 12 };
+
+// One top-level constant of a linked shader. A matrix of C columns and R
+// rows in the shading language counts `rows` = C and `columns` = R, and
+// takes R registers, register i holding its row i; so a 4x4 matrix whose
+// registers hold the columns of a row-vector matrix transforms a column
+// vector as that matrix transforms a row vector. Samplers name the stage
+// (texture unit) they read in `registerIndex`.
+struct DeviceShaderConstant {
+    const char* name;  // owned by the shader
+    int stage;         // DEVICE_SHADER_VERTEX or DEVICE_SHADER_PIXEL
+    DeviceRegisterSet registerSet;
+    uint32_t registerIndex, registerCount;
+    uint32_t parameterClass, parameterType;
+    uint32_t bytes, rows, columns, elements;
+};
+
+// A vertex attribute the shader reads, by its name in the shader and the
+// vertex usage (1..14) and usage index that feed it.
+struct DeviceShaderAttribute {
+    const char* name;
+    int usage, usageIndex;
+};
+
+// One element of a vertex format: byte offset, type 1..6 (1-4 floats, a
+// colour word 0xAARRGGBB, four unsigned bytes), usage 1..14 and usage index.
+struct DeviceVertexElement {
+    int offset, type, usage, usageIndex;
+};
 
 struct DeviceInfo {
     const char* renderer;  // e.g. the GL renderer string, or "null"
@@ -151,6 +199,32 @@ public:
     virtual void DrawBuffer(DevicePrimitive type, int layout, TDeviceBuffer* buffer, uint32_t byteOffset,
                             int vertexCount) = 0;
     virtual void DrawUser(DevicePrimitive type, int layout, const void* vertices, int vertexCount) = 0;
+
+    // Compiles and links the shading-language sources. On failure: null,
+    // the compiler's or linker's message in `message` (cut to its size) and
+    // the stage that failed (0 vertex, 1 pixel) in `failedStage`. A stage
+    // whose compiler leaves any message (a warning too) fails.
+    virtual TDeviceShader* CreateShader(const char* vertexSource, const char* pixelSource,
+                                        const DeviceShaderAttribute* attributes, int attributeCount, char* message,
+                                        int messageSize, int* failedStage) = 0;
+    virtual void ReleaseShader(TDeviceShader* shader) = 0;
+    // The shader's constants: the vertex stage's, then the pixel stage's.
+    virtual int ShaderConstantCount(const TDeviceShader* shader) const = 0;
+    virtual const DeviceShaderConstant* ShaderConstant(const TDeviceShader* shader, int index) const = 0;
+    // Null returns to the built-in pipeline.
+    virtual void SetShader(TDeviceShader* shader) = 0;
+    // Register writes, clipped to the register files.
+    virtual void SetShaderConstantF(int stage, uint32_t start, const float* values, uint32_t registers) = 0;
+    virtual void SetShaderConstantI(int stage, uint32_t start, const int32_t* values, uint32_t registers) = 0;
+    virtual void SetShaderConstantB(int stage, uint32_t start, const int32_t* values, uint32_t count) = 0;
+
+    // Attribute layouts of vertex formats, and drawing with them.
+    virtual TDeviceVertexLayout* CreateVertexLayout(const DeviceVertexElement* elements, int count, int stride) = 0;
+    virtual void ReleaseVertexLayout(TDeviceVertexLayout* layout) = 0;
+    virtual void DrawUserLayout(DevicePrimitive type, TDeviceVertexLayout* layout, const void* vertices,
+                                int vertexCount) = 0;
+    virtual void DrawBufferLayout(DevicePrimitive type, TDeviceVertexLayout* layout, TDeviceBuffer* buffer,
+                                  uint32_t byteOffset, int vertexCount) = 0;
     // Waits until everything sent has been drawn (tests and timing only).
     virtual void Finish() = 0;
 };

@@ -41,6 +41,7 @@
 #include "runner/RunState.h"
 #include "runner/RunnerErrors.h"
 #include "runner/ScriptTable.h"
+#include "runner/ShaderChunk.h"
 #include "runner/TextureChunks.h"
 #include "core/Time.h"
 #include "runner/RoomClass.h"
@@ -273,6 +274,7 @@ void Runner_ConnectAreas() {
     g_PlatformRegisterGlobalVariables = Platform_RegisterVariables;
 
     TextureChunks_Install();
+    ShaderChunk_Install();
     Resources_InstallChunkReaders(Chunk_SetReader, Version2);
     Input_InstallServices();
     Window_InputHandler = Input_HandleWindowEvent;

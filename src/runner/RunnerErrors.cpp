@@ -103,7 +103,11 @@ void Runner_ReportError(const char* message, bool abort) {
     ErrorReport_WriteCallStack(&callStack);
 
     char head[32768];
-    if (g_CurrentEventKind == 100000) {
+    if (g_CurrentEventKind == EVENT_KIND_SHADER_COMPILATION) {
+        std::snprintf(head, sizeof head, "FATAL ERROR in %s Shader compilation\n\nShaderName: %s\n\n\n%s\n",
+                      g_CurrentShaderStage ? "Fragment" : "Vertex", g_CurrentShaderName ? g_CurrentShaderName : "",
+                      message);
+    } else if (g_CurrentEventKind == 100000) {
         std::snprintf(head, sizeof head, "%sERROR in\naction number %d\nat time step%d\nof time line %s:\n\n\n%s",
                       prefix, action, g_CurrentEventNumber, "<undefined>", message);
     } else {

@@ -70,4 +70,10 @@ extern int32_t g_CurrentEventKind;
 extern int32_t g_CurrentEventNumber;
 extern int32_t g_CurrentEventObject;
 extern int32_t g_CurrentEventAction;
+// The kind of a shader compilation failure reported when the shader is
+// used, with the shader's name and the stage that failed (0 vertex, 1
+// fragment) while it is reported.
+constexpr int32_t EVENT_KIND_SHADER_COMPILATION = -1;
+extern const char* g_CurrentShaderName;
+extern int32_t g_CurrentShaderStage;
 extern int32_t g_EventRecursionDepth;

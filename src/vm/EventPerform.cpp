@@ -7,6 +7,8 @@
 #include "vm/Services.h"
 
 int32_t g_CurrentEventKind = 0;
+const char* g_CurrentShaderName = nullptr;
+int32_t g_CurrentShaderStage = 0;
 int32_t g_CurrentEventNumber = 0;
 int32_t g_CurrentEventObject = 0;
 int32_t g_CurrentEventAction = 0;

@@ -6,7 +6,7 @@
 // decides their readers) and TPAG before TXTR; GEN8 always comes first.
 const ChunkKind* const g_ChunkKinds[] = {
     &g_ChunkGEN8, &g_ChunkOPTN, &g_ChunkLANG, &g_ChunkEXTN, &g_ChunkSPRT, &g_ChunkBGND, &g_ChunkSCPT,
-    &g_ChunkGLOB, &g_ChunkFONT, &g_ChunkOBJT, &g_ChunkROOM, &g_ChunkTPAG, &g_ChunkSTRG, &g_ChunkTXTR, nullptr,
+    &g_ChunkGLOB, &g_ChunkSHDR, &g_ChunkFONT, &g_ChunkOBJT, &g_ChunkROOM, &g_ChunkTPAG, &g_ChunkSTRG, &g_ChunkTXTR, nullptr,
 };
 
 const ChunkKind* ChunkKind_Find(const char* tag) {

@@ -28,6 +28,7 @@ extern const ChunkKind g_ChunkBGND;
 extern const ChunkKind g_ChunkSCPT;
 extern const ChunkKind g_ChunkFONT;
 extern const ChunkKind g_ChunkGLOB;
+extern const ChunkKind g_ChunkSHDR;
 extern const ChunkKind g_ChunkOBJT;
 extern const ChunkKind g_ChunkROOM;
 extern const ChunkKind g_ChunkSTRG;

@@ -518,6 +518,16 @@ void ReadFont(Fields& f, FontDesc& d) {
         d.glyphs.push_back(g);
     });
 }
+void ReadShader(Fields& f, ShaderDesc& s) {
+    f.Text("name", s.name);
+    f.Text("vertex", s.sources[2]);
+    f.Text("fragment", s.sources[3]);
+    if (f.Get("attributes")) {
+        s.attributes.clear();
+        ReadTexts(f, "attributes", s.attributes);
+    }
+}
+
 // Reads the array under `key` of `top`, one element of `out` an entry.
 template <typename T, typename Reader>
 void ReadList(Fields& top, const char* key, std::vector<T>& out, Reader read) {
@@ -572,6 +582,7 @@ GameDescription Description_FromJson(const std::string& text, const std::string&
         ReadList(top, "sprites", d.sprites, ReadSprite);
         ReadList(top, "backgrounds", d.backgrounds, ReadBackground);
         ReadList(top, "fonts", d.fonts, ReadFont);
+        ReadList(top, "shaders", d.shaders, ReadShader);
         ReadTexts(top, "omitChunks", d.omitChunks);
     } catch (...) {
         json_object_put(root);

@@ -249,6 +249,16 @@ struct FontDesc {
     std::vector<FontGlyphDesc> glyphs;
 };
 
+// A shader: its name, its source texts by slot (0, 1 the ES dialect's
+// vertex and fragment texts, 2, 3 the 1.20 dialect's, 4, 5 the Direct3D 9
+// dialect's, 6, 7 further texts; empty: absent) and its vertex attribute
+// names. Written with kind 1 and the version-2 extension block, no blobs.
+struct ShaderDesc {
+    std::string name;
+    std::array<std::string, 8> sources;
+    std::vector<std::string> attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
+};
+
 struct GameDescription {
     GeneralDesc general;
     OptionsDesc options;
@@ -261,6 +271,7 @@ struct GameDescription {
     std::vector<SpriteDesc> sprites;
     std::vector<BackgroundDesc> backgrounds;
     std::vector<FontDesc> fonts;
+    std::vector<ShaderDesc> shaders;
     std::vector<PageItemDesc> pageItems;
     std::vector<TexturePageDesc> texturePages;
     // Chunks to leave out, by tag (fixtures of files that lack a chunk).

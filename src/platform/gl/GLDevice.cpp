@@ -18,11 +18,13 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "core/Console.h"
 #include "platform/GraphicsDevice.h"
 #include "platform/PlatformWindow.h"
 #include "platform/gl/GLFunctions.h"
+#include "platform/gl/GLShaderSource.h"
 #include "platform/sdl/SdlGLContext.h"
 
 class TDeviceTexture {
@@ -39,6 +41,28 @@ class TDeviceBuffer {
 public:
     GLuint buffer = 0;
     uint32_t size = 0;
+};
+
+class TDeviceShader {
+public:
+    // How one constant is fed from the register files.
+    struct Binding {
+        GLint location;
+        GLenum type;
+        int constant;
+    };
+    GLuint program = 0;
+    std::vector<std::string> names;
+    std::vector<DeviceShaderConstant> constants;
+    std::vector<Binding> bindings;
+    GLint alphaFunc = -1, alphaRef = -1;
+    uint64_t uploaded = 0;  // register generation last sent
+};
+
+class TDeviceVertexLayout {
+public:
+    std::vector<DeviceVertexElement> elements;
+    int stride = 0;
 };
 
 namespace {
@@ -135,6 +159,78 @@ struct Program {
 };
 
 enum Attribute { ATTR_POS = 0, ATTR_COLOUR = 1, ATTR_UV = 2 };
+constexpr int kAttributeSlots = 16;
+
+// The attribute location that a vertex usage and usage index feed: position,
+// colour and the first texture coordinates where the built-in pipeline reads
+// them, then the normal, the other texture coordinates and colour, blend
+// weights and indices, tangent and binormal. -1: not fed.
+int AttributeSlot(int usage, int index) {
+    switch (usage) {
+        case 1: return index == 0 ? 0 : -1;
+        case 2: return index == 0 ? 1 : index == 1 ? 11 : -1;
+        case 3: return index == 0 ? 3 : -1;
+        case 4: return index == 0 ? 2 : (index >= 1 && index <= 7) ? 3 + index : -1;
+        case 5: return index == 0 ? 12 : -1;
+        case 6: return index == 0 ? 13 : -1;
+        case 8: return index == 0 ? 14 : -1;
+        case 9: return index == 0 ? 15 : -1;
+        default: return -1;
+    }
+}
+
+// What a uniform type of the shading language takes in the register files.
+struct UniformKind {
+    DeviceRegisterSet set;
+    uint32_t parameterClass, parameterType;
+    uint32_t rows, columns;  // a matrix's columns and rows in the language, as in DeviceShaderConstant
+    uint32_t registersPerElement;
+    bool matrix;
+};
+
+bool KindOf(GLenum type, UniformKind* k) {
+    auto vec = [&](DeviceRegisterSet set, uint32_t ptype, uint32_t n) {
+        uint32_t perElement = set == DRSET_BOOL ? n : 1;
+        *k = {set, n == 1 ? uint32_t(DPC_SCALAR) : uint32_t(DPC_VECTOR), ptype, 1, n, perElement, false};
+        return true;
+    };
+    auto mat = [&](uint32_t c, uint32_t r) {
+        *k = {DRSET_FLOAT4, DPC_MATRIX_COLUMNS, DPTYPE_FLOAT, c, r, r, true};
+        return true;
+    };
+    switch (type) {
+        case GL_FLOAT: return vec(DRSET_FLOAT4, DPTYPE_FLOAT, 1);
+        case GL_FLOAT_VEC2: return vec(DRSET_FLOAT4, DPTYPE_FLOAT, 2);
+        case GL_FLOAT_VEC3: return vec(DRSET_FLOAT4, DPTYPE_FLOAT, 3);
+        case GL_FLOAT_VEC4: return vec(DRSET_FLOAT4, DPTYPE_FLOAT, 4);
+        case GL_INT: return vec(DRSET_INT4, DPTYPE_INT, 1);
+        case GL_INT_VEC2: return vec(DRSET_INT4, DPTYPE_INT, 2);
+        case GL_INT_VEC3: return vec(DRSET_INT4, DPTYPE_INT, 3);
+        case GL_INT_VEC4: return vec(DRSET_INT4, DPTYPE_INT, 4);
+        case GL_BOOL: return vec(DRSET_BOOL, DPTYPE_BOOL, 1);
+        case GL_BOOL_VEC2: return vec(DRSET_BOOL, DPTYPE_BOOL, 2);
+        case GL_BOOL_VEC3: return vec(DRSET_BOOL, DPTYPE_BOOL, 3);
+        case GL_BOOL_VEC4: return vec(DRSET_BOOL, DPTYPE_BOOL, 4);
+        case GL_FLOAT_MAT2: return mat(2, 2);
+        case GL_FLOAT_MAT3: return mat(3, 3);
+        case GL_FLOAT_MAT4: return mat(4, 4);
+        case GL_FLOAT_MAT2x3: return mat(2, 3);
+        case GL_FLOAT_MAT2x4: return mat(2, 4);
+        case GL_FLOAT_MAT3x2: return mat(3, 2);
+        case GL_FLOAT_MAT3x4: return mat(3, 4);
+        case GL_FLOAT_MAT4x2: return mat(4, 2);
+        case GL_FLOAT_MAT4x3: return mat(4, 3);
+        case GL_SAMPLER_1D:
+        case GL_SAMPLER_2D:
+        case GL_SAMPLER_3D:
+        case GL_SAMPLER_CUBE:
+        case GL_SAMPLER_2D_SHADOW:
+        case GL_SAMPLER_2D_ARRAY:
+            *k = {DRSET_SAMPLER, DPC_OBJECT, DPTYPE_SAMPLER2D, 1, 1, 1, false};
+            return true;
+        default: return false;  // unsigned and other types have no registers
+    }
+}
 
 GLenum CompareFunc(uint32_t v) {
     static const GLenum k[] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
@@ -228,6 +324,8 @@ public:
         if (!UseProgram({0, 0, 0, 0})) return false;
         gl.glGenVertexArrays(1, &vao);
         gl.glBindVertexArray(vao);
+        for (int a = 0; a < kAttributeSlots; ++a) gl.glVertexAttrib4f(a, 0, 0, 0, 1);
+        gl.glVertexAttrib4f(ATTR_COLOUR, 1, 1, 1, 1);
         gl.glGenBuffers(1, &stream);
         gl.glBindBuffer(GL_ARRAY_BUFFER, stream);
         gl.glBufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
@@ -563,38 +661,156 @@ public:
         uint32_t stride = static_cast<uint32_t>(layout);
         uint64_t bytes = static_cast<uint64_t>(stride) * static_cast<uint64_t>(n);
         if (bytes > kStreamBytes) {
-            // Larger than the stream: draw it in whole primitives.
-            int per = static_cast<int>(kStreamBytes / stride);
-            int unit = type == DPT_TRIANGLELIST ? 3 : type == DPT_LINELIST ? 2 : 1;
-            if (type == DPT_POINTLIST || type == DPT_LINELIST || type == DPT_TRIANGLELIST) {
-                per -= per % unit;
-                const char* p = static_cast<const char*>(vertices);
-                for (int done = 0; done < n; done += per) {
-                    int k = n - done < per ? n - done : per;
-                    DrawUser(type, layout, p + static_cast<size_t>(done) * stride, k);
-                }
-            }
+            InPieces(type, stride, vertices, n, [&](const void* p, int k) { DrawUser(type, layout, p, k); });
             return;
         }
         PrepareDraw();
-        uint32_t size = static_cast<uint32_t>(bytes);
-        // Vertex attributes want aligned offsets.
-        uint32_t offset = (streamOffset + 15u) & ~15u;
-        GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
-        if (offset + size > kStreamBytes) {
-            offset = 0;
-            access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
-        }
-        void* dst = gl.glMapBufferRange(GL_ARRAY_BUFFER, offset, size, access);
-        if (!dst) return;
-        std::memcpy(dst, vertices, size);
-        gl.glUnmapBuffer(GL_ARRAY_BUFFER);
-        streamOffset = offset + size;
+        uint32_t offset = 0;
+        if (!Stream(vertices, static_cast<uint32_t>(bytes), &offset)) return;
         SetAttributes(layout, offset);
         gl.glDrawArrays(PrimitiveMode(type), 0, n);
     }
 
     void Finish() override { gl.glFinish(); }
+
+    TDeviceShader* CreateShader(const char* vertexSource, const char* pixelSource,
+                                const DeviceShaderAttribute* attributes, int attributeCount, char* message,
+                                int messageSize, int* failedStage) override {
+        if (message && messageSize > 0) message[0] = 0;
+        if (failedStage) *failedStage = 0;
+        std::string vsText = GLShader_WrapVertex(vertexSource, !useClipControl);
+        std::string fsText = GLShader_WrapPixel(pixelSource);
+        GLuint vs = gl.glCreateShader(GL_VERTEX_SHADER), fs = gl.glCreateShader(GL_FRAGMENT_SHADER);
+        bool ok = CompileStage(vs, vsText.c_str(), message, messageSize);
+        if (!ok) {
+            if (failedStage) *failedStage = 0;
+        } else if (!(ok = CompileStage(fs, fsText.c_str(), message, messageSize))) {
+            if (failedStage) *failedStage = 1;
+        }
+        GLuint program = 0;
+        if (ok) {
+            program = gl.glCreateProgram();
+            gl.glAttachShader(program, vs);
+            gl.glAttachShader(program, fs);
+            for (int i = 0; i < attributeCount && attributes; ++i) {
+                int slot = AttributeSlot(attributes[i].usage, attributes[i].usageIndex);
+                if (slot >= 0 && attributes[i].name) gl.glBindAttribLocation(program, slot, attributes[i].name);
+            }
+            gl.glLinkProgram(program);
+            GLint linked = 0;
+            gl.glGetProgramiv(program, GL_LINK_STATUS, &linked);
+            if (!linked) {
+                if (message && messageSize > 0) gl.glGetProgramInfoLog(program, messageSize, nullptr, message);
+                if (failedStage) *failedStage = 1;
+                gl.glDeleteProgram(program);
+                program = 0;
+                ok = false;
+            }
+        }
+        gl.glDeleteShader(vs);
+        gl.glDeleteShader(fs);
+        if (!ok) return nullptr;
+        auto* shader = new (std::nothrow) TDeviceShader();
+        if (!shader) {
+            gl.glDeleteProgram(program);
+            return nullptr;
+        }
+        shader->program = program;
+        ReadConstants(shader);
+        gl.glUseProgram(program);
+        for (const TDeviceShader::Binding& b : shader->bindings) {
+            const DeviceShaderConstant& c = shader->constants[b.constant];
+            if (c.registerSet != DRSET_SAMPLER) continue;
+            for (uint32_t e = 0; e < c.registerCount; ++e)
+                gl.glUniform1i(b.location + static_cast<GLint>(e), static_cast<GLint>(c.registerIndex + e));
+        }
+        shader->alphaFunc = gl.glGetUniformLocation(program, "_mw_AlphaFunc");
+        shader->alphaRef = gl.glGetUniformLocation(program, "_mw_AlphaRef");
+        gl.glUseProgram(current ? current->id : 0);
+        return shader;
+    }
+
+    void ReleaseShader(TDeviceShader* shader) override {
+        if (!shader) return;
+        if (userShader == shader) SetShader(nullptr);
+        if (shader->program) gl.glDeleteProgram(shader->program);
+        delete shader;
+    }
+
+    int ShaderConstantCount(const TDeviceShader* shader) const override {
+        return shader ? static_cast<int>(shader->constants.size()) : 0;
+    }
+    const DeviceShaderConstant* ShaderConstant(const TDeviceShader* shader, int index) const override {
+        if (!shader || index < 0 || index >= static_cast<int>(shader->constants.size())) return nullptr;
+        return &shader->constants[index];
+    }
+
+    void SetShader(TDeviceShader* shader) override {
+        if (userShader == shader) return;
+        userShader = shader;
+        current = nullptr;  // the built-in programs are chosen again at the next draw
+        if (shader) shader->uploaded = 0;
+    }
+
+    void SetShaderConstantF(int stage, uint32_t start, const float* values, uint32_t registers) override {
+        if (stage < 0 || stage > 1 || !values || start >= DEVICE_FLOAT_REGISTERS) return;
+        if (registers > DEVICE_FLOAT_REGISTERS - start) registers = DEVICE_FLOAT_REGISTERS - start;
+        std::memcpy(floatRegisters[stage][start], values, sizeof(float) * 4 * registers);
+        ++registerGeneration;
+    }
+    void SetShaderConstantI(int stage, uint32_t start, const int32_t* values, uint32_t registers) override {
+        if (stage < 0 || stage > 1 || !values || start >= DEVICE_INT_REGISTERS) return;
+        if (registers > DEVICE_INT_REGISTERS - start) registers = DEVICE_INT_REGISTERS - start;
+        std::memcpy(intRegisters[stage][start], values, sizeof(int32_t) * 4 * registers);
+        ++registerGeneration;
+    }
+    void SetShaderConstantB(int stage, uint32_t start, const int32_t* values, uint32_t count) override {
+        if (stage < 0 || stage > 1 || !values || start >= DEVICE_BOOL_REGISTERS) return;
+        if (count > DEVICE_BOOL_REGISTERS - start) count = DEVICE_BOOL_REGISTERS - start;
+        for (uint32_t i = 0; i < count; ++i) boolRegisters[stage][start + i] = values[i] != 0;
+        ++registerGeneration;
+    }
+
+    TDeviceVertexLayout* CreateVertexLayout(const DeviceVertexElement* elements, int count, int stride) override {
+        if (count < 0 || (count > 0 && !elements) || stride < 0) return nullptr;
+        auto* layout = new (std::nothrow) TDeviceVertexLayout();
+        if (!layout) return nullptr;
+        layout->elements.assign(elements, elements + count);
+        layout->stride = stride;
+        return layout;
+    }
+    void ReleaseVertexLayout(TDeviceVertexLayout* layout) override { delete layout; }
+
+    void DrawUserLayout(DevicePrimitive type, TDeviceVertexLayout* layout, const void* vertices, int n) override {
+        if (!layout || layout->stride <= 0 || !vertices || n < 1) return;
+        uint64_t bytes = static_cast<uint64_t>(layout->stride) * static_cast<uint64_t>(n);
+        if (bytes > kStreamBytes) {
+            InPieces(type, static_cast<uint32_t>(layout->stride), vertices, n,
+                     [&](const void* p, int k) { DrawUserLayout(type, layout, p, k); });
+            return;
+        }
+        PrepareDraw();
+        uint32_t offset = 0;
+        if (!Stream(vertices, static_cast<uint32_t>(bytes), &offset)) return;
+        SetElementAttributes(layout->elements.data(), static_cast<int>(layout->elements.size()), layout->stride,
+                             offset);
+        gl.glDrawArrays(PrimitiveMode(type), 0, n);
+    }
+
+    void DrawBufferLayout(DevicePrimitive type, TDeviceVertexLayout* layout, TDeviceBuffer* b, uint32_t byteOffset,
+                          int n) override {
+        if (!layout || layout->stride <= 0 || !b || n < 1) return;
+        // Only whole vertices that lie inside the buffer are drawn.
+        uint64_t room = byteOffset < b->size ? (b->size - byteOffset) / static_cast<uint32_t>(layout->stride) : 0;
+        if (static_cast<uint64_t>(n) > room) n = static_cast<int>(room);
+        if (n < 1) return;
+        PrepareDraw();
+        gl.glBindBuffer(GL_ARRAY_BUFFER, b->buffer);
+        SetElementAttributes(layout->elements.data(), static_cast<int>(layout->elements.size()), layout->stride,
+                             byteOffset);
+        gl.glDrawArrays(PrimitiveMode(type), 0, n);
+        gl.glBindBuffer(GL_ARRAY_BUFFER, stream);
+    }
 
 private:
     static constexpr int kScratchUnit = DEVICE_SAMPLER_STAGES;
@@ -675,6 +891,186 @@ private:
         uniformsDirty = true;
     }
 
+    // Vertices larger than the stream go in pieces of whole primitives;
+    // strips and fans that large are not drawn.
+    template <typename Draw>
+    static void InPieces(DevicePrimitive type, uint32_t stride, const void* vertices, int n, Draw draw) {
+        if (type != DPT_POINTLIST && type != DPT_LINELIST && type != DPT_TRIANGLELIST) return;
+        int unit = type == DPT_TRIANGLELIST ? 3 : type == DPT_LINELIST ? 2 : 1;
+        int per = static_cast<int>(kStreamBytes / stride);
+        per -= per % unit;
+        const char* p = static_cast<const char*>(vertices);
+        for (int done = 0; done < n; done += per) draw(p + static_cast<size_t>(done) * stride, n - done < per ? n - done : per);
+    }
+
+    // Copies vertices into the streaming buffer; `offset` gets where.
+    bool Stream(const void* vertices, uint32_t size, uint32_t* offsetOut) {
+        // Vertex attributes want aligned offsets.
+        uint32_t offset = (streamOffset + 15u) & ~15u;
+        GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
+        if (offset + size > kStreamBytes) {
+            offset = 0;
+            access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
+        }
+        void* dst = gl.glMapBufferRange(GL_ARRAY_BUFFER, offset, size, access);
+        if (!dst) return false;
+        std::memcpy(dst, vertices, size);
+        gl.glUnmapBuffer(GL_ARRAY_BUFFER);
+        streamOffset = offset + size;
+        *offsetOut = offset;
+        return true;
+    }
+
+    // A stage of a game shader: fails on a compiler message of any kind.
+    bool CompileStage(GLuint shader, const char* source, char* message, int messageSize) {
+        gl.glShaderSource(shader, 1, &source, nullptr);
+        gl.glCompileShader(shader);
+        GLint ok = 0, logLength = 0;
+        gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        gl.glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
+        if (logLength > 1 && message && messageSize > 0) gl.glGetShaderInfoLog(shader, messageSize, nullptr, message);
+        return ok && logLength <= 1;
+    }
+
+    // The constant table: active uniforms of the vertex stage, then those
+    // only the pixel stage reads, each given registers of its stage in that
+    // order; samplers get texture units, ts_BaseTexture unit 0.
+    void ReadConstants(TDeviceShader* shader) {
+        GLint count = 0;
+        gl.glGetProgramiv(shader->program, GL_ACTIVE_UNIFORMS, &count);
+        struct Found {
+            std::string name;
+            GLenum type;
+            GLint size, location;
+            int stage;
+        };
+        std::vector<Found> found;
+        for (GLint i = 0; i < count; ++i) {
+            char name[256];
+            GLsizei length = 0;
+            GLint size = 0;
+            GLenum type = 0;
+            gl.glGetActiveUniform(shader->program, static_cast<GLuint>(i), sizeof name, &length, &size, &type, name);
+            std::string n(name, length > 0 ? static_cast<size_t>(length) : 0);
+            if (n.compare(0, std::strlen(GL_SHADER_INTERNAL_PREFIX), GL_SHADER_INTERNAL_PREFIX) == 0) continue;
+            if (n.size() > 3 && n.compare(n.size() - 3, 3, "[0]") == 0) n.resize(n.size() - 3);
+            UniformKind k{};
+            if (!KindOf(type, &k)) continue;
+            int stage = DEVICE_SHADER_VERTEX;
+            if (gl.glGetProgramResourceiv) {
+                const GLenum prop = GL_REFERENCED_BY_VERTEX_SHADER;
+                GLint byVertex = 1;
+                gl.glGetProgramResourceiv(shader->program, GL_UNIFORM, static_cast<GLuint>(i), 1, &prop, 1, nullptr,
+                                          &byVertex);
+                if (!byVertex) stage = DEVICE_SHADER_PIXEL;
+            }
+            found.push_back({n, type, size, gl.glGetUniformLocation(shader->program, name), stage});
+        }
+        uint32_t next[2][4] = {};
+        uint32_t nextSampler = 0;
+        for (const Found& f : found)
+            if (f.name == "ts_BaseTexture") nextSampler = 1;
+        const uint32_t limit[4] = {DEVICE_BOOL_REGISTERS, DEVICE_INT_REGISTERS, DEVICE_FLOAT_REGISTERS,
+                                   DEVICE_SAMPLER_STAGES};
+        shader->names.reserve(found.size());
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const Found& f : found) {
+                if (f.stage != pass) continue;
+                UniformKind k{};
+                KindOf(f.type, &k);
+                DeviceShaderConstant c{};
+                c.stage = f.stage;
+                c.registerSet = k.set;
+                c.parameterClass = k.parameterClass;
+                c.parameterType = k.parameterType;
+                c.rows = k.rows;
+                c.columns = k.columns;
+                c.elements = f.size > 0 ? static_cast<uint32_t>(f.size) : 1;
+                c.bytes = k.rows * k.columns * 4 * c.elements;
+                uint32_t want = k.registersPerElement * c.elements;
+                uint32_t* cursor = &next[f.stage][k.set];
+                uint32_t base = *cursor;
+                if (k.set == DRSET_SAMPLER) {
+                    cursor = &nextSampler;
+                    base = f.name == "ts_BaseTexture" ? 0 : nextSampler;
+                }
+                uint32_t have = base < limit[k.set] ? limit[k.set] - base : 0;
+                // Only whole elements are given registers.
+                uint32_t fit = (want <= have ? want : have) / k.registersPerElement * k.registersPerElement;
+                c.registerIndex = base;
+                c.registerCount = fit;
+                if (!(k.set == DRSET_SAMPLER && f.name == "ts_BaseTexture")) *cursor = base + fit;
+                shader->names.push_back(f.name);
+                shader->constants.push_back(c);
+                shader->bindings.push_back({f.location, f.type, static_cast<int>(shader->constants.size()) - 1});
+            }
+        }
+        for (size_t i = 0; i < shader->constants.size(); ++i) shader->constants[i].name = shader->names[i].c_str();
+    }
+
+    // Sends the register values every constant of the shader reads.
+    void UploadConstants(TDeviceShader* shader) {
+        for (const TDeviceShader::Binding& b : shader->bindings) {
+            const DeviceShaderConstant& c = shader->constants[b.constant];
+            UniformKind k{};
+            if (b.location < 0 || c.registerCount == 0 || c.registerSet == DRSET_SAMPLER || !KindOf(b.type, &k))
+                continue;
+            const int st = c.stage;
+            const uint32_t n = c.registerCount / k.registersPerElement;
+            const uint32_t ri = c.registerIndex;
+            const GLsizei count = static_cast<GLsizei>(n);
+            if (c.registerSet == DRSET_FLOAT4) {
+                const uint32_t width = k.matrix ? k.rows : k.columns;  // values a register gives
+                scratchF.resize(static_cast<size_t>(c.registerCount) * width);
+                for (uint32_t r = 0; r < c.registerCount; ++r)
+                    for (uint32_t j = 0; j < width; ++j) scratchF[r * width + j] = floatRegisters[st][ri + r][j];
+                const float* d = scratchF.data();
+                switch (b.type) {
+                    case GL_FLOAT: gl.glUniform1fv(b.location, count, d); break;
+                    case GL_FLOAT_VEC2: gl.glUniform2fv(b.location, count, d); break;
+                    case GL_FLOAT_VEC3: gl.glUniform3fv(b.location, count, d); break;
+                    case GL_FLOAT_VEC4: gl.glUniform4fv(b.location, count, d); break;
+                    case GL_FLOAT_MAT2: gl.glUniformMatrix2fv(b.location, count, GL_TRUE, d); break;
+                    case GL_FLOAT_MAT3: gl.glUniformMatrix3fv(b.location, count, GL_TRUE, d); break;
+                    case GL_FLOAT_MAT4: gl.glUniformMatrix4fv(b.location, count, GL_TRUE, d); break;
+                    case GL_FLOAT_MAT2x3: gl.glUniformMatrix2x3fv(b.location, count, GL_TRUE, d); break;
+                    case GL_FLOAT_MAT2x4: gl.glUniformMatrix2x4fv(b.location, count, GL_TRUE, d); break;
+                    case GL_FLOAT_MAT3x2: gl.glUniformMatrix3x2fv(b.location, count, GL_TRUE, d); break;
+                    case GL_FLOAT_MAT3x4: gl.glUniformMatrix3x4fv(b.location, count, GL_TRUE, d); break;
+                    case GL_FLOAT_MAT4x2: gl.glUniformMatrix4x2fv(b.location, count, GL_TRUE, d); break;
+                    case GL_FLOAT_MAT4x3: gl.glUniformMatrix4x3fv(b.location, count, GL_TRUE, d); break;
+                    default: break;
+                }
+            } else {
+                const uint32_t width = k.columns;
+                scratchI.resize(static_cast<size_t>(n) * width);
+                for (uint32_t e = 0; e < n; ++e)
+                    for (uint32_t j = 0; j < width; ++j)
+                        scratchI[e * width + j] = c.registerSet == DRSET_INT4 ? intRegisters[st][ri + e][j]
+                                                                              : boolRegisters[st][ri + e * width + j];
+                const GLint* d = scratchI.data();
+                switch (width) {
+                    case 1: gl.glUniform1iv(b.location, count, d); break;
+                    case 2: gl.glUniform2iv(b.location, count, d); break;
+                    case 3: gl.glUniform3iv(b.location, count, d); break;
+                    default: gl.glUniform4iv(b.location, count, d); break;
+                }
+            }
+        }
+    }
+
+    void PrepareUserShader() {
+        TDeviceShader* s = userShader;
+        current = nullptr;
+        gl.glUseProgram(s->program);
+        if (s->uploaded != registerGeneration) {
+            UploadConstants(s);
+            s->uploaded = registerGeneration;
+        }
+        gl.glUniform1i(s->alphaFunc, rs[DRS_ALPHATESTENABLE] ? static_cast<GLint>(rs[DRS_ALPHAFUNC]) : 0);
+        gl.glUniform1f(s->alphaRef, static_cast<float>(rs[DRS_ALPHAREF] & 255));
+    }
+
     bool Compile(GLuint shader, const char* source) {
         gl.glShaderSource(shader, 1, &source, nullptr);
         gl.glCompileShader(shader);
@@ -745,6 +1141,10 @@ private:
     }
 
     void PrepareDraw() {
+        if (userShader) {
+            PrepareUserShader();
+            return;
+        }
         int fog = 0;
         // Depth fog for an affine projection, distance fog otherwise.
         if (rs[DRS_FOGENABLE]) fog = transforms[DTS_PROJECTION][11] == 0.0f ? 1 : 2;
@@ -770,22 +1170,47 @@ private:
         }
     }
 
+    // The built-in layouts as elements: position, a normal in the 36-byte
+    // layout, the colour word, and u, v beyond 16 bytes.
     void SetAttributes(int layout, uintptr_t base) {
-        GLsizei stride = layout;
+        DeviceVertexElement e[4];
+        int n = 0;
+        e[n++] = {0, 3, 1, 0};
+        if (layout == DVL_POS_NORMAL_COLOUR_UV) e[n++] = {12, 3, 3, 0};
         int colourOffset = layout == DVL_POS_NORMAL_COLOUR_UV ? 24 : 12;
-        gl.glEnableVertexAttribArray(ATTR_POS);
-        gl.glVertexAttribPointer(ATTR_POS, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base));
-        gl.glEnableVertexAttribArray(ATTR_COLOUR);
-        gl.glVertexAttribPointer(ATTR_COLOUR, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                                 reinterpret_cast<void*>(base + colourOffset));
-        if (layout == DVL_POS_COLOUR) {
-            gl.glDisableVertexAttribArray(ATTR_UV);
-            gl.glVertexAttrib4f(ATTR_UV, 0, 0, 0, 1);
-        } else {
-            gl.glEnableVertexAttribArray(ATTR_UV);
-            gl.glVertexAttribPointer(ATTR_UV, 2, GL_FLOAT, GL_FALSE, stride,
-                                     reinterpret_cast<void*>(base + colourOffset + 4));
+        e[n++] = {colourOffset, 5, 2, 0};
+        if (layout != DVL_POS_COLOUR) e[n++] = {colourOffset + 4, 2, 4, 0};
+        SetElementAttributes(e, n, layout, base);
+    }
+
+    // Points each fed attribute at its element; the others read their
+    // defaults (white for the colour, 0 0 0 1 for the rest).
+    void SetElementAttributes(const DeviceVertexElement* elements, int count, int stride, uintptr_t base) {
+        uint32_t fed = 0;
+        for (int i = 0; i < count; ++i) {
+            const DeviceVertexElement& el = elements[i];
+            int slot = AttributeSlot(el.usage, el.usageIndex);
+            if (slot < 0 || (fed & (1u << slot))) continue;
+            void* at = reinterpret_cast<void*>(base + static_cast<uintptr_t>(el.offset));
+            switch (el.type) {
+                case 1:
+                case 2:
+                case 3:
+                case 4: gl.glVertexAttribPointer(slot, el.type, GL_FLOAT, GL_FALSE, stride, at); break;
+                case 5: gl.glVertexAttribPointer(slot, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, at); break;
+                case 6: gl.glVertexAttribPointer(slot, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, at); break;
+                default: continue;
+            }
+            gl.glEnableVertexAttribArray(slot);
+            fed |= 1u << slot;
         }
+        for (int slot = 0; slot < kAttributeSlots; ++slot) {
+            if (!(enabledAttributes & ~fed & (1u << slot))) continue;
+            gl.glDisableVertexAttribArray(slot);
+            if (slot == ATTR_COLOUR) gl.glVertexAttrib4f(slot, 1, 1, 1, 1);
+            else gl.glVertexAttrib4f(slot, 0, 0, 0, 1);
+        }
+        enabledAttributes = fed;
     }
 
     IPlatformWindow* window;
@@ -804,6 +1229,14 @@ private:
     int vp[4] = {};
     bool modulate = true;
     bool matrixDirty = true, uniformsDirty = true;
+    uint32_t enabledAttributes = 0;
+    TDeviceShader* userShader = nullptr;
+    uint64_t registerGeneration = 1;
+    float floatRegisters[2][DEVICE_FLOAT_REGISTERS][4] = {};
+    int32_t intRegisters[2][DEVICE_INT_REGISTERS][4] = {};
+    int32_t boolRegisters[2][DEVICE_BOOL_REGISTERS] = {};
+    std::vector<float> scratchF;
+    std::vector<GLint> scratchI;
     TDeviceTexture* bound[DEVICE_SAMPLER_STAGES] = {};
     TDeviceTexture* backBuffer = nullptr;
     TDeviceTexture* currentTarget = nullptr;  // null: the back buffer

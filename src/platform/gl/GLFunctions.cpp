@@ -13,5 +13,7 @@ bool GLFunctions_Load(GLFunctions* gl, void* (*lookup)(const char*)) {
     MARROWEN_GL_FUNCTIONS(MARROWEN_GL_LOAD)
 #undef MARROWEN_GL_LOAD
     gl->glClipControl = reinterpret_cast<PFNGLCLIPCONTROLPROC>(lookup("glClipControl"));
+    gl->glGetProgramResourceiv =
+        reinterpret_cast<PFNGLGETPROGRAMRESOURCEIVPROC>(lookup("glGetProgramResourceiv"));
     return ok;
 }

@@ -86,13 +86,31 @@
     X(PFNGLUNIFORM1FPROC, glUniform1f)                                                \
     X(PFNGLUNIFORM4FPROC, glUniform4f)                                                \
     X(PFNGLUNIFORM4IPROC, glUniform4i)                                                \
-    X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)
+    X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)                                  \
+    X(PFNGLGETACTIVEUNIFORMPROC, glGetActiveUniform)                                  \
+    X(PFNGLUNIFORM1FVPROC, glUniform1fv)                                              \
+    X(PFNGLUNIFORM2FVPROC, glUniform2fv)                                              \
+    X(PFNGLUNIFORM3FVPROC, glUniform3fv)                                              \
+    X(PFNGLUNIFORM4FVPROC, glUniform4fv)                                              \
+    X(PFNGLUNIFORM1IVPROC, glUniform1iv)                                              \
+    X(PFNGLUNIFORM2IVPROC, glUniform2iv)                                              \
+    X(PFNGLUNIFORM3IVPROC, glUniform3iv)                                              \
+    X(PFNGLUNIFORM4IVPROC, glUniform4iv)                                              \
+    X(PFNGLUNIFORMMATRIX2FVPROC, glUniformMatrix2fv)                                  \
+    X(PFNGLUNIFORMMATRIX3FVPROC, glUniformMatrix3fv)                                  \
+    X(PFNGLUNIFORMMATRIX2X3FVPROC, glUniformMatrix2x3fv)                              \
+    X(PFNGLUNIFORMMATRIX3X2FVPROC, glUniformMatrix3x2fv)                              \
+    X(PFNGLUNIFORMMATRIX2X4FVPROC, glUniformMatrix2x4fv)                              \
+    X(PFNGLUNIFORMMATRIX4X2FVPROC, glUniformMatrix4x2fv)                              \
+    X(PFNGLUNIFORMMATRIX3X4FVPROC, glUniformMatrix3x4fv)                              \
+    X(PFNGLUNIFORMMATRIX4X3FVPROC, glUniformMatrix4x3fv)
 
 struct GLFunctions {
 #define MARROWEN_GL_MEMBER(type, name) type name;
     MARROWEN_GL_FUNCTIONS(MARROWEN_GL_MEMBER)
 #undef MARROWEN_GL_MEMBER
     PFNGLCLIPCONTROLPROC glClipControl;  // null where the driver lacks it
+    PFNGLGETPROGRAMRESOURCEIVPROC glGetProgramResourceiv;  // likewise
 };
 
 // Resolves every entry point with `lookup`; false when one is missing.

@@ -20,6 +20,11 @@ public:
     std::vector<unsigned char> bytes;
 };
 
+// Without a compiler a shader has no constants: it is accepted and draws
+// nothing, like everything else here.
+class TDeviceShader {};
+class TDeviceVertexLayout {};
+
 namespace {
 
 int BytesPerPixel(DeviceTextureFormat f) { return (f == DTF_A4R4G4B4 || f == DTF_R16F) ? 2 : 4; }
@@ -136,6 +141,26 @@ public:
     void DrawBuffer(DevicePrimitive, int, TDeviceBuffer*, uint32_t, int) override {}
     void DrawUser(DevicePrimitive, int, const void*, int) override {}
     void Finish() override {}
+
+    TDeviceShader* CreateShader(const char*, const char*, const DeviceShaderAttribute*, int, char* message,
+                                int messageSize, int* failedStage) override {
+        if (message && messageSize > 0) message[0] = 0;
+        if (failedStage) *failedStage = 0;
+        return new (std::nothrow) TDeviceShader();
+    }
+    void ReleaseShader(TDeviceShader* s) override { delete s; }
+    int ShaderConstantCount(const TDeviceShader*) const override { return 0; }
+    const DeviceShaderConstant* ShaderConstant(const TDeviceShader*, int) const override { return nullptr; }
+    void SetShader(TDeviceShader*) override {}
+    void SetShaderConstantF(int, uint32_t, const float*, uint32_t) override {}
+    void SetShaderConstantI(int, uint32_t, const int32_t*, uint32_t) override {}
+    void SetShaderConstantB(int, uint32_t, const int32_t*, uint32_t) override {}
+    TDeviceVertexLayout* CreateVertexLayout(const DeviceVertexElement*, int, int) override {
+        return new (std::nothrow) TDeviceVertexLayout();
+    }
+    void ReleaseVertexLayout(TDeviceVertexLayout* l) override { delete l; }
+    void DrawUserLayout(DevicePrimitive, TDeviceVertexLayout*, const void*, int) override {}
+    void DrawBufferLayout(DevicePrimitive, TDeviceVertexLayout*, TDeviceBuffer*, uint32_t, int) override {}
 
 private:
     DeviceInfo info{};

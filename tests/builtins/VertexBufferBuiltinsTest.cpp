@@ -1,0 +1,210 @@
+// Vertex formats and vertex buffers written through the built-ins and
+// drawn, read back from surfaces and compared with images the tests
+// compute; the misuse the validating writers refuse.
+#include <vector>
+
+#include "DrawTest.h"
+#include "gfx/Shader.h"
+#include "gfx/VertexBuffer.h"
+#include "gfx/VertexFormat.h"
+
+namespace {
+
+constexpr uint32_t kOpaque = 0xFF000000u;
+
+class VertexBufferBuiltins : public DrawTest {
+protected:
+    void SetUp() override {
+        DrawTest::SetUp();
+        if (IsSkipped()) return;
+        ShaderBuiltins_Register();
+        VertexFormatBuiltins_Register();
+        VertexBufferBuiltins_Register();
+    }
+    void TearDown() override {
+        if (!IsSkipped()) VertexBuffer_DeleteAll();
+        DrawTest::TearDown();
+    }
+    double Format(std::initializer_list<const char*> adds) {
+        Call("vertex_format_begin");
+        for (const char* a : adds) Call(a);
+        return Real("vertex_format_end");
+    }
+    // Two triangles covering [x0, x1) x [y0, y1) in one colour.
+    void Quad(const Held& b, double x0, double y0, double x1, double y1, int colour, bool uv) {
+        const double pts[6][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y0}, {x1, y1}, {x0, y1}};
+        for (const auto& p : pts) {
+            // Written colour first: the elements of a vertex go in any order.
+            Call("vertex_colour", {b, Held(colour), Held(1.0)});
+            Call("vertex_position", {b, Held(p[0]), Held(p[1])});
+            if (uv) Call("vertex_texcoord", {b, Held(p[0] == x0 ? 0.0 : 1.0), Held(p[1] == y0 ? 0.0 : 1.0)});
+        }
+    }
+};
+
+TEST_F(VertexBufferBuiltins, FormatsLayTheirElementsOutInOrder) {
+    double id = Format({"vertex_format_add_position", "vertex_format_add_colour", "vertex_format_add_texcoord"});
+    const VertexFormat* f = VertexFormat_Find(static_cast<int32_t>(id));
+    ASSERT_NE(f, nullptr);
+    EXPECT_NE(static_cast<int32_t>(id) & VERTEX_FORMAT_ID_BIT, 0);
+    ASSERT_EQ(f->elementCount, 3);
+    EXPECT_EQ(f->elements[0].offset, 0);
+    EXPECT_EQ(f->elements[1].offset, 8);
+    EXPECT_EQ(f->elements[2].offset, 12);
+    EXPECT_EQ(f->stride, 20);
+    EXPECT_EQ(f->bitMask, 7u);
+    EXPECT_EQ(Format({"vertex_format_add_position"}), id + 1);
+
+    Call("vertex_format_begin");
+    Call("vertex_format_begin");
+    EXPECT_EQ(errors.Only(), "vertex_format_begin(): Can't start a new format, still creating another one.");
+    errors.Clear();
+    for (int i = 0; i < 32; ++i) Call("vertex_format_add_normal");
+    EXPECT_TRUE(errors.Messages().empty());
+    Call("vertex_format_add_normal");
+    EXPECT_EQ(errors.Only(), "vertex_format_add_normal(): Too many elements");
+    errors.Clear();
+    Call("vertex_format_add_custom", {Held(1), Held(4)});
+    Call("vertex_format_add_custom", {Held(7), Held(4)});
+    EXPECT_EQ(errors.Only(), "vertex_format_add_custom(): illegal types");
+    errors.Clear();
+    const VertexFormat* big = VertexFormat_Find(static_cast<int32_t>(Real("vertex_format_end")));
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->elementCount, 33);
+    EXPECT_EQ(big->elements[32].bit, 0u);
+    EXPECT_EQ(big->stride, 32 * 12 + 4);
+
+    Call("vertex_format_end");
+    EXPECT_EQ(errors.Only(), "vertex_format_end(): Can't end format, you haven't started one yet.");
+    errors.Clear();
+    Call("vertex_format_add_position");
+    EXPECT_EQ(errors.Only(), "vertex_format_add_position(): haven't started a new format.");
+    errors.Clear();
+    Call("vertex_format_delete", {Held(12345)});
+    Call("vertex_format_delete", {Held(id)});
+    EXPECT_EQ(VertexFormat_Find(static_cast<int32_t>(id)), nullptr);
+    EXPECT_TRUE(errors.Messages().empty());
+}
+
+TEST_F(VertexBufferBuiltins, SubmittedBufferDrawsWhatWasWritten) {
+    double fmt = Format({"vertex_format_add_position", "vertex_format_add_colour"});
+    Held b = Call("vertex_create_buffer");
+    EXPECT_EQ(Real("vertex_get_number", {b}), 0);
+    Call("vertex_begin", {b, Held(fmt)});
+    Quad(b, 2, 2, 10, 6, 0x0000FF, false);
+    Quad(b, 12, 8, 16, 16, 0x00FF00, false);
+    Call("vertex_end", {b});
+    EXPECT_EQ(Real("vertex_get_number", {b}), 12);
+    int32_t s = Target(24, 24);
+    Call("vertex_submit", {b, Held(4), Held(-1)});
+    Call("surface_reset_target");
+    EXPECT_TRUE(errors.Messages().empty());
+    // Pixel centres inside each triangle pair are lit: columns x0..x1-1.
+    ExpectImage(s, 24, 24, [](int x, int y) -> uint32_t {
+        if (x >= 2 && x < 10 && y >= 2 && y < 6) return kOpaque | 0x0000FF;
+        if (x >= 12 && x < 16 && y >= 8 && y < 16) return kOpaque | 0x00FF00;
+        return 0;
+    });
+
+    // Frozen, the same buffer draws from the device.
+    Call("vertex_freeze", {b});
+    EXPECT_EQ(VertexBuffer_Get(static_cast<int32_t>(b.Real()))->data, nullptr);
+    int32_t s2 = Target(24, 24);
+    Call("vertex_submit", {b, Held(4), Held(-1)});
+    Call("surface_reset_target");
+    EXPECT_EQ(Pixel(s2, 3, 3), kOpaque | 0x0000FF);
+    EXPECT_EQ(Pixel(s2, 13, 13), kOpaque | 0x00FF00);
+    Call("vertex_submit", {b, Held(6), Held(-1)});
+    EXPECT_EQ(errors.Only(), "vertex_submit: Primitive type error.");
+}
+
+TEST_F(VertexBufferBuiltins, TexturedBufferSamplesItsTexture) {
+    double fmt = Format({"vertex_format_add_position", "vertex_format_add_colour", "vertex_format_add_texcoord"});
+    int32_t src = Target(2, 2, 0xFF0000, 1);  // blue
+    Call("surface_reset_target");
+    Held tex = Call("surface_get_texture", {Held(src)});
+    Held b = Call("vertex_create_buffer_ext", {Held(10)});
+    EXPECT_EQ(Real("vertex_get_buffer_size", {b}), 256);
+    Call("vertex_begin", {b, Held(fmt)});
+    Quad(b, 0, 0, 8, 8, 0xFFFFFF, true);
+    Call("vertex_end", {b});
+    int32_t s = Target(12, 12);
+    Call("vertex_submit", {b, Held(4), tex});
+    Call("surface_reset_target");
+    ExpectImage(s, 12, 12, [](int x, int y) -> uint32_t { return x < 8 && y < 8 ? kOpaque | 0xFF0000 : 0; });
+}
+
+TEST_F(VertexBufferBuiltins, WritesPastTheEndGrowTheBuffer) {
+    double fmt = Format({"vertex_format_add_position", "vertex_format_add_colour"});
+    Held b = Call("vertex_create_buffer_ext", {Held(10)});
+    Call("vertex_begin", {b, Held(fmt)});
+    // 600 vertices of 12 bytes in a 256-byte buffer: two triangles per
+    // column pair, 100 single-pixel-wide quads.
+    for (int i = 0; i < 100; ++i) Quad(b, i % 20, i / 20, i % 20 + 1, i / 20 + 1, 0xFFFFFF, false);
+    Call("vertex_end", {b});
+    EXPECT_EQ(Real("vertex_get_number", {b}), 600);
+    EXPECT_GE(Real("vertex_get_buffer_size", {b}), 600 * 12);
+    int32_t s = Target(24, 8);
+    Call("vertex_submit", {b, Held(4), Held(-1)});
+    Call("surface_reset_target");
+    ExpectImage(s, 24, 8, [](int x, int y) -> uint32_t { return x < 20 && y < 5 ? kOpaque | 0xFFFFFF : 0; });
+    // Beginning again starts from nothing.
+    Call("vertex_begin", {b, Held(fmt)});
+    Call("vertex_end", {b});
+    EXPECT_EQ(Real("vertex_get_number", {b}), 0);
+}
+
+TEST_F(VertexBufferBuiltins, MisuseIsRefusedInItsOrder) {
+    double fmt = Format({"vertex_format_add_position", "vertex_format_add_colour"});
+    Held b = Call("vertex_create_buffer");
+    auto expect = [&](const char* name, std::initializer_list<Held> args, const char* message) {
+        errors.Clear();
+        Call(name, args);
+        EXPECT_EQ(errors.Only(), message) << name;
+    };
+    expect("vertex_position", {b, Held(1)}, "VERTEX BUILDER: Illegal argument count");
+    expect("vertex_position", {Held(77), Held(1), Held(2)}, "VERTEX BUILDER: Illegal vertex buffer specified.");
+    expect("vertex_position", {b, Held(1), Held(2)}, "VERTEX BUILDER: Must use vertex_begin() before writing to buffer");
+    expect("vertex_begin", {b, Held(3)}, "Illegal vertex format specified");
+    Call("vertex_begin", {b, Held(fmt)});
+    Call("vertex_position", {b, Held(1), Held(2)});
+    expect("vertex_position", {b, Held(1), Held(2)},
+           "VERTEX BUILDER: element already written, must write the whole vertex first\n\n");
+    expect("vertex_texcoord", {b, Held(1), Held(2)}, "VERTEX BUILDER: Vertex format does not contain selected type.\n\n");
+    expect("vertex_end", {b}, "Must finish writing vertex before end.");
+    expect("vertex_submit", {b, Held(4), Held(-1)}, "vertex_submit: Must finish with vertex_end() before submitting.");
+    expect("vertex_freeze", {b}, "vertex_freeze: must end the vertex builder first");
+    Call("vertex_argb", {b, Held(static_cast<double>(0xFF00FF00u))});
+    Call("vertex_end", {b});
+    EXPECT_EQ(Real("vertex_get_number", {b}), 1);
+    expect("vertex_submit", {b, Held(0), Held(-1)}, "vertex_submit: Primitive type error.");
+    Call("vertex_begin", {b, Held(fmt)});
+    Call("vertex_format_delete", {Held(fmt)});
+    expect("vertex_position", {b, Held(1), Held(2)}, "VERTEX BUILDER: vertex format invalid\n\n");
+    expect("vertex_delete_buffer", {Held(-3)}, "vertex_delete_buffer: Invalid vertex buffer specified");
+    expect("vertex_get_number", {Held(99)}, "vertex_get_number: specified vertex buffer doesn't exists");
+    expect("vertex_get_buffer_size", {Held(99)}, "Vertex Buffer index is out of range");
+    errors.Clear();
+    Call("vertex_delete_buffer", {b});
+    EXPECT_EQ(VertexBuffer_Get(static_cast<int32_t>(b.Real())), nullptr);
+}
+
+TEST_F(VertexBufferBuiltins, ReleaseModeWritersStayInsideTheBuffer) {
+    double fmt = Format({"vertex_format_add_position", "vertex_format_add_colour"});
+    int32_t id = VertexBuffer_Create(VERTEX_BUFFER_MIN_BYTES);
+    VertexBuffer* b = VertexBuffer_Get(id);
+    VertexBuffer_Begin(b, VertexFormat_Find(static_cast<int32_t>(fmt)));
+    // Elements bigger than the format's and far more of them than fit.
+    const float four[4] = {1, 2, 3, 4};
+    for (int i = 0; i < 1000; ++i) VertexBuffer_AppendElement(b, four, 16);
+    EXPECT_EQ(b->used, 16000u);
+    EXPECT_GE(b->capacity, b->used);
+    EXPECT_EQ(b->vertexCount, 500);
+    ASSERT_TRUE(VertexBuffer_End(b));
+    // Submitting draws only whole vertices of the format that lie in it.
+    Target(4, 4);
+    EXPECT_EQ(VertexBuffer_Submit(b, 1, nullptr), VERTEX_SUBMIT_OK);
+    Call("surface_reset_target");
+}
+
+}  // namespace
