@@ -64,6 +64,12 @@ const char* const kAmbient = R"(varying vec4 v_colour;
 void main() { gl_FragColor = vec4(ts_AmbientColour.rgb, ts_LightingEnabled ? 0.5 : 1.0); }
 )";
 
+// Samples a second texture the script binds to the sampler's stage.
+const char* const kSecond = R"(varying vec2 v_uv;
+uniform sampler2D u_second;
+void main() { gl_FragColor = texture2D(u_second, v_uv) * texture2D(ts_BaseTexture, v_uv).a; }
+)";
+
 const char* const kBroken = R"(varying vec4 v_colour;
 void main() { gl_FragColor = v_colour + undeclared; }
 )";
@@ -215,6 +221,25 @@ TEST_F(ShaderBuiltins, BaseTextureIsTheSamplerAtStageZero) {
         return x >= 2 && x <= 5 && y >= 2 && y <= 5 ? kOpaque | 0x00FF00 : 0;
     });
     EXPECT_EQ(Real("texture_get_texel_width", {Held(-1)}), 1);
+}
+
+TEST_F(ShaderBuiltins, TextureStagesFeedTheOtherSamplers) {
+    int32_t sh = Add("second", kVertex, kSecond);
+    double stage = Real("shader_get_sampler_index", {Held(sh), Held("u_second")});
+    EXPECT_EQ(stage, 1);
+    int32_t red = Target(4, 4, 0x0000FF, 1);
+    Call("surface_reset_target");
+    int32_t green = Target(4, 4, 0x00FF00, 1);
+    Call("surface_reset_target");
+    int32_t s = Target(8, 8);
+    Call("shader_set", {Held(sh)});
+    Call("texture_set_stage", {Held(stage), Call("surface_get_texture", {Held(green)})});
+    Call("draw_surface", {Held(red), Held(0), Held(0)});
+    Call("shader_reset", {Held(0)});
+    Call("texture_set_stage", {Held(stage), Held(-1)});
+    Call("surface_reset_target");
+    ExpectImage(s, 8, 8, [](int x, int y) -> uint32_t { return x < 4 && y < 4 ? kOpaque | 0x00FF00 : 0; });
+    EXPECT_EQ(Real("texture_get_texel_width", {Call("surface_get_texture", {Held(green)})}), 0.25);
 }
 
 TEST_F(ShaderBuiltins, AFailedShaderKeepsItsMessageAndStopsTheGameOnlyWhenUsed) {
