@@ -16,12 +16,18 @@
 namespace {
 
 bool s_VideoStarted = false;
+bool s_VideoFailed = false;
 
+// Starts SDL's video subsystem on first use. A failure is reported once and
+// remembered: the display queries, mouse and clipboard calls that every
+// frame makes then answer as without a display instead of retrying.
 bool StartVideo() {
     if (s_VideoStarted) return true;
+    if (s_VideoFailed) return false;
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         g_OutputConsole->Output("Cannot start the video subsystem: %s\n", SDL_GetError());
+        s_VideoFailed = true;
         return false;
     }
     s_VideoStarted = true;

@@ -1,0 +1,35 @@
+// The SDL window layer without a usable video driver: the failure is
+// reported once, and the per-frame queries then answer as without a display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/PlatformWindow.h"
+#include "support/ConsoleCapture.h"
+
+namespace {
+
+// Run in a child process, whose video subsystem is then left failed.
+int FailedStartMessages() {
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    ConsoleCapture console;
+    for (int frame = 0; frame < 3; ++frame) {
+        if (Display_GetCount() != 0 || Clipboard_HasText() || Clipboard_GetText() != nullptr) return 100;
+        int x = -1, y = -1;
+        Display_GetGlobalMouse(&x, &y);
+    }
+    const std::string& text = console.Output();
+    int count = 0;
+    for (size_t at = text.find("Cannot start the video subsystem"); at != std::string::npos;
+         at = text.find("Cannot start the video subsystem", at + 1))
+        ++count;
+    return count;
+}
+
+TEST(SdlVideoDeathTest, AFailedStartIsReportedOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(FailedStartMessages()), ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
