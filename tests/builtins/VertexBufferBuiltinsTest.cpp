@@ -189,6 +189,71 @@ TEST_F(VertexBufferBuiltins, MisuseIsRefusedInItsOrder) {
     EXPECT_EQ(VertexBuffer_Get(static_cast<int32_t>(b.Real())), nullptr);
 }
 
+TEST_F(VertexBufferBuiltins, LongListsGoInWholeTrianglesAndLongStripsNotAtAll) {
+    double fmt = Format({"vertex_format_add_position", "vertex_format_add_colour", "vertex_format_add_texcoord"});
+    int32_t id = VertexBuffer_Create(VERTEX_BUFFER_DEFAULT_BYTES);
+    VertexBuffer* b = VertexBuffer_Get(id);
+    VertexBuffer_Begin(b, VertexFormat_Find(static_cast<int32_t>(fmt)));
+    // 65,538 vertices of 20 bytes: chunks of 65,535; only the last triangle,
+    // in the second chunk, covers any pixel.
+    const int n = 65538;
+    const uint32_t white = 0xFFFFFFFFu;
+    const float uv[2] = {0, 0};
+    for (int i = 0; i < n; ++i) {
+        float p[2] = {0, 0};
+        if (i == n - 2) p[0] = 8;
+        if (i == n - 1) p[1] = 8;
+        ASSERT_EQ(VertexBuffer_WriteElement(b, 1, 2, p, 8), VERTEX_WRITE_OK);
+        ASSERT_EQ(VertexBuffer_WriteElement(b, 2, 5, &white, 4), VERTEX_WRITE_OK);
+        ASSERT_EQ(VertexBuffer_WriteElement(b, 4, 2, uv, 8), VERTEX_WRITE_OK);
+    }
+    ASSERT_TRUE(VertexBuffer_End(b));
+    EXPECT_EQ(b->vertexCount, n);
+    int32_t s = Target(8, 8);
+    EXPECT_EQ(VertexBuffer_Submit(b, 5, nullptr), VERTEX_SUBMIT_OK);
+    Graphics_FlushBatch();
+    EXPECT_EQ(Pixel(s, 1, 1), 0u);
+    EXPECT_EQ(VertexBuffer_Submit(b, 4, nullptr), VERTEX_SUBMIT_OK);
+    Call("surface_reset_target");
+    EXPECT_EQ(Pixel(s, 1, 1), kOpaque | 0xFFFFFF);
+    EXPECT_EQ(Pixel(s, 7, 7), 0u);
+}
+
+TEST_F(VertexBufferBuiltins, SecondTextureCoordinatesFeedTheirOwnAttribute) {
+    double fmt = Format({"vertex_format_add_position", "vertex_format_add_texcoord", "vertex_format_add_texcoord"});
+    static const char* const kAttributes[] = {"in_Position", "in_TextureCoord", "in_TextureCoord1"};
+    const char* sources[SHADER_SOURCE_SLOTS] = {};
+    sources[SHADER_SLOT_VERTEX] = R"(attribute vec3 in_Position;
+attribute vec2 in_TextureCoord;
+attribute vec2 in_TextureCoord1;
+varying vec4 v_colour;
+void main() {
+    gl_Position = ts_Matrices[MATRIX_WORLD_VIEW_PROJECTION] * vec4(in_Position, 1.0);
+    v_colour = vec4(in_TextureCoord1, in_TextureCoord.x, 1.0);
+}
+)";
+    sources[SHADER_SLOT_FRAGMENT] = "varying vec4 v_colour;\nvoid main() { gl_FragColor = v_colour; }\n";
+    ShaderEntry* e = Shader_Add("second", 1, sources, nullptr, nullptr, 3, kAttributes);
+    Shader_Prepare(e);
+    ASSERT_EQ(e->errorText, nullptr);
+    Held b = Call("vertex_create_buffer");
+    Call("vertex_begin", {b, Held(fmt)});
+    const double pts[6][2] = {{0, 0}, {4, 0}, {0, 4}, {4, 0}, {4, 4}, {0, 4}};
+    for (const auto& p : pts) {
+        Call("vertex_position", {b, Held(p[0]), Held(p[1])});
+        Call("vertex_texcoord", {b, Held(0.0), Held(0.0)});  // the first: blue 0
+        Call("vertex_texcoord", {b, Held(1.0), Held(0.0)});  // the second: red 1, green 0
+    }
+    Call("vertex_end", {b});
+    int32_t s = Target(8, 8);
+    Call("shader_set", {Held(e->index)});
+    Call("vertex_submit", {b, Held(4), Held(-1)});
+    Call("shader_reset", {Held(0)});
+    Call("surface_reset_target");
+    Shader_FreeTable();
+    ExpectImage(s, 8, 8, [](int x, int y) -> uint32_t { return x < 4 && y < 4 ? kOpaque | 0x0000FF : 0; });
+}
+
 TEST_F(VertexBufferBuiltins, ReleaseModeWritersStayInsideTheBuffer) {
     double fmt = Format({"vertex_format_add_position", "vertex_format_add_colour"});
     int32_t id = VertexBuffer_Create(VERTEX_BUFFER_MIN_BYTES);
