@@ -194,8 +194,9 @@ void* Graphics_AllocVerts(int type, DeviceTexture* texture, int layout, int n) {
             DeviceVertexBuffer_Release(b.shared);
             Memory_Free(b.shared);
             b.shared = nullptr;
-            while (b.sharedSize < need) b.sharedSize *= 2;
         }
+        // The first request may already be larger than the starting size.
+        while (b.sharedSize < need) b.sharedSize *= 2;
         if (!b.shared) {
             b.shared = static_cast<DeviceVertexBuffer*>(MEMORY_ALLOC(sizeof(DeviceVertexBuffer), true));
             DeviceVertexBuffer_Create(b.shared, 0, static_cast<int>(b.sharedSize), 2 | 8);
