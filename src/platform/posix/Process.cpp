@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 extern char** environ;
 
@@ -15,10 +16,14 @@ bool DefaultLauncher(const std::string& target, const char* directory) {
     return Platform_Spawn({"xdg-open", target}, directory, false);
 }
 
-// Reaps a child that nobody waits for, so that it leaves no zombie.
+// Waits for a child that nobody else waits for, so that it leaves no zombie
+// behind once it ends.
 void ReapLater(pid_t pid) {
-    int status;
-    waitpid(pid, &status, WNOHANG);
+    std::thread([pid] {
+        int status;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }
 }  // namespace
 
