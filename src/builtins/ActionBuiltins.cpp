@@ -482,6 +482,7 @@ void Action_SetAlarm(CInstance* self, int32_t steps, int32_t alarm) {
 }
 
 void ActionBuiltins_Register() {
+    SaveGameActions_Register();
     Builtin_AddFunction("action_path_old", Nothing, 3, 0);
     Builtin_AddFunction("action_set_sprite", F_SetSprite, 2, 0);
     Builtin_AddFunction("action_draw_font", Nothing, 1, 0);

@@ -21,6 +21,8 @@ void WindowPlatformBuiltins_Register();
 void GameSpeedBuiltins_Register();
 void ActionBuiltins_Register();
 void MotionPlanningBuiltins_Register();
+void SaveGameBuiltins_Register();
+void SaveGameActions_Register();
 
 // "Game..": motion, collision, instances, activation, rooms, motion planning.
 void Game_RegisterBuiltins();

@@ -76,6 +76,7 @@ void RoomBuiltins_Register() {
     Builtin_AddFunction("room_previous", F_RoomPrevious, 1, 0);
     Builtin_AddFunction("room_next", F_RoomNext, 1, 0);
     Builtin_AddFunction("game_restart", F_GameRestart, 0, 0);
+    SaveGameBuiltins_Register();
     Builtin_AddFunction("transition_define", F_Transition, 2, 1);
     Builtin_AddFunction("transition_exists", F_Transition, 1, 1);
     Builtin_AddFunction("sleep", F_Sleep, 1, 0);

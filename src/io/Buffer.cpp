@@ -320,6 +320,7 @@ int32_t IBuffer::Read(int32_t itemType, RValue* out) {
     AlignPosition();
     if (position >= size) {
         Value_SetReal(out, -3);
+        readFailed = true;
         return -1;
     }
     if (IsText(itemType)) {
@@ -334,9 +335,13 @@ int32_t IBuffer::Read(int32_t itemType, RValue* out) {
         return 0;
     }
     const int32_t n = Buffer_SizeOf(itemType);
-    if (n == 0) return -1;
+    if (n == 0) {
+        readFailed = true;
+        return -1;
+    }
     if (!Wraps() && int64_t(position) + n > size) {
         Value_SetReal(out, -3);
+        readFailed = true;
         return -1;
     }
     uint8_t bytes[8];

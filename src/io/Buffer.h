@@ -125,6 +125,10 @@ public:
     int32_t useCount = 0;
     RValue scratch;
     bool ownsMemory = true;
+    // Set by every typed read that failed (past the end, or a type the
+    // buffer cannot read); never cleared by the buffer. Readers of records
+    // with no length of their own (saved games) clear it and test it after.
+    bool readFailed = false;
 
 protected:
     void AlignPosition();

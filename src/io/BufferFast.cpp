@@ -2,8 +2,10 @@
 #include "io/Buffer.h"
 
 int32_t Buffer_Fast::Write(int32_t itemType, RValue* value) {
-    if (itemType != BUFFER_U8) return -4;
-    if (position < 0 || position >= size) return -2;
+    if (itemType != BUFFER_U8 || position < 0 || position >= size) {
+        readFailed = true;
+        return itemType != BUFFER_U8 ? -4 : -2;
+    }
     data[position++] = uint8_t(Value_GetArgInt32(value, 0));
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "runner/RoomInstances.h"
 #include "runner/RoomState.h"
 #include "runner/RunState.h"
+#include "runner/SaveGame.h"
 #include "runner/Runner.h"
 #include "gfx/Graphics.h"
 #include "gfx/Window.h"
@@ -133,6 +134,10 @@ void Frame_Step() {
     if (g_FrameServices.garbageCollect) g_FrameServices.garbageCollect();
     if (g_FrameServices.applyState) g_FrameServices.applyState();
     if (g_FrameServices.applyPendingLoad) g_FrameServices.applyPendingLoad();
+    if (SaveGame_Pending())
+        SaveGame_Load();
+    else if (g_PendingRoom == ROOM_LOAD_GAME)
+        g_PendingRoom = ROOM_NONE;  // a saved game saved while its own load was queued
     IO_Update();
     if (g_FrameServices.platformPoll) g_FrameServices.platformPoll();
     if (g_Options.freezeWhenInactive && !Window_HasFocus()) return;

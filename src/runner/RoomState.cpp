@@ -82,6 +82,10 @@ void Room_ResizeTable(int32_t count) {
 int32_t RoomState_Count() { return s_StateCount; }
 CRoom* RoomState_Get(int32_t index) { return index >= 0 && index < s_StateCount ? s_States[index] : nullptr; }
 
+void RoomState_Set(int32_t index, CRoom* room) {
+    if (index >= 0 && index < s_StateCount) s_States[index] = room;
+}
+
 void RoomState_Forget() {
     g_CurrentRoom = nullptr;
     Run_StepCount = 0;

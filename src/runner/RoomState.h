@@ -13,11 +13,14 @@ struct CRoom;
 class CInstance;
 
 // Run_NewRoom is vm's g_PendingRoom: -1 none; -100 end the game; -200
-// restart; -400 end at once; 0 or more: go to that room.
+// restart; -300 load the queued saved game; -400 end at once; 0 or more: go
+// to that room.
 constexpr int32_t ROOM_NONE = -1;
 constexpr int32_t ROOM_END_GAME = -100;
 constexpr int32_t ROOM_RESTART_GAME = -200;
 constexpr int32_t ROOM_ABORT_GAME = -400;
+// A saved game is queued: the next step loads it before its stages.
+constexpr int32_t ROOM_LOAD_GAME = -300;
 
 extern int32_t Run_StepCount;   // steps run in the current room
 extern bool Run_RoomStarted;    // a room has started since the game began
@@ -26,6 +29,9 @@ void Room_SetCurrent(CRoom* room);
 void Room_ResizeTable(int32_t count);
 int32_t RoomState_Count();
 CRoom* RoomState_Get(int32_t index);
+// Puts a running room in a slot of the table (0 <= index < count); the
+// room that was there is the caller's.
+void RoomState_Set(int32_t index, CRoom* room);
 // Forgets the current room, resets the step counter, deletes every state.
 void RoomState_Forget();
 

@@ -14,6 +14,7 @@
 #include "gfx/Primitives.h"
 #include "gfx/ViewArea.h"
 #include "gfx/Window.h"
+#include "io/BufferTable.h"
 #include "io/FileSystem.h"
 #include "io/Gamepads.h"
 #include "io/InputState.h"
@@ -35,6 +36,7 @@
 #include "runner/RunState.h"
 #include "runner/Runner.h"
 #include "runner/RunnerErrors.h"
+#include "runner/SaveGame.h"
 #include "runner/ScriptTable.h"
 #include "io/FileLocations.h"
 #include "runner/Splash.h"
@@ -236,6 +238,8 @@ void Runner_EndOfRun() {
 
 void Runner_Shutdown() {
     IO_End();
+    SaveGame_Forget();
+    Buffer_DeleteAll();
     Constant_FreeAll();
     Builtin_Clear();
     Room_FreeAll();

@@ -25,6 +25,7 @@ struct CCode;
 struct CRoom;
 struct CPhysicsObject;
 struct CSkeletonInstance;
+class IBuffer;
 
 // A link of an intrusive circular list: the collision pass's check and
 // update lists and the temporary with-list. A detached link points to itself
@@ -80,6 +81,13 @@ public:
     void CreatePhysicsBody(CRoom* room);
     void RebuildPhysicsBody(CRoom* room);
     void CopyFrom(const CInstance* source, bool addToLists);
+    // The instance's record in a saved game (io/InstanceRecord.cpp, beside
+    // the buffers): id, flags, object, image, motion, box, alarms, path and
+    // timeline state, then every instance variable. Reading assigns the
+    // object first (joining its lists only when asked and not deactivated),
+    // then stores the fields as they were saved.
+    void WriteToBuffer(IBuffer* buffer);
+    void ReadFromBuffer(IBuffer* buffer, bool addToLists);
     // Recomputes the bounding box through the collision code; without it the
     // stored box stands.
     void ComputeBoundingBox(bool queueTreeUpdate);

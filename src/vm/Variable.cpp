@@ -349,6 +349,19 @@ void Variable_FreeGlobalFlags() {
     s_GlobalFlags = GlobalFlags{};
 }
 
+int32_t Variable_GlobalFlagCount() { return s_GlobalFlags.length; }
+
+uint8_t Variable_GlobalFlag(int32_t slot) {
+    return slot >= 0 && slot < s_GlobalFlags.length ? s_GlobalFlags.bytes[slot] : 0;
+}
+
+void Variable_ReplaceGlobalFlags(uint8_t* bytes, int32_t length) {
+    Variable_FreeGlobalFlags();
+    s_GlobalFlags.bytes = length > 0 ? bytes : nullptr;
+    s_GlobalFlags.length = length > 0 ? length : 0;
+    if (length <= 0 && bytes) Memory_Free(bytes);
+}
+
 bool Variable_IsGlobalFlagged(int32_t id) {
     const int32_t slot = id - VARIABLE_SLOT_BASE;
     return slot >= 0 && slot < s_GlobalFlags.length && s_GlobalFlags.bytes[slot] == 1;

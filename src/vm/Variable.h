@@ -40,3 +40,8 @@ bool Variable_DeleteOnScopeChain(int32_t id, int32_t arrayIndex);
 void Variable_InitGlobalFlags();
 void Variable_FreeGlobalFlags();
 bool Variable_IsGlobalFlagged(int32_t id);
+int32_t Variable_GlobalFlagCount();
+uint8_t Variable_GlobalFlag(int32_t slot);  // 0 outside the array
+// Takes a memory-manager block of `length` bytes (null and 0 for none) in
+// place of the array; a saved game's globals section brings its own.
+void Variable_ReplaceGlobalFlags(uint8_t* bytes, int32_t length);

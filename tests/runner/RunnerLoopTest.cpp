@@ -10,9 +10,13 @@
 #include "core/Console.h"
 #include "core/DsList.h"
 #include "core/DsTables.h"
+#include "io/Buffer.h"
+#include "io/BufferTable.h"
 #include "runner/CommandLine.h"
 #include "runner/RoomState.h"
 #include "runner/Runner.h"
+#include "vm/BuiltinFunction.h"
+#include "vm/GameGlobals.h"
 #include "vm/Instance.h"
 #include "vm/Room.h"
 
@@ -262,4 +266,49 @@ TEST_F(RunnerLoop, ALaunchedGameReturnsToTheGameThatLaunchedIt) {
     EXPECT_EQ(TestGame::Play(a), 0);
     EXPECT_EQ(captions, (std::vector<std::string>{"A", "B", "A"}));
     EXPECT_FALSE(Runner_LaunchPending());
+}
+
+namespace {
+void CallWithReal(CInstance* self, const char* name, double arg) {
+    int32_t id = -1;
+    ASSERT_TRUE(Builtin_FindFunction(name, &id)) << name;
+    RValue value = Value_Real(arg);
+    RValue* args[] = {&value};
+    RValue result = Value_Real(0);
+    Builtin_CallByIndex(self, self, &result, 1, id, args);
+}
+
+int32_t s_Buffer = -1;
+int32_t s_RoomAfterLoad = -1, s_ScoreAfterLoad = -1;
+}  // namespace
+
+TEST_F(RunnerLoop, AGameLoadedFromABufferReplacesTheRoomAtTheNextStepsStart) {
+    g_Actions["tsl_Object_A_Step_0"] = [](CInstance* self) {
+        switch (++s_Steps) {
+            case 1:  // in First: save, then go to Second
+                s_Buffer = Buffer_Create(64, BUFFER_GROW, 1);
+                g_GameGlobals.score = 5;
+                CallWithReal(self, "game_save_buffer", s_Buffer);
+                g_PendingRoom = 1;
+                break;
+            case 2:  // in Second: the load stops this step
+                g_GameGlobals.score = 9;
+                CallWithReal(self, "game_load_buffer", s_Buffer);
+                break;
+            default:
+                s_RoomAfterLoad = g_CurrentRoomIndex;
+                s_ScoreAfterLoad = g_GameGlobals.score;
+                g_PendingRoom = ROOM_END_GAME;
+        }
+    };
+    EXPECT_EQ(TestGame::Play(Game()), 0);
+    EXPECT_EQ(s_RoomAfterLoad, 0);
+    EXPECT_EQ(s_ScoreAfterLoad, 5);
+    // Second's End Step did not run after the load was asked for; First's
+    // instance came back from the saved game without a Create event.
+    const std::vector<std::string> names = Names();
+    const std::vector<std::string> tail(names.end() - 6, names.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"tsl_Object_A_Step_1", "tsl_Object_A_Step_0", "tsl_Object_A_Step_1",
+                                              "tsl_Object_A_Step_0", "tsl_Object_A_Other_5",
+                                              "tsl_Object_A_Other_3"}));
 }

@@ -1,0 +1,20 @@
+// The buffer table: buffers named by integer ids. A slot is empty, reserved
+// (while its creator builds the buffer) or holds a buffer; the table starts
+// empty, doubles when full (32 slots the first time) and never shrinks.
+#pragma once
+
+#include <cstdint>
+
+class IBuffer;
+
+// The first empty slot, marked reserved, under the "Buffer_Alloc" lock.
+int32_t Buffer_ReserveIndex();
+// Null for ids outside the table and for empty or reserved slots.
+IBuffer* Buffer_Get(int32_t id);
+// A type above 4 is a runtime error and makes no buffer (the id returned
+// then names an empty slot). Type 3 makes a fast buffer.
+int32_t Buffer_Create(int32_t size, int32_t type, int32_t alignment);
+// The caller guarantees 0 <= id < the table's length.
+void Buffer_Delete(int32_t id);
+// Shut-down: every buffer destroyed, every slot emptied.
+void Buffer_DeleteAll();

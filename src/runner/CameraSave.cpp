@@ -1,0 +1,99 @@
+#include "runner/CameraSave.h"
+
+#include "core/Memory.h"
+#include "core/ValueArgs.h"
+#include "gfx/Camera.h"
+#include "io/Buffer.h"
+
+namespace {
+constexpr const char* CAMERA_SAVE_FILE = "Files/Camera/Camera_Manager";
+// Flag, id, six matrices, nine floats, four scripts and target, two flags.
+constexpr int32_t CAMERA_RECORD_BYTES = 4 * (2 + 6 * 16 + 9 + 4 + 2);
+
+Matrix44 CCamera::*const MATRICES[] = {&CCamera::projection,        &CCamera::view,
+                                       &CCamera::viewProjection,    &CCamera::inverseProjection,
+                                       &CCamera::inverseView,       &CCamera::inverseViewProjection};
+float CCamera::*const FLOATS[] = {&CCamera::viewX,  &CCamera::viewY,   &CCamera::viewWidth,
+                                  &CCamera::viewHeight, &CCamera::speedX, &CCamera::speedY,
+                                  &CCamera::borderX, &CCamera::borderY, &CCamera::angle};
+int32_t CCamera::*const INTS[] = {&CCamera::target, &CCamera::beginScript, &CCamera::endScript,
+                                  &CCamera::updateScript};
+
+void PutF32(IBuffer* b, float v) {
+    Value_SetReal(&b->scratch, v);
+    b->Write(BUFFER_F32, &b->scratch);
+}
+
+float GetF32(IBuffer* b) {
+    b->Read(BUFFER_F32, &b->scratch);
+    return Value_GetArgFloat(&b->scratch, 0);
+}
+}  // namespace
+
+void CameraManager_Save(IBuffer* b) {
+    const CCameraManager& m = g_CameraManager;
+    b->WriteS32(m.count);
+    for (int32_t i = 0; i < m.count; ++i) {
+        const CCamera* c = m.table[i];
+        b->WriteS32(c ? 1 : 0);
+        if (!c) continue;
+        b->WriteS32(c->id);
+        for (auto matrix : MATRICES)
+            for (const auto& row : (c->*matrix).m)
+                for (float f : row) PutF32(b, f);
+        for (auto field : FLOATS) PutF32(b, c->*field);
+        for (auto field : INTS) b->WriteS32(c->*field);
+        b->WriteS32(c->is2D);
+        b->WriteS32(c->dirty);
+    }
+}
+
+bool SavedCameras_Read(SavedCameras* saved, IBuffer* b) {
+    SavedCameras_Free(saved);
+    const int32_t count = b->ReadS32();
+    if (count < 0 || count > (b->size - b->position) / 4) return false;
+    if (count > 0)
+        saved->cameras = static_cast<CCamera*>(
+            Memory_Alloc(uint32_t(count) * sizeof(CCamera), CAMERA_SAVE_FILE, __LINE__, true));
+    for (int32_t i = 0; i < count && !b->readFailed; ++i) {
+        b->Read(BUFFER_S32, &b->scratch);
+        if (Value_GetArgReal(&b->scratch, 0) <= 0.5) continue;
+        if ((b->size - b->position) < CAMERA_RECORD_BYTES - 4) {
+            b->readFailed = true;
+            break;
+        }
+        CCamera& c = saved->cameras[saved->count++];
+        c.id = b->ReadS32();
+        for (auto matrix : MATRICES)
+            for (auto& row : (c.*matrix).m)
+                for (float& f : row) f = GetF32(b);
+        for (auto field : FLOATS) c.*field = GetF32(b);
+        for (auto field : INTS) c.*field = b->ReadS32();
+        c.is2D = b->ReadS32() != 0;
+        c.dirty = b->ReadS32() != 0;
+    }
+    if (b->readFailed) SavedCameras_Free(saved);
+    return !b->readFailed;
+}
+
+void SavedCameras_Apply(SavedCameras* saved) {
+    CCameraManager& m = g_CameraManager;
+    while (m.count > 0) Camera_Destroy(m.table[0]->id);
+    for (int32_t i = 0; i < saved->count; ++i) {
+        const int32_t nextId = m.nextId;
+        CCamera* c = Camera_Create();
+        const int32_t id = c->id;
+        *c = saved->cameras[i];
+        if (c->id == -1)
+            c->id = id;
+        else
+            m.nextId = nextId;
+    }
+    CameraManager_RefreshSlots();
+    SavedCameras_Free(saved);
+}
+
+void SavedCameras_Free(SavedCameras* saved) {
+    Memory_Free(saved->cameras);
+    *saved = SavedCameras{};
+}
