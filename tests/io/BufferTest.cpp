@@ -10,7 +10,9 @@
 #include "core/Memory.h"
 #include "core/String.h"
 #include "io/Buffer.h"
+#include "io/BufferTable.h"
 #include "io/FileSandbox.h"
+#include "support/ErrorCapture.h"
 
 namespace {
 
@@ -365,4 +367,43 @@ TEST_F(BufferFiles, SaveAndLoadThroughTheSaveArea) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(g->data), 2), "ME");
     EXPECT_FALSE(g->Load("missing.bin", 0, -1, 0));
     EXPECT_FALSE(g->Load("https://example.com/x", 0, -1, 0));
+}
+
+TEST(BufferTable, IdsReuseFreedSlotsAndTheTableDoubles) {
+    ErrorCapture errors;
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 3; ++i) ids.push_back(Buffer_Create(8, BUFFER_GROW, 1));
+    EXPECT_EQ(ids, (std::vector<int32_t>{0, 1, 2}));
+    Buffer_Delete(0);
+    EXPECT_EQ(Buffer_Get(0), nullptr);
+    EXPECT_EQ(Buffer_Create(8, BUFFER_FAST, 1), 0);
+    EXPECT_NE(dynamic_cast<Buffer_Fast*>(Buffer_Get(0)), nullptr);
+    EXPECT_EQ(Buffer_Get(-1), nullptr);
+    for (int i = 3; i < 33; ++i) Buffer_Create(8, BUFFER_FIXED, 1);
+    EXPECT_NE(Buffer_Get(32), nullptr);
+    EXPECT_EQ(Buffer_Get(33), nullptr);  // the 33rd buffer took the first slot of 64
+    const int32_t bad = Buffer_Create(8, 5, 1);
+    EXPECT_EQ(errors.Only(),
+              "Unknown buffer type, should be one of buffer_fixed, buffer_grow, buffer_wrap, buffer_fast, "
+              "buffer_vbuffer");
+    EXPECT_EQ(Buffer_Get(bad), nullptr);
+    Buffer_DeleteAll();
+    EXPECT_EQ(Buffer_Get(1), nullptr);
+}
+
+TEST(BufferReads, AFailedReadStaysMarked) {
+    Buffer_Standard b(4, BUFFER_FIXED, 1);
+    b.WriteS32(7);
+    b.Seek(BUFFER_SEEK_START, 0);
+    EXPECT_EQ(b.ReadS32(), 7);
+    EXPECT_FALSE(b.readFailed);
+    b.ReadS32();
+    EXPECT_TRUE(b.readFailed);
+    b.Seek(BUFFER_SEEK_START, 0);
+    b.ReadS32();
+    EXPECT_TRUE(b.readFailed);  // only its reader clears it
+    Buffer_Fast f(4, BUFFER_FAST, 1);
+    RValue v;
+    f.Read(BUFFER_S32, &v);
+    EXPECT_TRUE(f.readFailed);
 }
