@@ -18,6 +18,7 @@
 #include "io/Buffer.h"
 #include "runner/ChunkDispatch.h"
 #include "runner/DataFile.h"
+#include "runner/ObjectChunk.h"
 #include "runner/RoomClass.h"
 #include "runner/RoomInstances.h"
 #include "runner/RoomState.h"
@@ -87,6 +88,19 @@ void StartGame() {
     Value_SetReal(g_GlobalObject->Slot(1), 9);
 }
 
+// At exit, before the leak check: the game goes as the runner's shut-down
+// would take it.
+void EndGame() {
+    RoomState_Forget();
+    Room_ResetTables();
+    Instance_DeleteAll();
+    Object_ResetTable();
+    Code_FreeList();
+    Variable_FreeGlobalFlags();
+    std::free(g_GameData.bytes);
+    g_GameData = DataImage{};
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -94,6 +108,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Time_Init();
     Console_SetSilent(true);
     StartGame();
+    std::atexit(EndGame);
     s_Baseline = Save();
     if (const char* seed = std::getenv("MARROWEN_WRITE_SEED")) {
         if (FILE* f = std::fopen(seed, "wb")) {

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "core/Memory.h"
+#include "core/NumberCast.h"
 #include "core/ValueArgs.h"
 #include "io/Buffer.h"
 #include "runner/RoomClass.h"
@@ -81,7 +82,7 @@ void ReadBackground(IBuffer* b, RoomBackground& g) {
 
 void WriteView(IBuffer* b, const RoomView& v) {
     b->WriteS32(v.visible);
-    for (float f : {v.xview, v.yview, v.wview, v.hview}) b->WriteS32(int32_t(f));
+    for (float f : {v.xview, v.yview, v.wview, v.hview}) b->WriteS32(Number_TruncToInt32(f));
     for (int32_t i : {v.xport, v.yport, v.wport, v.hport}) b->WriteS32(i);
     PutF32(b, v.angle);
     for (int32_t i : {v.hborder, v.vborder, v.hspeed, v.vspeed, v.object, v.surfaceId, v.cameraId}) b->WriteS32(i);
