@@ -389,7 +389,11 @@ TEST(Builder, JsonGraphicsResourcesMatchTheCppOnes) {
         std::string json;
         const char* message;
     } cases[] = {
-        {R"({"texturePages": [{"file": "missing.png"}]})", "cannot be read"},
+        {R"({"texturePages": [{"file": "missing.png"}]})", "is not a file"},
+        {R"({"texturePages": [{"file": "/dev/zero"}]})", "is not a file"},
+        {R"({"general": {"guid": "0123456789abcdef0123456789abcdeg"}})", "needs 32 hexadecimal digits"},
+        {R"({"sprites": [{"name": "S", "width": 1e83}]})", "\"width\" is out of range"},
+        {R"({"sprites": [{"name": "S", "playbackSpeed": 1e300}]})", "\"playbackSpeed\" is out of range"},
         {R"({"texturePages": [{"file": "notpng.png"}]})", "not a PNG file"},
         {R"({"pageItems": [{"sourceX": 40000}]})", "\"sourceX\" is out of range"},
         {R"({"pageItems": [{"page": 3}]})", "names page 3 of 0"},

@@ -5,9 +5,11 @@
 #include <json-c/json.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -24,6 +26,7 @@ int64_t JsonInt(json_object* v, const std::string& where) {
     if (json_object_is_type(v, json_type_double)) {
         double d = json_object_get_double(v);
         if (d != std::floor(d)) throw BuildError(where + " is not a whole number");
+        if (!(d >= -0x1p63 && d < 0x1p63)) throw BuildError(where + " is out of range");
         return static_cast<int64_t>(d);
     }
     if (json_object_is_type(v, json_type_string)) {
@@ -85,7 +88,10 @@ public:
         if (!v) return;
         if (!json_object_is_type(v, json_type_double) && !json_object_is_type(v, json_type_int))
             Fail(std::string("key \"") + key + "\" is not a number");
-        out = static_cast<float>(json_object_get_double(v));
+        const double d = json_object_get_double(v);
+        if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+            Fail(std::string("key \"") + key + "\" is out of range");
+        out = static_cast<float>(d);
     }
     void Text(const char* key, std::string& out) {
         json_object* v = Get(key);
@@ -107,8 +113,11 @@ public:
         std::string hex;
         Text(key, hex);
         if (hex.empty()) return;
-        if (hex.size() != 32) Fail(std::string("key \"") + key + "\" needs 32 hexadecimal digits");
-        for (size_t i = 0; i < 16; ++i) out[i] = static_cast<uint8_t>(std::stoul(hex.substr(2 * i, 2), nullptr, 16));
+        auto digit = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+        if (hex.size() != 32 || !std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(c); }))
+            Fail(std::string("key \"") + key + "\" needs 32 hexadecimal digits");
+        for (size_t i = 0; i < 16; ++i)
+            out[i] = static_cast<uint8_t>(digit(hex[2 * i]) << 4 | digit(hex[2 * i + 1]));
     }
     // Calls `each` for every element of the array under `key`.
     void Array(const char* key, const std::function<void(json_object*, const std::string&)>& each) {
@@ -394,6 +403,8 @@ void ReadTexturePage(Fields& f, TexturePageDesc& t, const std::string& baseDir) 
     f.Int("extra", t.extra);
     if (file.empty()) return;  // a page without an image
     const std::string path = file[0] == '/' || baseDir.empty() ? file : baseDir + "/" + file;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) f.Fail("names \"" + file + "\", which is not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in) f.Fail("names \"" + file + "\", which cannot be read");
     t.image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
