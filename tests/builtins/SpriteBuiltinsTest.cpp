@@ -8,7 +8,9 @@
 #include "BuiltinTest.h"
 #include "builtins/SpriteBuiltins.h"
 #include "builtins/SpriteDrawBuiltins.h"
+#include "core/Array.h"
 #include "core/Memory.h"
+#include "core/String.h"
 #include "gfx/ImageDecode.h"
 #include "gfx/PngWrite.h"
 #include "io/FileSandbox.h"
@@ -171,4 +173,33 @@ TEST_F(SpriteBuiltins, WebAddressesFailAsMissingFiles) {
         -1);
     EXPECT_EQ(console.Debug().find("cannot load"), std::string::npos);
     EXPECT_TRUE(errors.Messages().empty());
+}
+
+TEST_F(SpriteBuiltins, MultiFormsCheckTheirArrayAndEachEntry) {
+    ConsoleCapture console;
+    for (int i = 0; i < 3; ++i)
+        Real("sprite_add", {Held("strip.png"), Held(1), Held(0), Held(0), Held(0), Held(0)});
+    console.Clear();
+    // [0, "x", 2, 7]: the string is skipped with its position, 7 is missing.
+    Held list;
+    Value_SetReal(Array_Write2D(&list.v, Array_Index(0, 3)), 7);
+    Value_SetReal(Array_Write2D(&list.v, Array_Index(0, 0)), 0);
+    Value_SetString(Array_Write2D(&list.v, Array_Index(0, 1)), "x");
+    Value_SetReal(Array_Write2D(&list.v, Array_Index(0, 2)), 2);
+    EXPECT_EQ(Real("sprite_prefetch_multi", {list}), 0);
+    EXPECT_EQ(console.Debug(),
+              "sprite_prefetch_multi: array entry 1 has wrong type\n"
+              "sprite_prefetch_multi: Sprite id 7 not found\n");
+    console.Clear();
+    EXPECT_EQ(Real("background_flush_multi", {list}), 0);
+    EXPECT_NE(console.Debug().find("background_flush_multi: Background id 0 not found\n"), std::string::npos);
+
+    console.Clear();
+    EXPECT_EQ(Real("sprite_flush_multi", {Held(3)}), -1);
+    EXPECT_EQ(console.Debug(), "sprite_flush_multi: parameter should be array of sprite indices\n");
+    Held grid;
+    Value_SetReal(Array_Write2D(&grid.v, Array_Index(1, 0)), 0);
+    console.Clear();
+    EXPECT_EQ(Real("sprite_prefetch_multi", {grid}), -1);
+    EXPECT_EQ(console.Debug(), "sprite_prefetch_multi: array parameter invalid\n");
 }
