@@ -24,6 +24,7 @@
 #include "resources/SpriteTable.h"
 #include "runner/AppSurface.h"
 #include "runner/FrameServices.h"
+#include "runner/RoomCameras.h"
 #include "runner/RoomClass.h"
 #include "runner/RunnerErrors.h"
 #include "vm/Event.h"
@@ -504,5 +505,6 @@ void Room_UpdateDisplaySize() {
 void RoomDraw_Install() {
     g_FrameServices.drawRoom = Room_DrawAll;
     g_FrameServices.fitWindowToViews = FitWindowToViews;
+    RoomCameras_Install();
     AppSurface_Install();
 }

@@ -62,5 +62,5 @@ void Room_UpdateViews();
 void Room_UpdateDisplaySize();
 
 // Makes the frame tick draw through Room_DrawAll and connects the
-// application surface and GUI layer to their users.
+// application surface, the GUI layer and the cameras to their users.
 void RoomDraw_Install();

@@ -174,3 +174,22 @@ TEST(EventDispatch, DrawPassesRunInFrameOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"|", "Draw_76", "Draw_72", "Draw_0", "Draw_73", "Draw_77", "Draw_74",
                                               "Draw_64", "Draw_75", "|"}));
 }
+
+TEST(EventDispatch, EachVisibleViewDrawsWithItsCameraInVersionTwo) {
+    for (uint32_t major : {1u, 2u}) {
+        GameDescription d = OneObject({Event(8, 72), Event(8, 0), Event(8, 73), Event(8, 77)}, major);
+        d.rooms[0].viewsEnabled = true;
+        d.rooms[0].views.resize(8);
+        for (int v : {0, 3}) {
+            d.rooms[0].views[v].visible = true;
+            d.rooms[0].views[v].viewW = 320;
+            d.rooms[0].views[v].viewH = 240;
+            d.rooms[0].views[v].portX = v * 80;
+            d.rooms[0].views[v].follow = ResourceRef::Named("O");
+        }
+        auto log = RunSteps(d, 2, [](int, CInstance*) {});
+        EXPECT_EQ(log, (std::vector<std::string>{"|", "Draw_72", "Draw_0", "Draw_73", "Draw_72", "Draw_0", "Draw_73",
+                                                  "Draw_77", "|"}))
+            << "major version " << major;
+    }
+}
