@@ -24,7 +24,7 @@
 #include "resources/SpriteTable.h"
 #include "runner/AppSurface.h"
 #include "runner/FrameServices.h"
-#include "runner/RoomCameras.h"
+#include "runner/FrameTick.h"
 #include "runner/RoomClass.h"
 #include "runner/RunnerErrors.h"
 #include "vm/Event.h"
@@ -36,7 +36,6 @@
 
 RoomDrawServices g_RoomDrawServices = {};
 CInstance* Room_DrawingInstance = nullptr;
-int32_t Room_CursorFrame = 0;
 
 namespace {
 
@@ -192,7 +191,7 @@ void DrawCursor() {
     Matrix_Set(MATRIX_VIEW, &view);
     const bool cullOff = g_ProjectionSetByGame;
     g_ProjectionSetByGame = true;
-    sprite->Draw(Room_CursorFrame, static_cast<float>(Mouse_GetRawX(0)), static_cast<float>(Mouse_GetRawY(0)), 1, 1,
+    sprite->Draw(static_cast<int>(g_FrameTiming.frameNumber & 0x7FFFFFFF), static_cast<float>(Mouse_GetRawX(0)), static_cast<float>(Mouse_GetRawY(0)), 1, 1,
                  0, 0xFFFFFF, 1.0f);
     g_ProjectionSetByGame = cullOff;
 }
@@ -247,7 +246,6 @@ void FitWindowToViews(CRoom*) { Room_UpdateDisplaySize(); }
 
 void Room_DrawAll() {
     CRoom* room = g_CurrentRoom;
-    ++Room_CursorFrame;
     const bool mode3D = Graphics_3DMode != 0;
     const bool perspective = g_GPUCompanion.perspective;
     const int W = WindowWidth(), H = WindowHeight();
@@ -505,6 +503,5 @@ void Room_UpdateDisplaySize() {
 void RoomDraw_Install() {
     g_FrameServices.drawRoom = Room_DrawAll;
     g_FrameServices.fitWindowToViews = FitWindowToViews;
-    RoomCameras_Install();
     AppSurface_Install();
 }

@@ -43,8 +43,6 @@ extern RoomDrawServices g_RoomDrawServices;
 
 // The instance whose default sprite is being drawn; null otherwise.
 extern CInstance* Room_DrawingInstance;
-// The cursor sprite's frame: one more every frame drawn.
-extern int32_t Room_CursorFrame;
 
 void Room_DrawAll();
 void Room_DrawView(const IntRect& rect);
@@ -62,5 +60,5 @@ void Room_UpdateViews();
 void Room_UpdateDisplaySize();
 
 // Makes the frame tick draw through Room_DrawAll and connects the
-// application surface, the GUI layer and the cameras to their users.
+// application surface and the GUI layer to their users.
 void RoomDraw_Install();

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "core/Memory.h"
-#include "runner/FrameServices.h"
 #include "runner/GameHeader.h"
 #include "runner/RoomClass.h"
 #include "runner/RoomState.h"
@@ -64,8 +63,6 @@ bool Room_LoadChunk(const DataImage& image, uint32_t body, uint32_t) {
     for (int32_t i = 0; i < s_Count; ++i) Room_Delete(s_Rooms[i]);
     for (int32_t i = 0; i < s_Count; ++i) Memory_Free(s_Names[i]);
     s_Count = 0;
-    // The views of version-2 rooms make their cameras as they are read.
-    if (g_GameHeaderRead && g_GameHeader.Version2() && g_FrameServices.camerasReset) g_FrameServices.camerasReset();
     Resize(static_cast<int32_t>(n));
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t record = r.U32(body + 4 + 4 * i, "room record offset");
