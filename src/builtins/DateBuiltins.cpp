@@ -5,6 +5,7 @@
 // seconds exact.
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <locale.h>
@@ -44,6 +45,12 @@ bool BreakDown(double value, bool local, std::tm* out) {
 }
 
 int64_t BuildUp(std::tm* tm, bool local) { return local ? std::mktime(tm) : timegm(tm); }
+
+// A field of a broken-down time from a wider sum: out-of-range values are
+// the conversion's to refuse, never an overflow here.
+int32_t Field(int64_t v) {
+    return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+}
 
 bool IsLeap(int64_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
@@ -92,9 +99,9 @@ void F_DateCurrent(RValue* result, CInstance*, CInstance*, int32_t, RValue*) { R
 
 void F_DateCreateDateTime(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
     std::tm tm{};
-    const int32_t years = ArgInt(args, argc, 0) - 1900;
-    tm.tm_year = years < 0 ? 0 : years;
-    tm.tm_mon = ArgInt(args, argc, 1) - 1;
+    const int64_t years = int64_t(ArgInt(args, argc, 0)) - 1900;
+    tm.tm_year = years < 0 ? 0 : Field(years);
+    tm.tm_mon = Field(int64_t(ArgInt(args, argc, 1)) - 1);
     tm.tm_mday = ArgInt(args, argc, 2);
     tm.tm_hour = ArgInt(args, argc, 3);
     tm.tm_min = ArgInt(args, argc, 4);
@@ -104,8 +111,8 @@ void F_DateCreateDateTime(RValue* result, CInstance*, CInstance*, int32_t argc, 
 
 void F_DateCreateDate(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
     std::tm tm{};
-    tm.tm_year = ArgInt(args, argc, 0) - 1900;
-    tm.tm_mon = ArgInt(args, argc, 1) - 1;
+    tm.tm_year = Field(int64_t(ArgInt(args, argc, 0)) - 1900);
+    tm.tm_mon = Field(int64_t(ArgInt(args, argc, 1)) - 1);
     tm.tm_mday = ArgInt(args, argc, 2);
     ResultFromTm(result, &tm);
 }
@@ -137,15 +144,15 @@ void F_DateInc(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* arg
     Result_Real(result, -1);
     std::tm tm{};
     if (!BreakDown(ArgReal(args, argc, 0), false, &tm)) return;
-    const int32_t amount = ArgInt(args, argc, 1);
+    const int64_t amount = ArgInt(args, argc, 1);
     switch (FIELD) {
-        case FIELD_YEAR: tm.tm_year += amount; break;
-        case FIELD_MONTH: tm.tm_mon += amount; break;
-        case FIELD_WEEK: tm.tm_mday += amount * 7; break;
-        case FIELD_DAY: tm.tm_mday += amount; break;
-        case FIELD_HOUR: tm.tm_hour += amount; break;
-        case FIELD_MINUTE: tm.tm_min += amount; break;
-        case FIELD_SECOND: tm.tm_sec += amount; break;
+        case FIELD_YEAR: tm.tm_year = Field(tm.tm_year + amount); break;
+        case FIELD_MONTH: tm.tm_mon = Field(tm.tm_mon + amount); break;
+        case FIELD_WEEK: tm.tm_mday = Field(tm.tm_mday + amount * 7); break;
+        case FIELD_DAY: tm.tm_mday = Field(tm.tm_mday + amount); break;
+        case FIELD_HOUR: tm.tm_hour = Field(tm.tm_hour + amount); break;
+        case FIELD_MINUTE: tm.tm_min = Field(tm.tm_min + amount); break;
+        case FIELD_SECOND: tm.tm_sec = Field(tm.tm_sec + amount); break;
     }
     Result_Real(result, FromSeconds(BuildUp(&tm, false)));
 }

@@ -26,7 +26,9 @@ void F_EventPerform(RValue*, CInstance* self, CInstance* other, int32_t argc, RV
 }
 
 void F_EventUser(RValue*, CInstance* self, CInstance* other, int32_t argc, RValue* args) {
-    Event_Perform(self, other, EVENT_OTHER, ArgInt(args, argc, 0) + USER_EVENT_BASE);
+    // A number so large that its subtype leaves the 32 bits names no event.
+    const int64_t subtype = int64_t(ArgInt(args, argc, 0)) + USER_EVENT_BASE;
+    if (subtype <= INT32_MAX) Event_Perform(self, other, EVENT_OTHER, static_cast<int32_t>(subtype));
 }
 
 void F_EventPerformObject(RValue*, CInstance* self, CInstance* other, int32_t argc, RValue* args) {

@@ -225,7 +225,8 @@ void CInstance::SetSpriteIndex(int32_t index) {
         skeleton = nullptr;
         GetSkeleton();
     }
-    if (static_cast<int64_t>(imageIndex) >= count) imageIndex = 0;
+    // A frame past the new sprite's last (also an infinite or NaN one) restarts.
+    if (!(std::trunc(double(imageIndex)) < count)) imageIndex = 0;
     bboxDirty = 1;
     Vm_MarkMoved(this);
 }

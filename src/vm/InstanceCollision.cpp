@@ -20,14 +20,18 @@ namespace {
 
 constexpr double PI_SINGLE = 3.1415927410125732;
 
+constexpr float BOX_LIMIT = 1073741760.0f;  // below 2^30, a float
+
 // Round to nearest with halves to even, or truncate toward zero: boxes
 // truncate in tree mode without the integer option.
 int32_t Rt(float v) {
     if (!std::isfinite(v)) return 0;
     const bool truncate = g_GameInfo.collisionTree && !g_CollisionIntegerMode;
     const float r = truncate ? std::trunc(v) : std::nearbyint(v);
-    if (r >= 2147483520.0f) return INT32_MAX;
-    if (r <= -2147483648.0f) return INT32_MIN;
+    // Far-off coordinates stop at a billion pixels, where the box
+    // arithmetic (edges minus one, widths) still fits 32 bits.
+    if (r >= BOX_LIMIT) return static_cast<int32_t>(BOX_LIMIT);
+    if (r <= -BOX_LIMIT) return -static_cast<int32_t>(BOX_LIMIT);
     return static_cast<int32_t>(r);
 }
 

@@ -93,4 +93,32 @@ TEST_F(DateTest, EdgeCases) {
     EXPECT_TRUE(errors.Messages().empty());
 }
 
+// A time-only value reads back its own time of day.
+TEST_F(DateTest, TimeOnlyValuesReadBackTheirTime) {
+    const int times[][3] = {{0, 0, 0}, {0, 0, 1}, {5, 0, 0}, {12, 34, 56}, {23, 59, 59}};
+    for (const auto& t : times) {
+        Held v = Call("date_create_time", {Held(t[0]), Held(t[1]), Held(t[2])});
+        EXPECT_EQ(Real("date_date_of", {v}), 0);
+        EXPECT_EQ(Real("date_get_hour", {v}), t[0]);
+        EXPECT_EQ(Real("date_get_minute", {v}), t[1]);
+        EXPECT_EQ(Real("date_get_second", {v}), t[2]);
+    }
+}
+
+// Fields at the ends of the integer range reach the conversion without
+// overflowing on the way.
+TEST_F(DateTest, ExtremeFieldsDoNotOverflow) {
+    const Held lowest(-2147483648.0), highest(2147483647);
+    EXPECT_EQ(Real("date_get_year", {Call("date_create_datetime",
+                                          {lowest, Held(1), Held(1), Held(0), Held(0), Held(0)})}),
+              1900);
+    Call("date_create_date", {lowest, lowest, Held(1)});
+    const Held v = Call("date_create_date", {Held(2000), Held(1), Held(1)});
+    for (const char* inc : {"date_inc_year", "date_inc_month", "date_inc_week", "date_inc_day", "date_inc_second"}) {
+        Call(inc, {v, highest});
+        Call(inc, {v, lowest});
+    }
+    EXPECT_EQ(Real("date_get_year", {Call("date_inc_week", {v, Held(52)})}), 2000);
+}
+
 }  // namespace
