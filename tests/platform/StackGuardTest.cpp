@@ -5,18 +5,9 @@
 #include <cstdlib>
 
 #include "platform/StackGuard.h"
+#include "support/Overflow.h"
 
 namespace {
-
-volatile int g_Limit = 1 << 30;
-
-// Deep enough to overflow any stack; the frame is kept by the volatile use.
-int Recurse(int depth) {
-    volatile char frame[512];
-    frame[depth % 512] = static_cast<char>(depth);
-    if (depth >= g_Limit) return frame[0];
-    return Recurse(depth + 1) + frame[depth % 512];
-}
 
 void Report() { std::fputs("overflow reported\n", stderr); }
 void OtherFault(int) { std::_Exit(7); }
@@ -25,7 +16,7 @@ TEST(StackGuardDeathTest, AnOverflowIsReportedAndEndsTheProcessWithCodeOne) {
     EXPECT_EXIT(
         {
             EXPECT_TRUE(Platform_InstallStackOverflowGuard(Report));
-            std::exit(Recurse(0) == 0 ? 3 : 4);
+            std::exit(Test_OverflowStack() == 0 ? 3 : 4);
         },
         testing::ExitedWithCode(1), "overflow reported");
 }

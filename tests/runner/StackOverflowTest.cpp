@@ -7,6 +7,7 @@
 #include "core/ErrorReport.h"
 #include "runner/CommandLine.h"
 #include "runner/StackOverflow.h"
+#include "support/Overflow.h"
 
 namespace {
 
@@ -16,15 +17,6 @@ bool g_ReportedFatal = false;
 void CaptureError(const char* message, bool abort) {
     g_Reported = message;
     g_ReportedFatal = abort;
-}
-
-volatile int g_Limit = 1 << 30;
-
-int Recurse(int depth) {
-    volatile char frame[512];
-    frame[depth % 512] = static_cast<char>(depth);
-    if (depth >= g_Limit) return frame[0];
-    return Recurse(depth + 1) + frame[depth % 512];
 }
 
 TEST(StackOverflow, HeadlessReportIsTheFatalErrorNamingTheRunningCode) {
@@ -51,7 +43,7 @@ TEST(StackOverflowDeathTest, ARecursingScriptEndsTheGameWithItsName) {
             Runner_InstallStackOverflowGuard();
             StackTraceRecord script;
             StackTrace_Push(&script, "gml_Script_deep", -1);
-            std::exit(Recurse(0) == 0 ? 3 : 4);
+            std::exit(Test_OverflowStack() == 0 ? 3 : 4);
         },
         testing::ExitedWithCode(1), "Stack overflow\\.\\.\\.\n\ngml_Script_deep");
 }
