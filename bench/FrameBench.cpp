@@ -96,6 +96,38 @@ public:
         Timed([&] { inner_->DrawUser(type, layout, v, n); });
     }
     void Finish() override { Timed([&] { inner_->Finish(); }); }
+    TDeviceShader* CreateShader(const char* vs, const char* ps, const DeviceShaderAttribute* attributes, int count,
+                                char* message, int messageSize, int* failedStage) override {
+        return Timed([&] { return inner_->CreateShader(vs, ps, attributes, count, message, messageSize, failedStage); });
+    }
+    void ReleaseShader(TDeviceShader* shader) override { Timed([&] { inner_->ReleaseShader(shader); }); }
+    int ShaderConstantCount(const TDeviceShader* shader) const override { return inner_->ShaderConstantCount(shader); }
+    const DeviceShaderConstant* ShaderConstant(const TDeviceShader* shader, int index) const override {
+        return inner_->ShaderConstant(shader, index);
+    }
+    void SetShader(TDeviceShader* shader) override { Timed([&] { inner_->SetShader(shader); }); }
+    void SetShaderConstantF(int stage, uint32_t start, const float* v, uint32_t n) override {
+        Timed([&] { inner_->SetShaderConstantF(stage, start, v, n); });
+    }
+    void SetShaderConstantI(int stage, uint32_t start, const int32_t* v, uint32_t n) override {
+        Timed([&] { inner_->SetShaderConstantI(stage, start, v, n); });
+    }
+    void SetShaderConstantB(int stage, uint32_t start, const int32_t* v, uint32_t n) override {
+        Timed([&] { inner_->SetShaderConstantB(stage, start, v, n); });
+    }
+    TDeviceVertexLayout* CreateVertexLayout(const DeviceVertexElement* elements, int count, int stride) override {
+        return Timed([&] { return inner_->CreateVertexLayout(elements, count, stride); });
+    }
+    void ReleaseVertexLayout(TDeviceVertexLayout* layout) override {
+        Timed([&] { inner_->ReleaseVertexLayout(layout); });
+    }
+    void DrawUserLayout(DevicePrimitive type, TDeviceVertexLayout* layout, const void* v, int n) override {
+        Timed([&] { inner_->DrawUserLayout(type, layout, v, n); });
+    }
+    void DrawBufferLayout(DevicePrimitive type, TDeviceVertexLayout* layout, TDeviceBuffer* b, uint32_t at,
+                          int n) override {
+        Timed([&] { inner_->DrawBufferLayout(type, layout, b, at, n); });
+    }
 
 private:
     IGraphicsDevice* inner_;
