@@ -32,6 +32,20 @@ void BuildOne(int32_t kind, int32_t subKind) {
     }
 }
 
+// Whether the object or one of its ancestors has a collision event: only
+// such an object can find one against another object, so the others skip
+// the walk over every object (which, with deep parent chains, made the
+// pair list cost seconds for a few thousand objects).
+bool ChainHasCollisionEvents(const CObject* object) {
+    int32_t steps = Object_GetCount() + 1;
+    for (const CObject* o = object; o && steps-- > 0;
+         o = o->parentIndex < 0 ? nullptr : Object_FindByIndex(o->parentIndex)) {
+        for (int32_t k = 0; k < o->events[EVENT_COLLISION].count; ++k)
+            if (o->EventAt(EVENT_COLLISION, k)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 const ObjectEventList* Event_GetList(int32_t kind, int32_t subKind) {
@@ -73,7 +87,7 @@ void Object_BuildCollisionPairs() {
     const bool keepPairs = g_GameInfo.usageMaskBit57 || anyPhysics || !g_GameInfo.collisionTree;
     for (int32_t i = 0; i < objects; ++i) {
         CObject* a = Object_FindByIndex(i);
-        if (!a) continue;
+        if (!a || !ChainHasCollisionEvents(a)) continue;
         for (int32_t j = 0; j < objects; ++j) {
             CObject* b = Object_FindByIndex(j);
             if (!b || !a->FindEvent(EVENT_COLLISION, j)) continue;

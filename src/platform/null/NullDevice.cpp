@@ -69,8 +69,13 @@ public:
         int x0 = vp[0] < 0 ? 0 : vp[0], y0 = vp[1] < 0 ? 0 : vp[1];
         int x1 = vp[0] + vp[2] > t->width ? t->width : vp[0] + vp[2];
         int y1 = vp[1] + vp[3] > t->height ? t->height : vp[1] + vp[3];
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) std::memcpy(&t->pixels[(static_cast<size_t>(y) * t->width + x) * 4], &colour, 4);
+        if (x0 >= x1 || y0 >= y1) return;
+        // One row filled pixel by pixel, the others copied from it.
+        unsigned char* first = &t->pixels[(static_cast<size_t>(y0) * t->width + x0) * 4];
+        for (int x = x0; x < x1; ++x) std::memcpy(first + static_cast<size_t>(x - x0) * 4, &colour, 4);
+        const size_t row = static_cast<size_t>(x1 - x0) * 4;
+        for (int y = y0 + 1; y < y1; ++y)
+            std::memcpy(&t->pixels[(static_cast<size_t>(y) * t->width + x0) * 4], first, row);
     }
     TDeviceTexture* CreateTexture(int w, int h, DeviceTextureFormat format, bool rt) override {
         if (w < 1 || h < 1 || w > info.maxTextureSize || h > info.maxTextureSize) return nullptr;
