@@ -152,6 +152,7 @@ void DeleteCameraInstance(CInstance* inst) {
 }
 void RunCameraScript(int32_t script, int32_t cameraId) {
     CInstance* self = g_CameraManager.scriptInstance;
+    if (!self) return;
     const int32_t object = g_CurrentEventObject;
     g_CurrentEventObject = cameraId;
     RValue result = Value_Undefined();
