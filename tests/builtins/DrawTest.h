@@ -18,6 +18,7 @@
 #include "gfx/VertexBatch.h"
 #include "gfx/ViewArea.h"
 #include "support/GfxTestEnv.h"
+#include "support/PixelCompare.h"
 #include "vm/BuiltinFunction.h"
 
 class DrawTest : public BuiltinTest {
@@ -49,23 +50,10 @@ protected:
     }
     // Every pixel of the surface against `expected` (0xAABBGGRR; kAnyPixel
     // where an edge may go either way); the first mismatch is reported.
-    static constexpr uint32_t kAnyPixel = 0x01020304u;
     void ExpectImage(int32_t s, int w, int h, const std::function<uint32_t(int, int)>& expected) {
         Graphics_FlushBatch();
         uint8_t* px = Surface_ReadPixels(s, 0, 0, w, h);
-        ASSERT_NE(px, nullptr);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const uint8_t* p = px + (static_cast<size_t>(y) * w + x) * 4;
-                uint32_t got = static_cast<uint32_t>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
-                uint32_t want = expected(x, y);
-                if (want != kAnyPixel && got != want) {
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << got << ", expected "
-                                  << want;
-                    Memory_Free(px);
-                    return;
-                }
-            }
-        Memory_Free(px);
+        ExpectPixels(px, w, h, false, expected);
+        if (px) Memory_Free(px);
     }
 };

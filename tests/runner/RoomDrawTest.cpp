@@ -25,6 +25,7 @@
 #include "runner/CommandLine.h"
 #include "runner/RoomDraw.h"
 #include "support/GfxTestEnv.h"
+#include "support/PixelCompare.h"
 #include "vm/BuiltinVariable.h"
 #include "vm/Code.h"
 #include "vm/Constants.h"
@@ -72,7 +73,7 @@ float ParticleDepthBelow(float below) {
 void ParticlesDraw(float depth) { s_Log.push_back("particles:" + std::to_string(static_cast<int>(depth))); }
 
 constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;  // script colours
-constexpr uint32_t kAny = 0x01020304u;
+constexpr uint32_t kAny = kAnyPixel;
 
 class RoomDraw : public ::testing::Test {
 protected:
@@ -154,24 +155,6 @@ protected:
         v.xport = px, v.yport = py, v.wport = pw, v.hport = ph;
         room.viewsEnabled = true;
         return v;
-    }
-    // Pixels 0xAABBGGRR (or only RGB), compared with `expected`; kAny
-    // where an edge may go either way. The first mismatch fails.
-    static void ExpectPixels(const uint8_t* px, int w, int h, bool rgbOnly,
-                             const std::function<uint32_t(int, int)>& expected) {
-        ASSERT_NE(px, nullptr);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const uint8_t* p = px + (static_cast<size_t>(y) * w + x) * 4;
-                uint32_t got = static_cast<uint32_t>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
-                uint32_t want = expected(x, y);
-                if (want == kAny) continue;
-                if (rgbOnly) got &= 0xFFFFFF, want &= 0xFFFFFF;
-                if (got != want) {
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << got << ", expected " << want;
-                    return;
-                }
-            }
     }
     // Whether (x, y) lies within `tol` of the border of [l, r) x [t, b).
     static bool NearEdge(int x, int y, int l, int t, int r, int b, int tol) {
