@@ -298,6 +298,12 @@ TEST_F(ShaderBuiltins, HandlesOutsideTheTableAreReported) {
     Call("shader_set", {Held(0)});
     Call("shader_set_uniform_f", {Held(99), Held(1)});
     Call("shader_set_uniform_f");
+    // More values than a register holds: the first four are written.
+    Call("shader_set_uniform_f", {Held(0), Held(1), Held(2), Held(3), Held(4), Held(5), Held(6)});
+    Call("shader_set_uniform_i", {Held(0), Held(1), Held(2), Held(3), Held(4), Held(5)});
+    Call("shader_set_uniform_i_array", {Held(0), Held()});
+    EXPECT_EQ(errors.Only(), "Illegal argument type");
+    errors.Clear();
     Call("shader_set_uniform_f_array", {Held(0), Held(1)});
     EXPECT_EQ(errors.Only(), "Illegal argument type");
     Call("shader_reset", {Held(0)});
