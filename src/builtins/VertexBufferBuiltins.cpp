@@ -4,6 +4,8 @@
 // switches in, which append in call order and skip the checks (but still
 // never touch memory outside a buffer).
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "builtins/BuiltinArgs.h"
@@ -14,6 +16,8 @@
 #include "gfx/Shader.h"
 #include "gfx/VertexBuffer.h"
 #include "gfx/VertexFormat.h"
+#include "io/Buffer.h"
+#include "io/BufferTable.h"
 #include "io/PlatformBuiltins.h"
 #include "vm/BuiltinFunction.h"
 
@@ -185,6 +189,57 @@ GFX_BUILTIN(F_VertexGetBufferSize) {
     Value_SetReal(result, static_cast<double>(b->capacity));
 }
 
+// The byte buffer and the format of the two copying built-ins, or null
+// after their report.
+bool CopySources(const char* name, int32_t argc, int32_t expected, const RValue* args, IBuffer** buffer,
+                 const VertexFormat** format) {
+    char message[160];
+    if (argc != expected) {
+        std::snprintf(message, sizeof message, "%s: Illegal argument count", name);
+    } else if (!(*buffer = Buffer_Get(Value_GetArgInt32(args, 0)))) {
+        std::snprintf(message, sizeof message, "%s: specified buffer doesn't exists", name);
+    } else if (!(*format = VertexFormat_Find(Value_GetArgInt32(args, 1)))) {
+        std::snprintf(message, sizeof message, "%s: specified vertex format doesn't exist", name);
+    } else {
+        return true;
+    }
+    Fatal(message);
+    return false;
+}
+
+GFX_BUILTIN(F_VertexCreateBufferFromBuffer) {
+    Value_SetReal(result, -1);
+    IBuffer* source = nullptr;
+    const VertexFormat* f = nullptr;
+    if (!CopySources("vertex_create_buffer_from_buffer", argc, 2, args, &source, &f)) return;
+    const uint32_t used = source->usedSize > 0 ? static_cast<uint32_t>(source->usedSize) : 0;
+    const int32_t count = f->stride > 0 ? static_cast<int32_t>(used / static_cast<uint32_t>(f->stride)) : 0;
+    int32_t id = VertexBuffer_CreateFilled(used > VERTEX_BUFFER_MIN_BYTES ? used : VERTEX_BUFFER_MIN_BYTES, f, used,
+                                           count);
+    if (used > 0) std::memcpy(VertexBuffer_Get(id)->data, source->data, used);
+    Value_SetReal(result, id);
+}
+
+GFX_BUILTIN(F_VertexCreateBufferFromBufferExt) {
+    Value_SetReal(result, -1);
+    IBuffer* source = nullptr;
+    const VertexFormat* f = nullptr;
+    const char* name = "vertex_create_buffer_from_buffer_ext";
+    if (!CopySources(name, argc, 4, args, &source, &f)) return;
+    const int32_t offset = Value_GetArgInt32(args, 2), count = Value_GetArgInt32(args, 3);
+    const int64_t bytes = static_cast<int64_t>(f->stride) * count;
+    if (count <= 0 || f->stride <= 0 || bytes > INT32_MAX) {
+        Fatal("vertex_create_buffer_from_buffer_ext: could not create vertex buffer");
+        return;
+    }
+    int32_t id = VertexBuffer_CreateFilled(static_cast<uint32_t>(bytes), f, static_cast<uint32_t>(bytes), count);
+    // The region copy wraps round a wrap buffer and clips at the end of any
+    // other; what it does not reach stays zero.
+    Buffer_CopyToMemory(VertexBuffer_Get(id)->data, static_cast<int32_t>(bytes), source->data, source->size, offset,
+                        static_cast<int32_t>(bytes), 0, false, source->Wraps());
+    Value_SetReal(result, id);
+}
+
 struct Switched {
     const char* name;
     BuiltinRoutine checked, release;
@@ -219,6 +274,8 @@ const GfxBuiltin kVertexBufferBuiltins[] = {
 const GfxBuiltin kVertexBufferQueries[] = {
     {"vertex_get_number", F_VertexGetNumber, 1, 0},
     {"vertex_get_buffer_size", F_VertexGetBufferSize, 1, 0},
+    {"vertex_create_buffer_from_buffer", F_VertexCreateBufferFromBuffer, 2, 0},
+    {"vertex_create_buffer_from_buffer_ext", F_VertexCreateBufferFromBufferExt, 4, 0},
 };
 
 }  // namespace

@@ -74,6 +74,16 @@ int32_t VertexBuffer_Create(uint32_t bytes) {
     return slot;
 }
 
+int32_t VertexBuffer_CreateFilled(uint32_t capacity, const VertexFormat* f, uint32_t used, int32_t vertexCount) {
+    int32_t id = VertexBuffer_Create(capacity);
+    VertexBuffer* b = s_Buffers[id];
+    b->contentFormat = f->id;
+    b->used = used;
+    b->vertexCount = vertexCount;
+    b->elementsPerVertex = f->elementCount;
+    return id;
+}
+
 VertexBuffer* VertexBuffer_Get(int32_t id) { return (id >= 0 && id < s_BufferSlots) ? s_Buffers[id] : nullptr; }
 
 void VertexBuffer_Delete(int32_t id) {

@@ -48,6 +48,10 @@ enum VertexSubmitResult : int {
 
 int32_t VertexBuffer_Create(uint32_t bytes);
 VertexBuffer* VertexBuffer_Get(int32_t id);
+// A buffer made to receive `used` bytes of vertices of a format from
+// elsewhere: ended, `vertexCount` vertices, its block zero-filled for the
+// caller to copy into.
+int32_t VertexBuffer_CreateFilled(uint32_t capacity, const VertexFormat* format, uint32_t used, int32_t vertexCount);
 // Frees the buffer's memory and device buffer and empties its slot.
 void VertexBuffer_Delete(int32_t id);
 void VertexBuffer_DeleteAll();

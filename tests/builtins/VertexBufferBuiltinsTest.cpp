@@ -7,6 +7,8 @@
 #include "gfx/Shader.h"
 #include "gfx/VertexBuffer.h"
 #include "gfx/VertexFormat.h"
+#include "io/Buffer.h"
+#include "io/BufferTable.h"
 
 namespace {
 
@@ -252,6 +254,48 @@ void main() {
     Call("surface_reset_target");
     Shader_FreeTable();
     ExpectImage(s, 8, 8, [](int x, int y) -> uint32_t { return x < 4 && y < 4 ? kOpaque | 0x0000FF : 0; });
+}
+
+TEST_F(VertexBufferBuiltins, ByteBuffersBecomeVertexBuffers) {
+    double fmt = Format({"vertex_format_add_position", "vertex_format_add_colour"});
+    // One triangle of 12-byte vertices (x, y, colour word) in a grow buffer
+    // and, rotated by one vertex, in a wrap buffer.
+    struct V {
+        float x, y;
+        uint32_t colour;
+    };
+    const V tri[3] = {{0, 0, 0xFF00FF00u}, {8, 0, 0xFF00FF00u}, {0, 8, 0xFF00FF00u}};
+    int32_t grow = Buffer_Create(36, BUFFER_GROW, 1);  // its used size is its size
+    Buffer_Get(grow)->WriteBytes(tri, sizeof tri, 1);
+    int32_t wrap = Buffer_Create(36, BUFFER_WRAP, 1);
+    Buffer_Get(wrap)->WriteBytes(&tri[1], 24, 1);
+    Buffer_Get(wrap)->WriteBytes(&tri[0], 12, 1);
+    Held whole = Call("vertex_create_buffer_from_buffer", {Held(grow), Held(fmt)});
+    EXPECT_EQ(Real("vertex_get_number", {whole}), 3);
+    EXPECT_EQ(Real("vertex_get_buffer_size", {whole}), 256);
+    // From offset 24 of the wrap buffer, three vertices run round its end.
+    Held part = Call("vertex_create_buffer_from_buffer_ext", {Held(wrap), Held(fmt), Held(24), Held(3)});
+    EXPECT_EQ(Real("vertex_get_number", {part}), 3);
+    for (const Held* b : {&whole, &part}) {
+        int32_t s = Target(10, 10);
+        Call("vertex_submit", {*b, Held(4), Held(-1)});
+        Call("surface_reset_target");
+        // Pixel centres with x + y below 8 are inside.
+        ExpectImage(s, 10, 10, [](int x, int y) -> uint32_t {
+            return x + y < 7 ? kOpaque | 0x00FF00 : x + y > 7 ? 0 : kAnyPixel;
+        });
+    }
+    EXPECT_TRUE(errors.Messages().empty());
+    Call("vertex_create_buffer_from_buffer", {Held(999), Held(fmt)});
+    EXPECT_EQ(errors.Only(), "vertex_create_buffer_from_buffer: specified buffer doesn't exists");
+    errors.Clear();
+    Call("vertex_create_buffer_from_buffer_ext", {Held(grow), Held(5), Held(0), Held(1)});
+    EXPECT_EQ(errors.Only(), "vertex_create_buffer_from_buffer_ext: specified vertex format doesn't exist");
+    errors.Clear();
+    Call("vertex_create_buffer_from_buffer_ext", {Held(grow), Held(fmt), Held(0), Held(-4)});
+    EXPECT_EQ(errors.Only(), "vertex_create_buffer_from_buffer_ext: could not create vertex buffer");
+    Buffer_Delete(grow);
+    Buffer_Delete(wrap);
 }
 
 TEST_F(VertexBufferBuiltins, ReleaseModeWritersStayInsideTheBuffer) {
