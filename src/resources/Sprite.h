@@ -102,6 +102,12 @@ public:
     void AddFrameFromBitmap(TBitmap* bitmap, bool removeBack, bool smooth, bool alphaFromFile);
     void Assign(const CSprite* source);
     bool ReadBackFrames();
+    // For a sprite drawing the data file's page items: reads its frames back
+    // and makes them its own (textures, entries, masks), each entry scaled
+    // like the item it replaces so that frames packed smaller on their page
+    // keep drawing at full size. False (nothing changed but the frames read
+    // so far) when the pages cannot be read.
+    bool OwnFramesFromPages();
     void Merge(const CSprite* source);
     void SetAlphaFromSprite(const CSprite* source);
 

@@ -4,6 +4,7 @@
 // textures, page items, bounding box and masks rebuilt in that order.
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "core/Console.h"
 #include "core/Memory.h"
@@ -181,6 +182,26 @@ void CSprite::Assign(const CSprite* source) {
     InitTextures();
     if (!source->entries || source->ownsEntries) CreateTexturePageEntries();
     BuildMasks();
+}
+
+bool CSprite::OwnFramesFromPages() {
+    if (!EntriesFromData() || !ReadBackFrames()) return false;
+    std::vector<TPageEntry> kept;
+    for (int32_t i = 0; i < entryArrayCount; ++i) kept.push_back(entries[i] ? *entries[i] : TPageEntry{});
+    FreeEntries();  // the data file's entries are dropped, not freed
+    InitTextures();
+    CreateTexturePageEntries();
+    for (int32_t i = 0; i < entryArrayCount && i < static_cast<int32_t>(kept.size()); ++i) {
+        int scale = kept[i].sourceWidth > 0 ? kept[i].targetWidth / kept[i].sourceWidth : 1;
+        if (scale < 1) scale = 1;
+        TPageEntry* e = entries[i];
+        e->targetWidth = static_cast<int16_t>(e->targetWidth * scale);
+        e->targetHeight = static_cast<int16_t>(e->targetHeight * scale);
+        e->boundingWidth = e->targetWidth;
+        e->boundingHeight = e->targetHeight;
+    }
+    BuildMasks();
+    return true;
 }
 
 bool CSprite::ReadBackFrames() {

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "core/Console.h"
 #include "core/Memory.h"
@@ -180,23 +179,10 @@ int32_t Sprite_Duplicate(int32_t index) {
     MapInsert(copy);
     CSprite* s = s_Sprites.sprites[copy];
     s->Assign(source);
-    if (s->kind == SPRITE_BITMAP && source->EntriesFromData() && s->bitmapCount > 0) {
-        // Frames packed smaller on their page keep drawing at full size.
-        std::vector<TPageEntry> kept;
-        for (int32_t i = 0; i < s->frameCount; ++i)
-            kept.push_back(source->entries[i] ? *source->entries[i] : TPageEntry{});
-        s->InitTextures();
-        s->CreateTexturePageEntries();
-        for (int32_t i = 0; i < s->bitmapCount && i < static_cast<int32_t>(kept.size()); ++i) {
-            int scale = kept[i].sourceWidth > 0 ? kept[i].targetWidth / kept[i].sourceWidth : 1;
-            if (scale < 1) scale = 1;
-            TPageEntry* e = s->entries[i];
-            e->targetWidth = static_cast<int16_t>(e->targetWidth * scale);
-            e->targetHeight = static_cast<int16_t>(e->targetHeight * scale);
-            e->boundingWidth = e->targetWidth;
-            e->boundingHeight = e->targetHeight;
-        }
-    }
+    // A copy of a sprite whose frames are items of the data file's pages
+    // takes its frames over as its own; without a device to read them from
+    // it keeps sharing the data file's entries.
+    if (s->kind == SPRITE_BITMAP && s->EntriesFromData()) s->OwnFramesFromPages();
     Record(copy);
     return copy;
 }

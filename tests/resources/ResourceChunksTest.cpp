@@ -4,6 +4,7 @@
 
 #include "builder/FormVerifier.h"
 #include "core/Memory.h"
+#include "gfx/CBitmap32.h"
 #include "gfx/PngWrite.h"
 #include "gfx/TextureRegistry.h"
 #include "resources/Background.h"
@@ -15,8 +16,10 @@
 #include "resources/SpriteTable.h"
 #include "runner/ChunkDispatch.h"
 #include "runner/DataFile.h"
-#include "runner/GameHeader.h"
 #include "runner/Fixtures.h"
+#include "runner/GameHeader.h"
+#include "runner/TextureChunks.h"
+#include "support/GfxTestEnv.h"
 #include "vm/CollisionMask.h"
 #include "vm/Services.h"
 
@@ -81,7 +84,8 @@ GameDescription Resources(uint32_t major) {
 }
 
 struct Loaded {
-    explicit Loaded(uint32_t major) : f(Fixture_Build(Resources(major))) {
+    explicit Loaded(uint32_t major) : Loaded(Resources(major)) {}
+    explicit Loaded(const GameDescription& d) : f(Fixture_Build(d)) {
         Resources_InstallChunkReaders(Chunk_SetReader, [] { return g_GameHeader.Version2(); });
         saved = g_GameData;
         g_GameData = f.image;
@@ -165,4 +169,59 @@ TEST(ResourceChunks, TheBuilderRefusesItemsThatDoNotExist) {
     d = Resources(1);
     d.sprites[0].masks[0].pop_back();
     EXPECT_THROW(Builder_Build(d), BuildError);
+}
+
+TEST(ResourceChunks, ADuplicateOfADataFileSpriteOwnsFramesReadBackFromItsPage) {
+    if (!GfxTest_HasGL()) GTEST_SKIP() << "no OpenGL context: the page cannot be read back";
+    TextureChunks_Install();
+    // An 8 x 8 page whose pixels are all different (red = 1 + the pixel's
+    // number). Frame 0 is the 3 x 2 block at (2, 1) trimmed out of a 6 x 5
+    // frame at (1, 2); frame 1 is the 2 x 2 block at (0, 4) stored at half
+    // size (drawn 4 x 4).
+    GameDescription d;
+    d.rooms.resize(1);
+    d.rooms[0].name = "r";
+    std::vector<uint32_t> px(64);
+    for (int i = 0; i < 64; ++i) px[i] = 0xFF000000u | static_cast<uint32_t>(i + 1);
+    uint32_t size = 0;
+    uint8_t* png = PNG_Encode(reinterpret_cast<uint8_t*>(px.data()), 8, 8, &size);
+    d.texturePages.push_back({std::vector<uint8_t>(png, png + size), 0, 0});
+    Memory_Free(png);
+    d.pageItems.push_back({2, 1, 3, 2, 1, 2, 3, 2, 6, 5, 0});
+    d.pageItems.push_back({0, 4, 2, 2, 0, 0, 4, 4, 4, 4, 0});
+    SpriteDesc s;
+    s.name = "spr_trimmed";
+    s.width = 6;
+    s.height = 5;
+    s.frames = {0, 1};
+    d.sprites.push_back(s);
+    Loaded l(d);
+
+    const int32_t copy = Sprite_Duplicate(0);
+    ASSERT_GE(copy, 0);
+    CSprite* c = Sprite_GetByIndex(copy);
+    ASSERT_EQ(c->bitmapCount, 2);
+    EXPECT_EQ(c->ownsEntries, 1);
+    auto red = [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>(y * 8 + x + 1) << 16; };
+    const CBitmap32* f0 = c->bitmaps[0];
+    ASSERT_EQ(f0->width, 6);
+    ASSERT_EQ(f0->height, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const bool inside = x >= 1 && x < 4 && y >= 2 && y < 4;
+            EXPECT_EQ(f0->pixels[y * 6 + x], inside ? red(x + 1, y - 1) : 0u) << x << "," << y;
+        }
+    const CBitmap32* f1 = c->bitmaps[1];
+    ASSERT_EQ(f1->width, 2);
+    EXPECT_EQ(f1->pixels[3], red(1, 5));
+    // Own entries covering each bitmap, the half-size frame scaled back up.
+    EXPECT_EQ(c->entries[0]->targetWidth, 6);
+    EXPECT_EQ(c->entries[1]->sourceWidth, 2);
+    EXPECT_EQ(c->entries[1]->targetWidth, 4);
+    EXPECT_EQ(c->entries[1]->boundingHeight, 4);
+    EXPECT_NE(c->entries[0]->texture, Sprite_GetByIndex(0)->entries[0]->texture);
+    // The original still draws its page items.
+    EXPECT_TRUE(Sprite_GetByIndex(0)->EntriesFromData());
+    EXPECT_EQ(Sprite_GetByIndex(0)->bitmapCount, 0);
+    Texture_Free(Texture_GetPageTexture(0));
 }
