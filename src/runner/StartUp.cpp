@@ -12,6 +12,7 @@
 #include "core/Time.h"
 #include "gfx/Graphics.h"
 #include "gfx/Primitives.h"
+#include "gfx/TextureRegistry.h"
 #include "gfx/ViewArea.h"
 #include "gfx/Window.h"
 #include "io/BufferTable.h"
@@ -249,8 +250,14 @@ void Runner_Shutdown() {
     DS_DestroyAll();
     MotionGrid_FreeAll();
     Object_FreeTable();
+    // The resources go while the data image and the device they point into
+    // still exist.
+    Sprite_FreeTable();
+    Background_FreeTable();
+    Texture_Shutdown();
     Script_FreeTable();
     Builtin_FreeVariables();
+    Font_FreeTable();
     Options_SetDefaults();
     Language_Free();
     Runner_FreeGameData();
