@@ -56,8 +56,8 @@ void SaveRect(const char* name, int x, int y, int w, int h) {
 uint32_t PixelAt(const RValue* a, int32_t argc) {
     int wx, wy;
     View_RoomToWindow(g_RunState.currentView, ArgFloat(a, argc, 0), ArgFloat(a, argc, 1), &wx, &wy);
-    uint32_t p = Graphics_GetPixel(wx, wy);
-    return (p & 0xFF00FF00u) | ((p & 0xFF) << 16) | ((p >> 16) & 0xFF);
+    // Already in script order (0xAABBGGRR).
+    return Graphics_GetPixel(wx, wy);
 }
 
 GFX_BUILTIN(F_DisplayGetWidth) { Real(result, Display_GetWidth()); }
