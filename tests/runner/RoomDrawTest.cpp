@@ -19,11 +19,14 @@
 #include "gfx/Surface.h"
 #include "gfx/VertexBatch.h"
 #include "gfx/ViewArea.h"
+#include "io/InputState.h"
 #include "io/IoHooks.h"
 #include "io/PlatformBuiltins.h"
 #include "runner/AppSurface.h"
 #include "runner/CommandLine.h"
 #include "runner/RoomDraw.h"
+#include "resources/Sprite.h"
+#include "resources/SpriteTable.h"
 #include "support/GfxTestEnv.h"
 #include "support/PixelCompare.h"
 #include "vm/BuiltinVariable.h"
@@ -412,6 +415,40 @@ TEST_F(RoomDraw, AnUnbalancedSurfaceStackEndsTheFrameBeforeTheGui) {
     ASSERT_NE(g_GameGlobals.errorLast, nullptr);
     EXPECT_TRUE(g_GameGlobals.errorOccurred);
     EXPECT_NE(std::string(g_GameGlobals.errorLast->text).find("Unbalanced surface stack"), std::string::npos);
+}
+
+TEST_F(RoomDraw, AViewWithItsOwnSurfaceDrawsThereAndTheCursorOverAll) {
+    REQUIRE_GFX_GL();
+    g_AppSurface.width = 64;
+    g_AppSurface.height = 64;
+    const int32_t own = Surface_Create(16, 16, -1);
+    RoomView& v = View(0, 0, 0, 16, 16, 0, 0, 64, 64);
+    v.surfaceId = own;
+    room.showColour = true;
+    room.colour = static_cast<int32_t>(kGreen);
+    // A 4 x 4 red cursor at the mouse's window position (20, 30).
+    std::vector<uint32_t> red(16, 0xFFFF0000u);
+    const int32_t cursor = Sprite_AddNew();
+    ASSERT_TRUE(Sprite_GetByIndex(cursor)->CreateFromPixels(red.data(), 4, 4, 1, false, false, false, 0, 0, true));
+    g_GameGlobals.cursorSprite = cursor;
+    g_InputStep.mouseX[0] = 20;
+    g_InputStep.mouseY[0] = 30;
+    Draw_Clear(0xFF000000u);
+    Room_DrawAll();
+    Graphics_FlushBatch();
+    g_GameGlobals.cursorSprite = -1;
+
+    // The view's room colour went to its own surface, not to the port.
+    uint8_t* px = Surface_ReadPixels(own, 0, 0, 16, 16);
+    ExpectPixels(px, 16, 16, false, [](int, int) -> uint32_t { return 0xFF000000u | kGreen; });
+    Memory_Free(px);
+    int w = 0, h = 0;
+    uint8_t* win = Graphics_ReadWindowPixels(&w, &h);
+    ExpectPixels(win, w, h, true, [](int x, int y) -> uint32_t {
+        return Inside(x, y, 20, 30, 24, 34) ? kRed : 0;
+    });
+    Memory_Free(win);
+    Sprite_Delete(cursor);
 }
 
 }  // namespace
