@@ -28,8 +28,9 @@ void ResultBytes(RValue* result, const char* begin, size_t n) {
 
 // The character at a 0-based index (clamped below at 0): its bytes, or an
 // empty range past the end.
-void CharAt(const char* text, int32_t index, const char** begin, const char** end) {
-    *begin = String_Utf8Skip(text, index < 0 ? 0 : index);
+// `position` counts characters from 1.
+void CharAt(const char* text, int32_t position, const char** begin, const char** end) {
+    *begin = String_Utf8Skip(text, position <= 0 ? 0 : position - 1);
     *end = *begin;
     if (**begin) String_DecodeUtf8Char(end);
 }
@@ -83,14 +84,14 @@ STRING_BUILTIN(F_StringCopy) {
 STRING_BUILTIN(F_StringCharAt) {
     const ArgText s(args, argc, 0);
     const char *begin, *end;
-    CharAt(s.Get(), ArgInt(args, argc, 1) - 1, &begin, &end);
+    CharAt(s.Get(), ArgInt(args, argc, 1), &begin, &end);
     ResultBytes(result, begin, size_t(end - begin));
 }
 
 STRING_BUILTIN(F_StringOrdAt) {
     const ArgText s(args, argc, 0);
     const char *begin, *end;
-    CharAt(s.Get(), ArgInt(args, argc, 1) - 1, &begin, &end);
+    CharAt(s.Get(), ArgInt(args, argc, 1), &begin, &end);
     Result_Real(result, begin == end ? -1 : String_DecodeUtf8Char(&begin));
 }
 

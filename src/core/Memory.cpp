@@ -208,7 +208,7 @@ void* NewHeapBlock(uint32_t size) {
     h[1] = HEAP_MARK_1;
     h[2] = HEAP_MARK_2;
     h[3] = 0;
-    s_HeapTotal += int32_t(size);
+    s_HeapTotal = int32_t(uint32_t(s_HeapTotal) + uint32_t(size));
     return h + 4;
 }
 
@@ -220,7 +220,7 @@ void* GrowHeapBlock(void* p, uint32_t capacity, uint32_t size) {
     auto* h = static_cast<uint32_t*>(Memory_CrtRealloc(static_cast<unsigned char*>(p) - HEAP_HEADER,
                                                        size_t(size) + HEAP_HEADER));
     h[0] = size;
-    s_HeapTotal += int32_t(size - capacity);
+    s_HeapTotal = int32_t(uint32_t(s_HeapTotal) + uint32_t(size - capacity));
     auto* bytes = reinterpret_cast<unsigned char*>(h + 4);
     std::memset(bytes + capacity, 0, size - capacity);
     return bytes;
@@ -391,7 +391,7 @@ inline void FreeLocked(void* p) {
     CBucketBase* pool = FindPoolLocked(p);
     if (pool && pool->Free(p)) return;
     if (HasHeapMarks(p)) {
-        s_HeapTotal -= int32_t(HeapBlockSize(p));
+        s_HeapTotal = int32_t(uint32_t(s_HeapTotal) - uint32_t(HeapBlockSize(p)));
         std::free(static_cast<unsigned char*>(p) - HEAP_HEADER);
         return;
     }

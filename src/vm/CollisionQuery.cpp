@@ -377,9 +377,9 @@ void Instance_MoveTowardsPoint(CInstance* self, float x, float y, float speed) {
 namespace {
 
 int32_t StepCount(float maxDistance) {
-    if (maxDistance <= 0) return 1000;
+    if (!(maxDistance > 0)) return 1000;  // none given (or NaN)
     const double r = std::nearbyint(double(maxDistance));
-    return r > 1e9 ? 1000000000 : static_cast<int32_t>(r);
+    return !(r <= 1e9) ? 1000000000 : static_cast<int32_t>(r);
 }
 
 }  // namespace
@@ -391,6 +391,7 @@ void Instance_MoveContact(CInstance* self, float direction, float maxDistance, b
     const int32_t count = StepCount(maxDistance);
     for (int32_t i = 1; i <= count; ++i) {
         const float nx = self->x + dx, ny = self->y + dy;
+        if (nx == self->x && ny == self->y) return;  // too far out for a step to move it
         if (!Free(self, nx, ny, all)) return;
         self->SetPosition(nx, ny);
     }
@@ -400,8 +401,11 @@ bool Instance_MoveOutside(CInstance* self, float direction, float maxDistance, b
     const float a = Radians(direction);
     const float dx = std::cos(a), dy = -std::sin(a);
     const int32_t count = StepCount(maxDistance);
-    for (int32_t i = 0; i < count && !Free(self, self->x, self->y, all); ++i)
-        self->SetPosition(self->x + dx, self->y + dy);
+    for (int32_t i = 0; i < count && !Free(self, self->x, self->y, all); ++i) {
+        const float nx = self->x + dx, ny = self->y + dy;
+        if (nx == self->x && ny == self->y) break;  // too far out for a step to move it
+        self->SetPosition(nx, ny);
+    }
     return Free(self, self->x, self->y, all);
 }
 

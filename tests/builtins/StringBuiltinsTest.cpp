@@ -46,6 +46,8 @@ TEST_F(StringBuiltins, PositionsCountFromOneAndClamp) {
     EXPECT_EQ(S("string_copy", "hello", 2, -1).Text(), "");
     EXPECT_EQ(S("string_char_at", "abc", 0).Text(), "a");
     EXPECT_EQ(S("string_char_at", "abc", 4).Text(), "");
+    EXPECT_EQ(S("string_char_at", "abc", double(INT32_MIN)).Text(), "a");
+    EXPECT_EQ(S("string_ord_at", "abc", double(INT32_MIN)).Real(), 97);
     EXPECT_EQ(S("string_char_at", (std::string("a") + kEuro).c_str(), 2).Text(), kEuro);
     EXPECT_EQ(S("string_ord_at", "abc", 4).Real(), -1);
     EXPECT_EQ(S("string_byte_at", "abc", 10).Real(), 99);

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <algorithm>
 #include <random>
 #include <set>
@@ -138,6 +139,12 @@ TEST_F(QueryTest, Moves) {
     self->SetPosition(0, 200);
     Instance_MoveContact(self, 90, 0, false);  // no limit given: at most 1000 pixels
     EXPECT_FLOAT_EQ(self->y, -800);
+    self->SetPosition(0, 200);
+    Instance_MoveContact(self, 90, NAN, false);  // no usable limit: as if none were given
+    EXPECT_FLOAT_EQ(self->y, -800);
+    self->SetPosition(1e9f, 0);  // so far out that a one-pixel step no longer moves it
+    Instance_MoveContact(self, 180, INFINITY, false);
+    EXPECT_EQ(self->x, 1e9f);
     self->SetPosition(95, 0);
     EXPECT_TRUE(Instance_MoveOutside(self, 180, 100, true));
     EXPECT_EQ(self->x, 84);
