@@ -85,6 +85,10 @@ void VARI_Load(const DataImage& image, uint32_t body, uint32_t length, uint32_t 
         const char* name = r.StringField(at, "variable name");
         const int32_t scope = r.I32(at + 4, "variable scope");
         const int32_t varId = r.I32(at + 8, "variable id");
+        // A variable's id is its slot in the name lists, which grow to hold
+        // it: an id no file of this size could need is damage.
+        if (varId >= 0 && static_cast<uint32_t>(varId) > image.size / 4)
+            r.Fail(at + 8, "variable id " + std::to_string(varId) + " larger than the file");
         int32_t id;
         if (varId == SCOPE_ANY && name && !std::strcmp(name, "arguments"))
             id = Variable_Register(name, SCOPE_INSTANCE, ARGUMENTS_INDEX);

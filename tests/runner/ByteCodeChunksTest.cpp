@@ -89,3 +89,33 @@ TEST(ByteCodeChunks, OldOpcodesAreRenumbered) {
     EXPECT_EQ(file.U32(at + 8), 0x01000000u);
     EXPECT_EQ(file.U32(at + 16), 0xE5000000u);
 }
+
+TEST(ByteCodeChunks, VariableIdsBeyondTheFileAreRefused) {
+    // A format-15 chunk: the head {globals, instances, locals}, one entry
+    // {name, scope, id, no references} and the zero name that ends it.
+    for (const uint32_t id : {3u, 0x7FFFFFF0u}) {
+        RawFile f;
+        f.Begin("STRG");
+        const uint32_t name = f.String("score");
+        f.End();
+        const uint32_t body = f.Begin("VARI");
+        f.U32(4);
+        f.U32(2);
+        f.U32(0);
+        f.U32(name);
+        f.U32(static_cast<uint32_t>(-5));  // global
+        f.U32(id);
+        f.U32(0);
+        f.U32(0);
+        f.U32(0);
+        f.Zeros(8);
+        f.End();
+        FixtureImage file(f.Finish());
+        if (id == 3u) {
+            VARI_Load(file.image, body, 44, 16);
+            EXPECT_EQ(Variable_FindGlobalSlot("score"), 3);
+        } else {
+            EXPECT_THROW(VARI_Load(file.image, body, 44, 16), DataFileError);
+        }
+    }
+}
