@@ -8,6 +8,9 @@
 #include "runner/Language.h"
 #include "runner/ObjectChunk.h"
 #include "runner/Options.h"
+#include "runner/RoomClass.h"
+#include "runner/RoomTable.h"
+#include "vm/Room.h"
 #include "vm/Object.h"
 
 namespace {
@@ -233,4 +236,116 @@ TEST(HandMadeFixture, DamagedEventCountsFailAtOnce) {
             EXPECT_THROW(Object_LoadChunk(file.image, body, 0), DataFileError) << kindCount << " " << count;
             Object_ResetTable();
         }
+}
+
+TEST(HandMadeFixture, RoomsReadAsTheLayoutSays) {
+    // Format version 16, room format 2: a 92-byte record with a background,
+    // a view, one instance and one tile, and an empty slot at index 1.
+    RawFile f;
+    f.Begin("STRG");
+    f.U32(0);
+    const uint32_t name = f.String("Hall"), caption = f.String("The hall");
+    f.End();
+    const uint32_t body = f.Begin("ROOM");
+    f.U32(2);
+    const uint32_t slots = f.Here();
+    f.Zeros(8);
+    auto list = [&](std::initializer_list<uint32_t> entries) {
+        const uint32_t at = f.Here();
+        f.U32(static_cast<uint32_t>(entries.size()));
+        for (uint32_t e : entries) f.U32(e);
+        return at;
+    };
+    const uint32_t background = f.Here();
+    for (uint32_t w : {1u, 0u, 4u, 10u, 20u, 1u, 0u, static_cast<uint32_t>(-2), 3u, 0u}) f.U32(w);
+    const uint32_t view = f.Here();
+    for (uint32_t w : {1u, 8u, 16u, 320u, 240u, 0u, 0u, 640u, 480u, 32u, 24u, static_cast<uint32_t>(-1), 5u, 0u})
+        f.U32(w);
+    const uint32_t instance = f.Here();
+    f.U32(100);
+    f.U32(200);
+    f.U32(0);
+    f.U32(100007);
+    f.U32(static_cast<uint32_t>(-1));
+    f.F32(2.0f);
+    f.F32(0.5f);
+    f.U32(0x80FF0000);
+    f.F32(90.0f);
+    f.U32(static_cast<uint32_t>(-1));
+    const uint32_t tile = f.Here();
+    for (uint32_t w : {64u, 32u, 2u, 0u, 16u, 16u, 16u, 1000u, 10000005u}) f.U32(w);
+    f.F32(1.0f);
+    f.F32(1.0f);
+    f.U32(0xFF00FF00);
+    const uint32_t backgrounds = list({background}), views = list({view}), instances = list({instance}),
+                   tiles = list({tile}), layers = list({});
+
+    const uint32_t record = f.Here();
+    f.U32(name);
+    f.U32(caption);
+    f.U32(800);
+    f.U32(600);
+    f.U32(30);
+    f.U32(1);
+    f.U32(0x336699);
+    f.U32(1);
+    f.U32(static_cast<uint32_t>(-1));
+    f.U32(1 | 2 << 16);  // views enabled; room format 2
+    f.U32(backgrounds);
+    f.U32(views);
+    f.U32(instances);
+    f.U32(tiles);
+    f.U32(1);  // physics
+    f.Zeros(16);
+    f.F32(0.0f);
+    f.F32(9.5f);
+    f.F32(0.1f);
+    f.U32(layers);
+    f.Put(slots, record);
+    f.End();
+    FixtureImage file(f.Finish());
+
+    g_GameHeader.formatVersion = 16;
+    Room_ResetTables();
+    ASSERT_TRUE(Room_LoadChunk(file.image, body, 0));
+    EXPECT_EQ(Room_GetCount(), 2);
+    EXPECT_FALSE(Room_Exists(1));
+    EXPECT_STREQ(Room_GetName(1), "<undefined>");
+    const CRoom* r = Room_GetByIndex(0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_STREQ(Room_GetName(0), "Hall");
+    EXPECT_STREQ(r->caption, "The hall");
+    EXPECT_EQ(r->width, 800);
+    EXPECT_EQ(r->height, 600);
+    EXPECT_EQ(r->speed, 30);
+    EXPECT_TRUE(r->persistent);
+    EXPECT_EQ(r->colour, 0x336699);
+    EXPECT_TRUE(r->showColour);
+    EXPECT_TRUE(r->viewsEnabled);
+    EXPECT_TRUE(r->clearDisplay);
+    EXPECT_EQ(r->creationCode, nullptr);
+    EXPECT_TRUE(r->backgrounds[0].visible);
+    EXPECT_EQ(r->backgrounds[0].index, 4);
+    EXPECT_FLOAT_EQ(r->backgrounds[0].y, 20.0f);
+    EXPECT_TRUE(r->backgrounds[0].htiled);
+    EXPECT_FLOAT_EQ(r->backgrounds[0].hspeed, -2.0f);
+    EXPECT_FALSE(r->backgrounds[1].visible);
+    EXPECT_TRUE(r->views[0].visible);
+    EXPECT_FLOAT_EQ(r->views[0].wview, 320.0f);
+    EXPECT_EQ(r->views[0].hport, 480);
+    EXPECT_EQ(r->views[0].hborder, 32);
+    EXPECT_EQ(r->views[0].hspeed, -1);
+    EXPECT_EQ(r->views[0].object, 0);
+    EXPECT_TRUE(r->physicsEnabled);
+    EXPECT_EQ(r->physicsGravityY, 9);
+    EXPECT_FLOAT_EQ(r->physicsScale, 0.1f);
+    ASSERT_NE(r->storedInstances, nullptr);
+    ASSERT_EQ(r->storedInstances->count, 1);
+    EXPECT_EQ(RoomEntry_I32(r->storedInstances->entries[0], 0), 100);
+    EXPECT_EQ(RoomEntry_I32(r->storedInstances->entries[0], 12), 100007);
+    EXPECT_FLOAT_EQ(RoomEntry_F32(r->storedInstances->entries[0], 32), 90.0f);
+    ASSERT_NE(r->storedTiles, nullptr);
+    ASSERT_EQ(r->storedTiles->count, 1);
+    EXPECT_EQ(RoomEntry_I32(r->storedTiles->entries[0], 32), 10000005);
+    Room_ResetTables();
 }
