@@ -53,114 +53,23 @@ struct Encoded {
     const uint8_t* Bytes() const { return text ? text : bytes; }
 };
 
-template <typename T>
-void Put(Encoded* e, T v) {
-    std::memcpy(e->bytes, &v, sizeof(T));
-    e->length = sizeof(T);
-}
-
 // Encodes the value as the type; false for f16, unknown types and a missing
 // text. Fill reads 16- and 32-bit unsigned items as signed integers.
 bool Encode(int32_t type, RValue* value, const ArgText* text, Encoded* e, bool fillRules) {
-    switch (type) {
-        case BUFFER_U8:
-        case BUFFER_S8:
-            Put(e, uint8_t(Value_GetArgInt32(value, 0)));
-            return true;
-        case BUFFER_U16:
-            Put(e,
-                uint16_t(fillRules ? uint32_t(Value_GetArgInt32(value, 0)) : Value_GetArgUInt32(value, 0)));
-            return true;
-        case BUFFER_S16:
-            Put(e, uint16_t(Value_GetArgInt32(value, 0)));
-            return true;
-        case BUFFER_U32:
-            Put(e, fillRules ? uint32_t(Value_GetArgInt32(value, 0)) : Value_GetArgUInt32(value, 0));
-            return true;
-        case BUFFER_S32:
-            Put(e, Value_GetArgInt32(value, 0));
-            return true;
-        case BUFFER_F32:
-            Put(e, Value_GetArgFloat(value, 0));
-            return true;
-        case BUFFER_F64:
-            Put(e, Value_GetArgReal(value, 0));
-            return true;
-        case BUFFER_BOOL:
-            Put(e, uint8_t(Value_GetArgBool(value, 0) ? 1 : 0));
-            return true;
-        case BUFFER_U64:
-            Put(e, Value_GetArgInt64(value, 0));
-            return true;
-        case BUFFER_STRING:
-        case BUFFER_TEXT:
-            if (!text->get()) return false;
-            e->text = reinterpret_cast<const uint8_t*>(text->get());
-            e->length = int32_t(std::strlen(text->get())) + (type == BUFFER_STRING ? 1 : 0);
-            return true;
-        default:
-            return false;
+    if (type == BUFFER_STRING || type == BUFFER_TEXT) {
+        if (!text->get()) return false;
+        e->text = reinterpret_cast<const uint8_t*>(text->get());
+        e->length = int32_t(std::strlen(text->get())) + (type == BUFFER_STRING ? 1 : 0);
+        return true;
     }
+    e->length = Buffer_SizeOf(type);
+    if (e->length == 0 || type == BUFFER_F16) return false;
+    BufferItem::Encode(type, value, e->bytes, fillRules);
+    return true;
 }
 
 bool IsText(int32_t type) {
     return type == BUFFER_STRING || type == BUFFER_TEXT;
-}
-
-// The script value of a fixed-size item read from `bytes`.
-void Decode(int32_t type, const uint8_t* bytes, RValue* out) {
-    auto get = [&](auto v) {
-        std::memcpy(&v, bytes, sizeof v);
-        return v;
-    };
-    auto setInt32 = [&](int32_t v) {
-        Value_Release(out);
-        out->i64 = 0;
-        out->i32 = v;
-        out->flags = 0;
-        out->kind = VALUE_INT32;
-    };
-    auto setInt64 = [&](int64_t v) {
-        Value_Release(out);
-        out->i64 = v;
-        out->flags = 0;
-        out->kind = VALUE_INT64;
-    };
-    switch (type) {
-        case BUFFER_U8:
-            setInt32(get(uint8_t()));
-            break;
-        case BUFFER_S8:
-            setInt32(get(int8_t()));
-            break;
-        case BUFFER_U16:
-            setInt32(get(uint16_t()));
-            break;
-        case BUFFER_S16:
-            setInt32(get(int16_t()));
-            break;
-        case BUFFER_S32:
-            setInt32(get(int32_t()));
-            break;
-        case BUFFER_BOOL:
-            setInt32(get(uint8_t()));
-            break;
-        case BUFFER_U32:
-            setInt64(get(uint32_t()));
-            break;
-        case BUFFER_U64:
-            setInt64(get(int64_t()));
-            break;
-        case BUFFER_F32:
-            Value_SetReal(out, get(float()));
-            break;
-        case BUFFER_F64:
-            Value_SetReal(out, get(double()));
-            break;
-        default:
-            Value_SetReal(out, 0);
-            break;
-    }
 }
 
 // A new string value of `n` bytes (stopping at a zero byte).
@@ -194,28 +103,6 @@ void GetWrapped(const uint8_t* data, int32_t size, int64_t at, uint8_t* bytes, i
 }
 
 }  // namespace
-
-int32_t Buffer_SizeOf(int32_t type) {
-    switch (type) {
-        case BUFFER_U8:
-        case BUFFER_S8:
-        case BUFFER_BOOL:
-            return 1;
-        case BUFFER_U16:
-        case BUFFER_S16:
-        case BUFFER_F16:
-            return 2;
-        case BUFFER_U32:
-        case BUFFER_S32:
-        case BUFFER_F32:
-            return 4;
-        case BUFFER_F64:
-        case BUFFER_U64:
-            return 8;
-        default:
-            return 0;
-    }
-}
 
 int32_t Buffer_NormaliseAlignment(int32_t alignment) {
     int32_t low = alignment & 0x1FF;
@@ -279,7 +166,7 @@ void IBuffer::NoteWritten(int64_t end) {
     usedSize = int32_t(std::min<int64_t>(std::max<int64_t>(usedSize, end), size));
 }
 
-int32_t IBuffer::Write(int32_t itemType, RValue* value) {
+int32_t IBuffer::WriteItem(int32_t itemType, RValue* value) {
     AlignPosition();
     if (position >= size && (!Grows() || size > INT32_MAX / 2)) return -2;
 
@@ -315,7 +202,7 @@ int32_t IBuffer::Write(int32_t itemType, RValue* value) {
     return 0;
 }
 
-int32_t IBuffer::Read(int32_t itemType, RValue* out) {
+int32_t IBuffer::ReadItem(int32_t itemType, RValue* out) {
     Value_SetReal(out, 0);
     AlignPosition();
     if (position >= size) {
@@ -351,7 +238,7 @@ int32_t IBuffer::Read(int32_t itemType, RValue* out) {
     if (Wraps()) WrapForward(&p);
     position = int32_t(p);
     if (itemType == BUFFER_F16) return -1;
-    Decode(itemType, bytes, out);
+    BufferItem::Decode(itemType, bytes, out);
     return 0;
 }
 
@@ -400,7 +287,7 @@ void IBuffer::Peek(int32_t offset, int32_t itemType, RValue* out) {
         return;
     uint8_t bytes[8];
     GetWrapped(data, size, at, bytes, n);
-    Decode(itemType, bytes, out);
+    BufferItem::Decode(itemType, bytes, out);
 }
 
 void IBuffer::Poke(int32_t offset, int32_t itemType, RValue* value) {

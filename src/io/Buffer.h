@@ -13,9 +13,13 @@
 // whatever the position, offsets and counts it is given.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
+#include "core/NumberCast.h"
 #include "core/RValue.h"
+#include "core/ValueArgs.h"
 
 enum BufferType : int32_t {
     BUFFER_FIXED = 0,
@@ -46,10 +50,171 @@ enum BufferSeek : int32_t { BUFFER_SEEK_START = 0, BUFFER_SEEK_RELATIVE = 1, BUF
 
 // Bytes of one item of the type (buffer_sizeof); 0 for strings, text and
 // unknown codes.
-int32_t Buffer_SizeOf(int32_t type);
+inline int32_t Buffer_SizeOf(int32_t type) {
+    switch (type) {
+        case BUFFER_U8:
+        case BUFFER_S8:
+        case BUFFER_BOOL:
+            return 1;
+        case BUFFER_U16:
+        case BUFFER_S16:
+        case BUFFER_F16:
+            return 2;
+        case BUFFER_U32:
+        case BUFFER_S32:
+        case BUFFER_F32:
+            return 4;
+        case BUFFER_F64:
+        case BUFFER_U64:
+            return 8;
+        default:
+            return 0;
+    }
+}
 // The alignment a buffer gets for a requested one: the smallest power of two
 // at or above the low nine bits (1 to 512 as asked; 1024 gives 1).
 int32_t Buffer_NormaliseAlignment(int32_t alignment);
+
+// Item conversions. The kinds scripts write most (real, int32, int64) are
+// converted here; every other kind goes through the argument getters, which
+// read strings as numbers and refuse what is no number.
+namespace BufferItem {
+
+inline int32_t ToInt32(const RValue* v) {
+    const uint32_t kind = Value_Kind(v);
+    if (kind == VALUE_REAL) return std::isfinite(v->real) ? Number_TruncToInt32(v->real) : 0;
+    if (kind == VALUE_INT32) return v->i32;
+    if (kind == VALUE_INT64) return int32_t(v->i64);
+    return Value_GetArgInt32(v, 0);
+}
+
+inline int64_t ToInt64(const RValue* v) {
+    const uint32_t kind = Value_Kind(v);
+    if (kind == VALUE_REAL) return std::isfinite(v->real) ? Number_TruncToInt64(v->real) : 0;
+    if (kind == VALUE_INT32) return v->i32;
+    if (kind == VALUE_INT64) return v->i64;
+    return Value_GetArgInt64(v, 0);
+}
+
+inline uint32_t ToUInt32(const RValue* v) {
+    const uint32_t kind = Value_Kind(v);
+    if (kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64) return uint32_t(ToInt64(v));
+    return Value_GetArgUInt32(v, 0);
+}
+
+inline double ToReal(const RValue* v) {
+    const uint32_t kind = Value_Kind(v);
+    if (kind == VALUE_REAL) return std::isfinite(v->real) ? v->real : 0.0;
+    if (kind == VALUE_INT32) return v->i32;
+    if (kind == VALUE_INT64) return double(v->i64);
+    return Value_GetArgReal(v, 0);
+}
+
+inline float ToFloat(const RValue* v) {
+    const uint32_t kind = Value_Kind(v);
+    if (kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64) return float(ToReal(v));
+    return Value_GetArgFloat(v, 0);
+}
+
+template <typename T>
+inline void Store(uint8_t* at, T v) {
+    std::memcpy(at, &v, sizeof(T));
+}
+
+// Stores the value as a fixed-size item (any type of nonzero size but f16)
+// at `at`. Fill reads 16- and 32-bit unsigned items as signed integers.
+inline void Encode(int32_t type, const RValue* value, uint8_t* at, bool fillRules) {
+    switch (type) {
+        case BUFFER_U8:
+        case BUFFER_S8:
+            Store(at, uint8_t(ToInt32(value)));
+            break;
+        case BUFFER_U16:
+            Store(at, uint16_t(fillRules ? uint32_t(ToInt32(value)) : ToUInt32(value)));
+            break;
+        case BUFFER_S16:
+            Store(at, uint16_t(ToInt32(value)));
+            break;
+        case BUFFER_U32:
+            Store(at, fillRules ? uint32_t(ToInt32(value)) : ToUInt32(value));
+            break;
+        case BUFFER_S32:
+            Store(at, ToInt32(value));
+            break;
+        case BUFFER_F32:
+            Store(at, ToFloat(value));
+            break;
+        case BUFFER_F64:
+            Store(at, ToReal(value));
+            break;
+        case BUFFER_BOOL:
+            Store(at, uint8_t(Value_GetArgBool(value, 0) ? 1 : 0));
+            break;
+        case BUFFER_U64:
+            Store(at, ToInt64(value));
+            break;
+        default:
+            break;
+    }
+}
+
+// The script value of a fixed-size item at `at` (real 0 for f16 and
+// unknown types). Whatever `out` held is released.
+inline void Decode(int32_t type, const uint8_t* at, RValue* out) {
+    auto get = [&](auto v) {
+        std::memcpy(&v, at, sizeof v);
+        return v;
+    };
+    auto setInt32 = [&](int32_t v) {
+        out->i64 = 0;
+        out->i32 = v;
+        out->kind = VALUE_INT32;
+    };
+    auto setInt64 = [&](int64_t v) {
+        out->i64 = v;
+        out->kind = VALUE_INT64;
+    };
+    Value_Release(out);
+    out->flags = 0;
+    switch (type) {
+        case BUFFER_U8:
+        case BUFFER_BOOL:
+            setInt32(get(uint8_t()));
+            break;
+        case BUFFER_S8:
+            setInt32(get(int8_t()));
+            break;
+        case BUFFER_U16:
+            setInt32(get(uint16_t()));
+            break;
+        case BUFFER_S16:
+            setInt32(get(int16_t()));
+            break;
+        case BUFFER_S32:
+            setInt32(get(int32_t()));
+            break;
+        case BUFFER_U32:
+            setInt64(get(uint32_t()));
+            break;
+        case BUFFER_U64:
+            setInt64(get(int64_t()));
+            break;
+        case BUFFER_F32:
+            out->real = get(float());
+            out->kind = VALUE_REAL;
+            break;
+        case BUFFER_F64:
+            out->real = get(double());
+            out->kind = VALUE_REAL;
+            break;
+        default:
+            out->real = 0;
+            out->kind = VALUE_REAL;
+            break;
+    }
+}
+
+}  // namespace BufferItem
 
 class IBuffer {
 public:
@@ -62,10 +227,26 @@ public:
     IBuffer& operator=(const IBuffer&) = delete;
 
     // 0, -1 for a type it cannot write or a missing text, -2 for no room.
-    virtual int32_t Write(int32_t type, RValue* value);
+    // A number item that fits at the aligned position of a buffer that does
+    // not wrap is written here; everything else by WriteItem.
+    virtual int32_t Write(int32_t type, RValue* value) {
+        const int64_t p = FastItemOffset(type);
+        if (p < 0) return WriteItem(type, value);
+        BufferItem::Encode(type, value, data + p, false);
+        const int32_t end = int32_t(p) + Buffer_SizeOf(type);
+        position = end;
+        if (end > usedSize) usedSize = end;
+        return 0;
+    }
     // 0, or -1 with the result real -3 past the end (real 0 for f16 and
     // unknown types).
-    virtual int32_t Read(int32_t type, RValue* out);
+    virtual int32_t Read(int32_t type, RValue* out) {
+        const int64_t p = FastItemOffset(type);
+        if (p < 0) return ReadItem(type, out);
+        position = int32_t(p) + Buffer_SizeOf(type);
+        BufferItem::Decode(type, data + p, out);
+        return 0;
+    }
     virtual int32_t Seek(int32_t base, int32_t offset);
     virtual void Peek(int32_t offset, int32_t type, RValue* out);
     virtual void Poke(int32_t offset, int32_t type, RValue* value);
@@ -131,6 +312,23 @@ public:
     bool readFailed = false;
 
 protected:
+    // Every item of Write and Read: text, f16, unknown types, wrapping,
+    // growing and running out of room.
+    int32_t WriteItem(int32_t type, RValue* value);
+    int32_t ReadItem(int32_t type, RValue* out);
+    // The aligned offset of a number item (not f16) when the buffer does not
+    // wrap and the item fits there; -1 otherwise. The position is read as
+    // unsigned (a negative one never fits): a plain load, which the processor
+    // can take straight from the previous item's store.
+    int64_t FastItemOffset(int32_t type) const {
+        const int32_t n = Buffer_SizeOf(type);
+        if (n == 0 || type == BUFFER_F16 || Wraps()) return -1;
+        uint64_t p = uint32_t(position);
+        const uint64_t mask = uint32_t(alignment) - 1;
+        const uint64_t phase = uint32_t(wrapPhase);
+        if ((p + phase) & mask) p = ((p + phase + mask) & ~mask) - phase;
+        return p + n <= uint64_t(size) ? int64_t(p) : -1;
+    }
     void AlignPosition();
     // Brings a position into [0, size) of a wrap buffer, keeping the phase.
     void WrapForward(int64_t* p);

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -84,6 +85,89 @@ TEST(Buffer, EveryDataTypeRoundTrips) {
     EXPECT_EQ(WriteReal(b.get(), 99, 1), -1);
     EXPECT_EQ(Buffer_SizeOf(BUFFER_STRING), 0);
     EXPECT_EQ(Buffer_SizeOf(99), 0);
+}
+
+TEST(Buffer, NumberItemsFromEveryValueKind) {
+    // Each kind of value written as each integer item: reals truncate
+    // toward zero, out of range gives the most negative integer, NaN and
+    // infinities give 0, int64 values keep their low bits, texts are read as
+    // numbers.
+    auto int32Value = [](int32_t i) {
+        RValue v = Value_Undefined();
+        v.i64 = 0;
+        v.i32 = i;
+        v.kind = VALUE_INT32;
+        return v;
+    };
+    auto int64Value = [](int64_t i) {
+        RValue v = Value_Undefined();
+        v.i64 = i;
+        v.kind = VALUE_INT64;
+        return v;
+    };
+    struct Case {
+        RValue in;
+        int32_t type;
+        uint64_t bytes;  // the item's bytes, little-endian
+    };
+    const Case cases[] = {
+        {Value_Real(-2.9), BUFFER_S32, 0xFFFFFFFE},
+        {Value_Real(3e9), BUFFER_S32, 0x80000000},
+        {Value_Real(3e9), BUFFER_U32, 3000000000u},
+        {Value_Real(1e20), BUFFER_U64, 0x8000000000000000u},
+        {Value_Real(NAN), BUFFER_S32, 0},
+        {Value_Real(-INFINITY), BUFFER_U64, 0},
+        {Value_Real(INFINITY), BUFFER_F64, 0},
+        {Value_Real(0.6), BUFFER_BOOL, 1},
+        {int32Value(-1), BUFFER_U32, 0xFFFFFFFF},
+        {int32Value(-1), BUFFER_U64, 0xFFFFFFFFFFFFFFFFu},
+        {int32Value(300), BUFFER_U8, 44},
+        {int64Value(0x100000005), BUFFER_U32, 5},
+        {int64Value(0x100000005), BUFFER_S16, 5},
+        {int64Value(-2), BUFFER_F32, 0xC0000000},
+    };
+    for (const Case& c : cases) {
+        auto b = Make(8, BUFFER_FIXED);
+        RValue in = c.in;
+        ASSERT_EQ(b->Write(c.type, &in), 0) << c.type;
+        uint64_t got = 0;
+        std::memcpy(&got, b->data, size_t(Buffer_SizeOf(c.type)));
+        EXPECT_EQ(got, c.bytes) << c.type << " from kind " << Value_Kind(&in);
+    }
+    auto b = Make(4, BUFFER_FIXED);
+    Val text(" 0x10 ");
+    EXPECT_EQ(b->Write(BUFFER_U16, text.get()), 0);
+    EXPECT_EQ(b->data[0], 16);
+}
+
+TEST(Buffer, AlignedItemsUpToTheEnd) {
+    // Alignment 4 in 12 bytes: u8 at 0, u32 at 4, u16 at 8, and a u32 that
+    // would start at 12 has no room; reads stop the same way.
+    auto b = Make(12, BUFFER_FIXED, 4);
+    EXPECT_EQ(WriteReal(b.get(), BUFFER_U8, 1), 0);
+    EXPECT_EQ(WriteReal(b.get(), BUFFER_U32, 2), 0);
+    EXPECT_EQ(b->position, 8);
+    EXPECT_EQ(WriteReal(b.get(), BUFFER_U16, 3), 0);
+    EXPECT_EQ(WriteReal(b.get(), BUFFER_U8, 4), -2);
+    EXPECT_EQ(b->position, 12);
+    EXPECT_EQ(Bytes(b.get()), (std::vector<uint8_t>{1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0}));
+    b->Seek(BUFFER_SEEK_START, 1);
+    Val out;
+    EXPECT_EQ(b->Read(BUFFER_U32, out.get()), 0);
+    EXPECT_EQ(out.v.i64, 2);
+    EXPECT_EQ(b->Read(BUFFER_U32, out.get()), 0);  // 8..11, the last bytes
+    EXPECT_EQ(out.v.i64, 3);
+    EXPECT_EQ(b->Read(BUFFER_U8, out.get()), -1);
+    EXPECT_EQ(out.v.real, -3.0);
+
+    // A grown buffer's used size follows the items written into its room.
+    auto g = Make(0, BUFFER_GROW, 2);
+    for (int i = 0; i < 3; ++i) WriteReal(g.get(), BUFFER_U8, 7);
+    EXPECT_EQ(g->size, 8);  // 0, 2 and 4, growing at each
+    EXPECT_EQ(g->usedSize, 5);
+    WriteReal(g.get(), BUFFER_U8, 8);
+    EXPECT_EQ(g->size, 8);
+    EXPECT_EQ(g->usedSize, 7);
 }
 
 TEST(Buffer, StringsAndText) {
