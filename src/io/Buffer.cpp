@@ -411,9 +411,24 @@ int32_t IBuffer::WriteU64(uint64_t v) {
     return Write(BUFFER_U64, &scratch);
 }
 
+int32_t IBuffer::WriteF32(float v) {
+    Value_SetReal(&scratch, v);
+    return Write(BUFFER_F32, &scratch);
+}
+
 int32_t IBuffer::ReadS32() {
     Read(BUFFER_S32, &scratch);
     return Value_GetArgInt32(&scratch, 0);
+}
+
+uint32_t IBuffer::ReadU32() {
+    Read(BUFFER_U32, &scratch);
+    return Value_GetArgUInt32(&scratch, 0);
+}
+
+float IBuffer::ReadF32() {
+    Read(BUFFER_F32, &scratch);
+    return Value_GetArgFloat(&scratch, 0);
 }
 
 void IBuffer::CopyOut(uint8_t** out, int32_t* outLength, int32_t offset, int32_t n, bool wrap) {

@@ -288,7 +288,10 @@ public:
     int32_t WriteS32(int32_t v);
     int32_t WriteU32(uint32_t v);
     int32_t WriteU64(uint64_t v);
+    int32_t WriteF32(float v);
     int32_t ReadS32();
+    uint32_t ReadU32();
+    float ReadF32();
 
     uint8_t* GetData() { return data; }
     bool Wraps() const { return type == BUFFER_WRAP; }

@@ -11,21 +11,6 @@
 
 namespace {
 
-void PutF32(IBuffer* b, float v) {
-    Value_SetReal(&b->scratch, v);
-    b->Write(BUFFER_F32, &b->scratch);
-}
-
-float GetF32(IBuffer* b) {
-    b->Read(BUFFER_F32, &b->scratch);
-    return Value_GetArgFloat(&b->scratch, 0);
-}
-
-uint32_t GetU32(IBuffer* b) {
-    b->Read(BUFFER_U32, &b->scratch);
-    return Value_GetArgUInt32(&b->scratch, 0);
-}
-
 uint8_t GetBool(IBuffer* b) {
     b->Read(BUFFER_S32, &b->scratch);
     return Value_GetArgBool(&b->scratch, 0) ? 1 : 0;
@@ -40,15 +25,15 @@ void CInstance::WriteToBuffer(IBuffer* b) {
     b->WriteS32(objectIndex);
     b->WriteS32(spriteIndex);
 
-    for (float v : {imageIndex, imageSpeed, imageXScale, imageYScale, imageAngle, imageAlpha}) PutF32(b, v);
+    for (float v : {imageIndex, imageSpeed, imageXScale, imageYScale, imageAngle, imageAlpha}) b->WriteF32(v);
     b->WriteU32(imageBlend);
     b->WriteS32(maskIndex);
-    PutF32(b, depth);
+    b->WriteF32(depth);
     b->WriteS32(precise);
 
     for (float v : {x, y, xstart, ystart, xprevious, yprevious, direction, speed, friction, gravityDirection,
                     gravity, hspeed, vspeed})
-        PutF32(b, v);
+        b->WriteF32(v);
     for (int32_t v : {bboxLeft, bboxRight, bboxTop, bboxBottom}) b->WriteS32(v);
 
     b->WriteS32(visible);
@@ -58,13 +43,14 @@ void CInstance::WriteToBuffer(IBuffer* b) {
     b->WriteS32(marked);
 
     b->WriteS32(pathIndex);
-    for (float v : {pathPosition, pathPositionPrevious, pathSpeed, pathScale, pathOrientation}) PutF32(b, v);
+    for (float v : {pathPosition, pathPositionPrevious, pathSpeed, pathScale, pathOrientation})
+        b->WriteF32(v);
     b->WriteS32(pathEndAction);
-    PutF32(b, pathStartX);
-    PutF32(b, pathStartY);
+    b->WriteF32(pathStartX);
+    b->WriteF32(pathStartY);
 
     b->WriteS32(timelineIndex);
-    for (float v : {timelinePrevPosition, timelinePosition, timelineSpeed}) PutF32(b, v);
+    for (float v : {timelinePrevPosition, timelinePosition, timelineSpeed}) b->WriteF32(v);
     b->WriteS32(timelineRunning);
     b->WriteS32(timelineLoop);
     b->WriteS32(outsideRoom);
@@ -81,15 +67,16 @@ void CInstance::ReadFromBuffer(IBuffer* b, bool addToLists) {
     SetObjectIndex(b->ReadS32(), addToLists && !deactivated);
     spriteIndex = b->ReadS32();
 
-    for (float* f : {&imageIndex, &imageSpeed, &imageXScale, &imageYScale, &imageAngle, &imageAlpha}) *f = GetF32(b);
-    imageBlend = GetU32(b);
+    for (float* f : {&imageIndex, &imageSpeed, &imageXScale, &imageYScale, &imageAngle, &imageAlpha})
+        *f = b->ReadF32();
+    imageBlend = b->ReadU32();
     maskIndex = b->ReadS32();
-    depth = GetF32(b);
+    depth = b->ReadF32();
     precise = GetBool(b);
 
     for (float* f : {&x, &y, &xstart, &ystart, &xprevious, &yprevious, &direction, &speed, &friction,
                      &gravityDirection, &gravity, &hspeed, &vspeed})
-        *f = GetF32(b);
+        *f = b->ReadF32();
     for (int32_t* v : {&bboxLeft, &bboxRight, &bboxTop, &bboxBottom}) *v = b->ReadS32();
 
     visible = GetBool(b);
@@ -99,13 +86,14 @@ void CInstance::ReadFromBuffer(IBuffer* b, bool addToLists) {
     marked = GetBool(b);
 
     pathIndex = b->ReadS32();
-    for (float* f : {&pathPosition, &pathPositionPrevious, &pathSpeed, &pathScale, &pathOrientation}) *f = GetF32(b);
+    for (float* f : {&pathPosition, &pathPositionPrevious, &pathSpeed, &pathScale, &pathOrientation})
+        *f = b->ReadF32();
     pathEndAction = b->ReadS32();
-    pathStartX = GetF32(b);
-    pathStartY = GetF32(b);
+    pathStartX = b->ReadF32();
+    pathStartY = b->ReadF32();
 
     timelineIndex = b->ReadS32();
-    for (float* f : {&timelinePrevPosition, &timelinePosition, &timelineSpeed}) *f = GetF32(b);
+    for (float* f : {&timelinePrevPosition, &timelinePosition, &timelineSpeed}) *f = b->ReadF32();
     timelineRunning = GetBool(b);
     timelineLoop = GetBool(b);
     outsideRoom = GetBool(b);

@@ -10,24 +10,15 @@ constexpr const char* CAMERA_SAVE_FILE = "Files/Camera/Camera_Manager";
 // Flag, id, six matrices, nine floats, four scripts and target, two flags.
 constexpr int32_t CAMERA_RECORD_BYTES = 4 * (2 + 6 * 16 + 9 + 4 + 2);
 
-Matrix44 CCamera::*const MATRICES[] = {&CCamera::projection,        &CCamera::view,
-                                       &CCamera::viewProjection,    &CCamera::inverseProjection,
-                                       &CCamera::inverseView,       &CCamera::inverseViewProjection};
-float CCamera::*const FLOATS[] = {&CCamera::viewX,  &CCamera::viewY,   &CCamera::viewWidth,
-                                  &CCamera::viewHeight, &CCamera::speedX, &CCamera::speedY,
-                                  &CCamera::borderX, &CCamera::borderY, &CCamera::angle};
+Matrix44 CCamera::*const MATRICES[] = {&CCamera::projection,     &CCamera::view,
+                                       &CCamera::viewProjection, &CCamera::inverseProjection,
+                                       &CCamera::inverseView,    &CCamera::inverseViewProjection};
+float CCamera::*const FLOATS[] = {&CCamera::viewX,      &CCamera::viewY,   &CCamera::viewWidth,
+                                  &CCamera::viewHeight, &CCamera::speedX,  &CCamera::speedY,
+                                  &CCamera::borderX,    &CCamera::borderY, &CCamera::angle};
 int32_t CCamera::*const INTS[] = {&CCamera::target, &CCamera::beginScript, &CCamera::endScript,
                                   &CCamera::updateScript};
 
-void PutF32(IBuffer* b, float v) {
-    Value_SetReal(&b->scratch, v);
-    b->Write(BUFFER_F32, &b->scratch);
-}
-
-float GetF32(IBuffer* b) {
-    b->Read(BUFFER_F32, &b->scratch);
-    return Value_GetArgFloat(&b->scratch, 0);
-}
 }  // namespace
 
 void CameraManager_Save(IBuffer* b) {
@@ -40,8 +31,8 @@ void CameraManager_Save(IBuffer* b) {
         b->WriteS32(c->id);
         for (auto matrix : MATRICES)
             for (const auto& row : (c->*matrix).m)
-                for (float f : row) PutF32(b, f);
-        for (auto field : FLOATS) PutF32(b, c->*field);
+                for (float f : row) b->WriteF32(f);
+        for (auto field : FLOATS) b->WriteF32(c->*field);
         for (auto field : INTS) b->WriteS32(c->*field);
         b->WriteS32(c->is2D);
         b->WriteS32(c->dirty);
@@ -66,8 +57,8 @@ bool SavedCameras_Read(SavedCameras* saved, IBuffer* b) {
         c.id = b->ReadS32();
         for (auto matrix : MATRICES)
             for (auto& row : (c.*matrix).m)
-                for (float& f : row) f = GetF32(b);
-        for (auto field : FLOATS) c.*field = GetF32(b);
+                for (float& f : row) f = b->ReadF32();
+        for (auto field : FLOATS) c.*field = b->ReadF32();
         for (auto field : INTS) c.*field = b->ReadS32();
         c.is2D = b->ReadS32() != 0;
         c.dirty = b->ReadS32() != 0;

@@ -20,22 +20,9 @@ constexpr const char* ROOM_SAVE_FILE = "Files/Room/Room_Main";
 constexpr int32_t TILE_RECORD_BYTES = 14 * 4;
 constexpr int32_t INSTANCE_RECORD_BYTES = 64 * 4;
 
-void PutF32(IBuffer* b, float v) {
-    Value_SetReal(&b->scratch, v);
-    b->Write(BUFFER_F32, &b->scratch);
+bool GetFlag(IBuffer* b) {
+    return b->ReadS32() != 0;
 }
-
-float GetF32(IBuffer* b) {
-    b->Read(BUFFER_F32, &b->scratch);
-    return Value_GetArgFloat(&b->scratch, 0);
-}
-
-uint32_t GetU32(IBuffer* b) {
-    b->Read(BUFFER_U32, &b->scratch);
-    return Value_GetArgUInt32(&b->scratch, 0);
-}
-
-bool GetFlag(IBuffer* b) { return b->ReadS32() != 0; }
 
 // A count of records of at least `bytes` each that the rest of the buffer
 // can hold; anything else marks the buffer damaged.
@@ -52,74 +39,75 @@ void WriteBackground(IBuffer* b, const RoomBackground& g) {
     b->WriteS32(g.visible);
     b->WriteS32(g.foreground);
     b->WriteS32(g.index);
-    PutF32(b, g.x);
-    PutF32(b, g.y);
+    b->WriteF32(g.x);
+    b->WriteF32(g.y);
     b->WriteS32(g.htiled);
     b->WriteS32(g.vtiled);
-    PutF32(b, g.hspeed);
-    PutF32(b, g.vspeed);
-    PutF32(b, g.xscale);
-    PutF32(b, g.yscale);
+    b->WriteF32(g.hspeed);
+    b->WriteF32(g.vspeed);
+    b->WriteF32(g.xscale);
+    b->WriteF32(g.yscale);
     b->WriteS32(g.blend);
-    PutF32(b, g.alpha);
+    b->WriteF32(g.alpha);
 }
 
 void ReadBackground(IBuffer* b, RoomBackground& g) {
     g.visible = GetFlag(b);
     g.foreground = GetFlag(b);
     g.index = b->ReadS32();
-    g.x = GetF32(b);
-    g.y = GetF32(b);
+    g.x = b->ReadF32();
+    g.y = b->ReadF32();
     g.htiled = GetFlag(b);
     g.vtiled = GetFlag(b);
-    g.hspeed = GetF32(b);
-    g.vspeed = GetF32(b);
-    g.xscale = GetF32(b);
-    g.yscale = GetF32(b);
+    g.hspeed = b->ReadF32();
+    g.vspeed = b->ReadF32();
+    g.xscale = b->ReadF32();
+    g.yscale = b->ReadF32();
     g.blend = b->ReadS32();
-    g.alpha = GetF32(b);
+    g.alpha = b->ReadF32();
 }
 
 void WriteView(IBuffer* b, const RoomView& v) {
     b->WriteS32(v.visible);
     for (float f : {v.xview, v.yview, v.wview, v.hview}) b->WriteS32(Number_TruncToInt32(f));
     for (int32_t i : {v.xport, v.yport, v.wport, v.hport}) b->WriteS32(i);
-    PutF32(b, v.angle);
-    for (int32_t i : {v.hborder, v.vborder, v.hspeed, v.vspeed, v.object, v.surfaceId, v.cameraId}) b->WriteS32(i);
+    b->WriteF32(v.angle);
+    for (int32_t i : {v.hborder, v.vborder, v.hspeed, v.vspeed, v.object, v.surfaceId, v.cameraId})
+        b->WriteS32(i);
 }
 
 void ReadView(IBuffer* b, RoomView& v) {
     v.visible = GetFlag(b);
     for (float* f : {&v.xview, &v.yview, &v.wview, &v.hview}) *f = float(b->ReadS32());
     for (int32_t* i : {&v.xport, &v.yport, &v.wport, &v.hport}) *i = b->ReadS32();
-    v.angle = GetF32(b);
+    v.angle = b->ReadF32();
     for (int32_t* i : {&v.hborder, &v.vborder, &v.hspeed, &v.vspeed, &v.object, &v.surfaceId, &v.cameraId})
         *i = b->ReadS32();
 }
 
 void WriteTile(IBuffer* b, const RoomTile& t) {
-    PutF32(b, t.x);
-    PutF32(b, t.y);
+    b->WriteF32(t.x);
+    b->WriteF32(t.y);
     for (int32_t i : {t.background, t.left, t.top, t.width, t.height}) b->WriteS32(i);
-    PutF32(b, t.depth);
+    b->WriteF32(t.depth);
     b->WriteS32(t.id);
-    PutF32(b, t.xscale);
-    PutF32(b, t.yscale);
+    b->WriteF32(t.xscale);
+    b->WriteF32(t.yscale);
     b->WriteS32(int32_t(t.blend));
-    PutF32(b, t.alpha);
+    b->WriteF32(t.alpha);
     b->WriteS32(t.visible);
 }
 
 void ReadTile(IBuffer* b, RoomTile& t) {
-    t.x = GetF32(b);
-    t.y = GetF32(b);
+    t.x = b->ReadF32();
+    t.y = b->ReadF32();
     for (int32_t* i : {&t.background, &t.left, &t.top, &t.width, &t.height}) *i = b->ReadS32();
-    t.depth = GetF32(b);
+    t.depth = b->ReadF32();
     t.id = b->ReadS32();
-    t.xscale = GetF32(b);
-    t.yscale = GetF32(b);
+    t.xscale = b->ReadF32();
+    t.yscale = b->ReadF32();
     t.blend = uint32_t(b->ReadS32());
-    t.alpha = GetF32(b);
+    t.alpha = b->ReadF32();
     t.visible = GetFlag(b) ? 1 : 0;
 }
 
@@ -145,7 +133,9 @@ bool ReadInstances(IBuffer* b, InstanceList* list, bool byDepth) {
 
 }  // namespace
 
-void SaveText_Write(IBuffer* b, const char* text) { b->WriteString(text); }
+void SaveText_Write(IBuffer* b, const char* text) {
+    b->WriteString(text);
+}
 
 char* SaveText_Read(IBuffer* b) {
     char* text = b->ReadString();
@@ -185,7 +175,7 @@ bool Room_Deserialise(CRoom* room, IBuffer* b) {
     room->height = b->ReadS32();
     room->speed = b->ReadS32();
     room->persistent = GetFlag(b);
-    room->colour = int32_t(GetU32(b));
+    room->colour = int32_t(b->ReadU32());
     room->showColour = GetFlag(b);
     Memory_Free(room->creationCodeText);
     room->creationCodeText = SaveText_Read(b);
