@@ -103,6 +103,9 @@ IPlatformWindow* Platform_CreateWindow(const WindowCreateParams& params);
 // A window that exists nowhere: it records what it is asked to do, always has
 // the focus and never has events (the -headless runs and tests).
 IPlatformWindow* Platform_CreateNullWindow(const WindowCreateParams& params);
+// True when the environment asks for no display at all (SDL's dummy video
+// driver): the game then runs on the null window and device.
+bool Display_NullRequested();
 
 // The desktop: primary display size, its current mode and the modes it offers.
 void Display_GetScreenSize(int* width, int* height);

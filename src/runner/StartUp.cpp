@@ -19,6 +19,7 @@
 #include "io/FileSystem.h"
 #include "io/Gamepads.h"
 #include "io/InputState.h"
+#include "platform/PlatformWindow.h"
 #include "resources/BackgroundTable.h"
 #include "resources/FontTable.h"
 #include "resources/SpriteTable.h"
@@ -134,15 +135,17 @@ void Runner_StartUp() {
     g_GraphicsSettings.headless = g_CommandLine.headless;
     g_GraphicsSettings.version2 = g_GameHeader.Version2();
     Window_Create(w, h);
-    if (!g_WindowState.window && !g_CommandLine.headless) {
-        // No display: the game still runs, on the null window and device.
-        g_OutputConsole->Output("No display is available: running without a window (null graphics device)\n");
+    if (!g_WindowState.window && !g_CommandLine.headless && Display_NullRequested()) {
+        // The environment asked for no display: run on the null window and device.
+        g_OutputConsole->Output("No display is requested: running without a window (null graphics device)\n");
         g_WindowConfig.headless = true;
         g_GraphicsSettings.headless = true;
         Window_Create(w, h);
     }
     if (!g_WindowState.window) {
-        StepFailed("Failed to create the main window.");
+        StepFailed(g_CommandLine.headless ? "Failed to create the main window."
+                                          : "Failed to create the main window: no display is available (run with "
+                                            "-headless to play without one).");
         return;
     }
 

@@ -34,6 +34,15 @@ bool StartVideo() {
     return true;
 }
 
+}  // namespace
+
+bool Display_NullRequested() {
+    const char* d = std::getenv("SDL_VIDEODRIVER");
+    return d && std::strcmp(d, "dummy") == 0;
+}
+
+namespace {
+
 bool IsOffscreenDriver() {
     const char* d = SDL_GetCurrentVideoDriver();
     return d && std::strcmp(d, "offscreen") == 0;
