@@ -160,7 +160,8 @@ struct World {
         instances.clear();
     }
 
-    // The step stage's walk over the Step list (one dispatch pass).
+    // The step stage's walk over the Step list (one dispatch pass), as the
+    // runner's list walk does it.
     static void RunStep() {
         const uint64_t pass = Event_BeginPass();
         const ObjectEventList* list = Event_GetList(EVENT_STEP, 0);
@@ -172,6 +173,7 @@ struct World {
                 ObjectInstanceNode* next = n->next;
                 CInstance* inst = n->instance;
                 if (!inst) break;
+                if (next) Instance_PrefetchWalk(n, next);
                 if (Event_IsLiveForPass(inst, pass)) Event_Perform(inst, inst, EVENT_STEP, 0);
                 n = next;
             }

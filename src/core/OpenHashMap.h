@@ -2,7 +2,8 @@
 // displacement, for name-to-index tables and the slot maps of script
 // objects.
 //
-// Entries sit inline {key, value, hash}. The stored hash is the key's hash
+// Entries sit inline {key, hash, value} (16 bytes for a 4-byte key and an
+// 8-byte value, or the reverse). The stored hash is the key's hash
 // with bit 31 cleared, and 0 marks an empty entry. A key's home is
 // hash AND mask; its probe distance at position p is
 // (capacity + p - home) AND mask. Insertion keeps the Robin Hood order: a
@@ -30,8 +31,8 @@ uint32_t Hash_String(const char* text);
 template <typename K, typename V>
 struct OpenHashEntry {
     K key;
-    V value;
     int32_t hash;  // 0: empty
+    V value;
 };
 
 template <typename K, typename V>

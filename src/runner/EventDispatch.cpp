@@ -34,6 +34,7 @@ void Walk(int32_t kind, int32_t subKind, bool countOnce, bool gated, Accept acce
             next = node->next;
             CInstance* inst = node->instance;
             if (!inst) break;
+            if (next) Instance_PrefetchWalk(node, next);
             if (!Event_IsLiveForPass(inst, pass) || !accept(inst)) continue;
             if (gated)
                 Event_Perform(inst, inst, kind, subKind);

@@ -1,6 +1,7 @@
 #include "vm/Instance.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +13,19 @@
 #include "vm/Services.h"
 #include "vm/VariableNames.h"
 #include "vm/WithList.h"
+
+// The three lines Instance_PrefetchWalk loads around the own node.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(CInstance, ownNode) % 64 == 0, "the own node starts a line");
+static_assert(offsetof(CInstance, slotMap) + 64 == offsetof(CInstance, ownNode), "the slot map's line precedes the node");
+static_assert(offsetof(CInstance, x) / 64 == offsetof(CInstance, slotMap) / 64, "position in the slot map's line");
+static_assert(offsetof(CInstance, passStamp) / 64 == offsetof(CInstance, slotMap) / 64, "stamp in the slot map's line");
+static_assert(offsetof(CInstance, firstCells) / 64 == offsetof(CInstance, ownNode) / 64, "first cells beside the node");
+static_assert(offsetof(CInstance, firstEntries) == offsetof(CInstance, ownNode) + 64 &&
+                  3 * sizeof(SlotMap::Entry) <= 64,
+              "the first entries fill the line after the node");
+#pragma clang diagnostic pop
 
 CHash<CInstance> g_InstanceIdTable;
 uint64_t g_EventPassCounter = 0;

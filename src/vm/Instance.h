@@ -118,7 +118,8 @@ public:
     uint8_t bboxDirty = 0;
 
     // The next line: the node of its object's own list, which every
-    // dispatch walks, and the cells of the first two slots written.
+    // dispatch walks, and the cells of the first two slots written; the
+    // line after it holds the map entries of the first three slots.
     ObjectInstanceNode ownNode = {};
     RValue firstCells[2];
     SlotMap::Entry firstEntries[SLOT_MAP_INITIAL];
@@ -194,6 +195,28 @@ public:
     bool inIdTable = false;
     int32_t idTableKey = 0;  // the id it was filed under (a copy may change id)
 };
+
+// A hint for walks of an object's own instance list, called with the node
+// about to be visited after `node`: starts loading the record lines that a
+// dispatch and a typical handler touch (the line of the slot map and the
+// hottest fields, the node with the first cells, the first map entries) of
+// that instance and of the one `distance` steps further along the same stride
+// in memory. Instances made one after another sit one after another, so the
+// stride of the last step mostly names a record the walk reaches later;
+// where it does not, the prefetch is only wasted. Never faults, changes
+// nothing.
+inline void Instance_PrefetchWalk(const ObjectInstanceNode* node, const ObjectInstanceNode* next) {
+    constexpr long distance = 5;
+    const char* at = reinterpret_cast<const char*>(next);
+    const char* ahead = at + (at - reinterpret_cast<const char*>(node)) * distance;
+    // The own node is the second of the three lines.
+    __builtin_prefetch(at - 64);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+    __builtin_prefetch(ahead - 64);
+    __builtin_prefetch(ahead);
+    __builtin_prefetch(ahead + 64);
+}
 
 // Instances with deferred work, each holding an instance at most once:
 // g_ObjectChangeArray, g_DepthChangeArray and g_ActivationArray, global
