@@ -227,8 +227,9 @@ public:
     IBuffer& operator=(const IBuffer&) = delete;
 
     // 0, -1 for a type it cannot write or a missing text, -2 for no room.
-    // A number item that fits at the aligned position of a buffer that does
-    // not wrap is written here; everything else by WriteItem.
+    // A number item that fits at the position of a buffer that does not
+    // wrap, the position aligned, is written here; everything else by
+    // WriteItem.
     virtual int32_t Write(int32_t type, RValue* value) {
         const int64_t p = FastItemOffset(type);
         if (p < 0) return WriteItem(type, value);
@@ -319,18 +320,16 @@ protected:
     // growing and running out of room.
     int32_t WriteItem(int32_t type, RValue* value);
     int32_t ReadItem(int32_t type, RValue* out);
-    // The aligned offset of a number item (not f16) when the buffer does not
-    // wrap and the item fits there; -1 otherwise. The position is read as
-    // unsigned (a negative one never fits): a plain load, which the processor
-    // can take straight from the previous item's store.
+    // The offset of a number item (not f16) when the buffer does not wrap,
+    // the position is aligned and the item fits there; -1 otherwise (the
+    // item then takes WriteItem or ReadItem, which align). Nothing stands
+    // between the position and the next item's position but the item's size.
     int64_t FastItemOffset(int32_t type) const {
         const int32_t n = Buffer_SizeOf(type);
         if (n == 0 || type == BUFFER_F16 || Wraps()) return -1;
-        uint64_t p = uint32_t(position);
-        const uint64_t mask = uint32_t(alignment) - 1;
-        const uint64_t phase = uint32_t(wrapPhase);
-        if ((p + phase) & mask) p = ((p + phase + mask) & ~mask) - phase;
-        return p + n <= uint64_t(size) ? int64_t(p) : -1;
+        const int32_t p = position;
+        if (p < 0 || ((int64_t(p) + wrapPhase) & (alignment - 1)) != 0 || int64_t(p) + n > size) return -1;
+        return p;
     }
     void AlignPosition();
     // Brings a position into [0, size) of a wrap buffer, keeping the phase.

@@ -165,6 +165,7 @@ TEST(Buffer, AlignedItemsUpToTheEnd) {
     for (int i = 0; i < 3; ++i) WriteReal(g.get(), BUFFER_U8, 7);
     EXPECT_EQ(g->size, 8);  // 0, 2 and 4, growing at each
     EXPECT_EQ(g->usedSize, 5);
+    g->Seek(BUFFER_SEEK_RELATIVE, 1);  // an aligned item in the room left
     WriteReal(g.get(), BUFFER_U8, 8);
     EXPECT_EQ(g->size, 8);
     EXPECT_EQ(g->usedSize, 7);
