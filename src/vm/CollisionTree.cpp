@@ -280,7 +280,7 @@ void Collision_Pass() {
             // An object in no collision pair can make no pair: its search
             // would find nothing to keep.
             if (inst->object && (inst->object->flags & OBJECT_HAS_COLLISIONS))
-                s_Tree->Search(Normalised(inst), TreeHitCallback, inst);
+                s_Tree->SearchAhead(Normalised(inst), TreeHitCallback, inst);
             if (inst->precise && FramesChange(inst)) CollisionList::PushFront(&keep, link);
             inst->collisionStamp = s_PassNumber;
         }

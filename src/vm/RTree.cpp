@@ -1,8 +1,9 @@
 #include "vm/RTree.h"
 
 #include <cmath>
-#include <utility>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 #include "core/Memory.h"
 
@@ -20,13 +21,29 @@ MaskRect Combine(const MaskRect& a, const MaskRect& b) {
             a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
 }
 
+bool Inside(const MaskRect& inner, const MaskRect& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+int32_t Clamp32(int64_t v) {
+    constexpr int64_t LO = std::numeric_limits<int32_t>::min(), HI = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(v < LO ? LO : v > HI ? HI : v);
+}
+
+// The box a leaf entry is filed under.
+MaskRect Grown(const MaskRect& r) {
+    return {Clamp32(int64_t{r.left} - RTREE_MARGIN), Clamp32(int64_t{r.top} - RTREE_MARGIN),
+            Clamp32(int64_t{r.right} + RTREE_MARGIN), Clamp32(int64_t{r.bottom} + RTREE_MARGIN)};
+}
+
 bool Overlap(const MaskRect& a, const MaskRect& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
 MaskRect NodeCover(const RTreeNode* node) {
-    MaskRect r = node->branches[0].rect;
-    for (int32_t i = 1; i < node->count; ++i) r = Combine(r, node->branches[i].rect);
+    MaskRect r = node->rects[0];
+    for (int32_t i = 1; i < node->count; ++i) r = Combine(r, node->rects[i]);
     return r;
 }
 
@@ -34,7 +51,7 @@ int32_t PickBranch(const MaskRect& rect, const RTreeNode* node) {
     int32_t best = 0;
     float bestIncrease = 0, bestArea = 0;
     for (int32_t i = 0; i < node->count; ++i) {
-        const MaskRect& r = node->branches[i].rect;
+        const MaskRect& r = node->rects[i];
         const float area = Area(r);
         const float increase = Area(Combine(rect, r)) - area;
         if (i == 0 || increase < bestIncrease || (increase == bestIncrease && area < bestArea)) {
@@ -47,7 +64,7 @@ int32_t PickBranch(const MaskRect& rect, const RTreeNode* node) {
 }
 
 void Disconnect(RTreeNode* node, int32_t i) {
-    node->branches[i] = node->branches[node->count - 1];
+    RTree_Put(node, i, RTree_Get(node, node->count - 1));
     --node->count;
 }
 
@@ -76,18 +93,47 @@ struct LineQuery {
     float x1, y1, x2, y2;
 };
 
+// Without `ahead` the tests branch; with it the branches to follow are
+// gathered first, in order, without branching on the tests, and the children
+// to visit are fetched before the first is searched: the better way through
+// a tree that is mostly out of the cache.
+template <bool ahead>
 bool SearchNode(const RTreeNode* node, const MaskRect& rect, RTreeCallback callback, void* context, int32_t* found) {
+    if constexpr (ahead) {
+        int32_t hit[RTREE_MAX_BRANCHES];
+        int32_t n = 0;
+        const MaskRect* boxes = node->level > 0 ? node->rects : node->exact;
+        for (int32_t i = 0; i < node->count; ++i) {
+            const MaskRect& b = boxes[i];
+            hit[n] = i;
+            n += (rect.left <= b.right) & (b.left <= rect.right) & (rect.top <= b.bottom) & (b.top <= rect.bottom);
+        }
+        if (node->level > 0) {
+            for (int32_t k = 0; k < n; ++k) {
+                const char* child = reinterpret_cast<const char*>(node->links[hit[k]].child);
+                for (size_t line = 0; line < sizeof(RTreeNode); line += 64) __builtin_prefetch(child + line);
+            }
+            for (int32_t k = 0; k < n; ++k)
+                if (!SearchNode<ahead>(node->links[hit[k]].child, rect, callback, context, found)) return false;
+            return true;
+        }
+        for (int32_t k = 0; k < n; ++k) {
+            ++*found;
+            if (callback && !callback(node->links[hit[k]].instance, context)) return false;
+        }
+        return true;
+    }
     if (node->level > 0) {
         for (int32_t i = 0; i < node->count; ++i)
-            if (Overlap(rect, node->branches[i].rect) &&
-                !SearchNode(node->branches[i].child, rect, callback, context, found))
+            if (Overlap(rect, node->rects[i]) &&
+                !SearchNode<ahead>(node->links[i].child, rect, callback, context, found))
                 return false;
         return true;
     }
     for (int32_t i = 0; i < node->count; ++i) {
-        if (!Overlap(rect, node->branches[i].rect)) continue;
+        if (!Overlap(rect, node->exact[i])) continue;
         ++*found;
-        if (callback && !callback(node->branches[i].instance, context)) return false;
+        if (callback && !callback(node->links[i].instance, context)) return false;
     }
     return true;
 }
@@ -95,13 +141,12 @@ bool SearchNode(const RTreeNode* node, const MaskRect& rect, RTreeCallback callb
 bool SearchLineNode(const RTreeNode* node, const LineQuery& q, RTreeCallback callback, void* context,
                     int32_t* found) {
     for (int32_t i = 0; i < node->count; ++i) {
-        const RTreeBranch& b = node->branches[i];
-        if (!SegmentMayTouch(b.rect, q.x1, q.y1, q.x2, q.y2)) continue;
+        if (!SegmentMayTouch(node->level > 0 ? node->rects[i] : node->exact[i], q.x1, q.y1, q.x2, q.y2)) continue;
         if (node->level > 0) {
-            if (!SearchLineNode(b.child, q, callback, context, found)) return false;
+            if (!SearchLineNode(node->links[i].child, q, callback, context, found)) return false;
         } else {
             ++*found;
-            if (callback && !callback(b.instance, context)) return false;
+            if (callback && !callback(node->links[i].instance, context)) return false;
         }
     }
     return true;
@@ -110,20 +155,24 @@ bool SearchLineNode(const RTreeNode* node, const LineQuery& q, RTreeCallback cal
 int32_t CountNode(const RTreeNode* node) {
     if (node->level == 0) return node->count;
     int32_t n = 0;
-    for (int32_t i = 0; i < node->count; ++i) n += CountNode(node->branches[i].child);
+    for (int32_t i = 0; i < node->count; ++i) n += CountNode(node->links[i].child);
     return n;
 }
 
 bool ValidateNode(const RTreeNode* node, bool isRoot) {
     if (node->count > RTREE_MAX_BRANCHES) return false;
     if (!isRoot && node->count < RTREE_MIN_BRANCHES) return false;
-    if (node->level == 0) return true;
+    if (node->level == 0) {
+        for (int32_t i = 0; i < node->count; ++i)
+            if (!Inside(node->exact[i], node->rects[i])) return false;
+        return true;
+    }
     for (int32_t i = 0; i < node->count; ++i) {
-        const RTreeNode* child = node->branches[i].child;
+        const RTreeNode* child = node->links[i].child;
         if (child->level != node->level - 1) return false;
         if (child->count > 0) {
             const MaskRect c = NodeCover(child);
-            const MaskRect& r = node->branches[i].rect;
+            const MaskRect& r = node->rects[i];
             if (c.left < r.left || c.top < r.top || c.right > r.right || c.bottom > r.bottom) return false;
         }
         if (!ValidateNode(child, false)) return false;
@@ -234,14 +283,17 @@ void RTree::EraseLeaf(const CInstance* instance) {
 // instance's leaf.
 void RTree::Place(RTreeNode* node, int32_t i) {
     if (node->level > 0)
-        node->branches[i].child->parent = node;
+        node->links[i].child->parent = node;
     else
-        SetLeaf(node->branches[i].instance, node);
+        SetLeaf(node->links[i].instance, node);
 }
 
-void RTree::Insert(const MaskRect& rect, CInstance* instance) {
+void RTree::Insert(const MaskRect& rect, CInstance* instance) { InsertEntry(rect, Grown(rect), instance); }
+
+void RTree::InsertEntry(const MaskRect& rect, const MaskRect& filed, CInstance* instance) {
     RTreeBranch branch;
-    branch.rect = rect;
+    branch.rect = filed;
+    branch.exact = rect;
     branch.instance = instance;
     InsertAtLevel(branch, 0);
 }
@@ -252,10 +304,10 @@ void RTree::InsertAtLevel(const RTreeBranch& branch, int32_t level) {
     RTreeNode* newRoot = AllocNode();
     newRoot->level = root_->level + 1;
     RTreeBranch b;
-    b.rect = NodeCover(root_);
+    b.rect = b.exact = NodeCover(root_);
     b.child = root_;
     AddBranch(b, newRoot, nullptr);
-    b.rect = NodeCover(newNode);
+    b.rect = b.exact = NodeCover(newNode);
     b.child = newNode;
     AddBranch(b, newRoot, nullptr);
     newRoot->parent = nullptr;
@@ -267,13 +319,13 @@ bool RTree::InsertRec(const RTreeBranch& branch, RTreeNode* node, RTreeNode** ne
     if (node->level > level) {
         const int32_t i = PickBranch(branch.rect, node);
         RTreeNode* other = nullptr;
-        if (!InsertRec(branch, node->branches[i].child, &other, level)) {
-            node->branches[i].rect = Combine(branch.rect, node->branches[i].rect);
+        if (!InsertRec(branch, node->links[i].child, &other, level)) {
+            node->rects[i] = Combine(branch.rect, node->rects[i]);
             return false;
         }
-        node->branches[i].rect = NodeCover(node->branches[i].child);
+        node->rects[i] = NodeCover(node->links[i].child);
         RTreeBranch b;
-        b.rect = NodeCover(other);
+        b.rect = b.exact = NodeCover(other);
         b.child = other;
         return AddBranch(b, node, newNode);
     }
@@ -282,7 +334,7 @@ bool RTree::InsertRec(const RTreeBranch& branch, RTreeNode* node, RTreeNode** ne
 
 bool RTree::AddBranch(const RTreeBranch& branch, RTreeNode* node, RTreeNode** newNode) {
     if (node->count < RTREE_MAX_BRANCHES) {
-        node->branches[node->count] = branch;
+        RTree_Put(node, node->count, branch);
         Place(node, node->count++);
         return false;
     }
@@ -296,7 +348,7 @@ void RTree::SplitNode(RTreeNode* node, const RTreeBranch& branch, RTreeNode** ne
     constexpr int32_t TOTAL = RTREE_MAX_BRANCHES + 1;
     constexpr int32_t LIMIT = TOTAL - RTREE_MIN_BRANCHES;
     RTreeBranch all[TOTAL];
-    std::memcpy(all, node->branches, sizeof(RTreeBranch) * RTREE_MAX_BRANCHES);
+    for (int32_t i = 0; i < RTREE_MAX_BRANCHES; ++i) all[i] = RTree_Get(node, i);
     all[RTREE_MAX_BRANCHES] = branch;
     float area[TOTAL];
     for (int32_t i = 0; i < TOTAL; ++i) area[i] = Area(all[i].rect);
@@ -365,7 +417,7 @@ void RTree::SplitNode(RTreeNode* node, const RTreeBranch& branch, RTreeNode** ne
     node->count = 0;
     for (int32_t i = 0; i < TOTAL; ++i) {
         RTreeNode* target = group[i] == 0 ? node : sibling;
-        target->branches[target->count] = all[i];
+        RTree_Put(target, target->count, all[i]);
         Place(target, target->count++);
     }
     *newNode = sibling;
@@ -377,7 +429,7 @@ bool RTree::Remove(const MaskRect& rect, CInstance* instance) {
     RTreeNode* leaf = FindLeaf(instance);
     if (leaf) {
         int32_t i = 0;
-        while (i < leaf->count && leaf->branches[i].instance != instance) ++i;
+        while (i < leaf->count && leaf->links[i].instance != instance) ++i;
         if (i == leaf->count) return true;
         Disconnect(leaf, i);
         EraseLeaf(instance);
@@ -388,11 +440,11 @@ bool RTree::Remove(const MaskRect& rect, CInstance* instance) {
     // Nearest the root first: the reverse of the order of remembering.
     for (int32_t k = count - 1; k >= 0; --k) {
         RTreeNode* node = reinsert[k];
-        for (int32_t i = 0; i < node->count; ++i) InsertAtLevel(node->branches[i], node->level);
+        for (int32_t i = 0; i < node->count; ++i) InsertAtLevel(RTree_Get(node, i), node->level);
         FreeNode(node);
     }
     if (root_->level > 0 && root_->count == 1) {
-        RTreeNode* child = root_->branches[0].child;
+        RTreeNode* child = root_->links[0].child;
         FreeNode(root_);
         root_ = child;
         root_->parent = nullptr;
@@ -407,13 +459,13 @@ void RTree::CondenseFrom(RTreeNode* leaf, RTreeNode** reinsert, int32_t* count) 
     for (RTreeNode* node = leaf; node->parent;) {
         RTreeNode* parent = node->parent;
         int32_t i = 0;
-        while (parent->branches[i].child != node) ++i;
+        while (parent->links[i].child != node) ++i;
         if (node->count >= RTREE_MIN_BRANCHES) {
-            parent->branches[i].rect = NodeCover(node);
+            parent->rects[i] = NodeCover(node);
         } else {
             if (*count < REINSERT_MAX) reinsert[(*count)++] = node;
             for (int32_t k = 0; k < node->count; ++k)
-                if (node->level == 0) EraseLeaf(node->branches[k].instance);
+                if (node->level == 0) EraseLeaf(node->links[k].instance);
             Disconnect(parent, i);
         }
         node = parent;
@@ -421,22 +473,28 @@ void RTree::CondenseFrom(RTreeNode* leaf, RTreeNode** reinsert, int32_t* count) 
 }
 
 void RTree::Update(const MaskRect& oldRect, const MaskRect& newRect, CInstance* instance) {
+    const MaskRect filed = Grown(newRect);
     if (RTreeNode* leaf = FindLeaf(instance)) {
         int32_t i = 0;
-        while (i < leaf->count && leaf->branches[i].instance != instance) ++i;
-        const RTreeNode* parent = leaf->parent;
-        const MaskRect* bound = nullptr;
-        for (int32_t k = 0; parent && k < parent->count && !bound; ++k)
-            if (parent->branches[k].child == leaf) bound = &parent->branches[k].rect;
-        const bool inside = !parent || (bound && newRect.left >= bound->left && newRect.top >= bound->top &&
-                                        newRect.right <= bound->right && newRect.bottom <= bound->bottom);
-        if (i < leaf->count && inside) {
-            leaf->branches[i].rect = newRect;
-            return;
+        while (i < leaf->count && leaf->links[i].instance != instance) ++i;
+        if (i < leaf->count) {
+            if (Inside(newRect, leaf->rects[i])) {
+                leaf->exact[i] = newRect;
+                return;
+            }
+            const RTreeNode* parent = leaf->parent;
+            const MaskRect* bound = nullptr;
+            for (int32_t k = 0; parent && k < parent->count && !bound; ++k)
+                if (parent->links[k].child == leaf) bound = &parent->rects[k];
+            if (!parent || (bound && Inside(filed, *bound))) {
+                leaf->rects[i] = filed;
+                leaf->exact[i] = newRect;
+                return;
+            }
         }
         Remove(oldRect, instance);
     }
-    Insert(newRect, instance);
+    InsertEntry(newRect, filed, instance);
 }
 
 // True when the entry was not found below `node`.
@@ -444,15 +502,15 @@ bool RTree::RemoveRec(const MaskRect& rect, CInstance* instance, RTreeNode* node
                       int32_t* count) {
     if (node->level > 0) {
         for (int32_t i = 0; i < node->count; ++i) {
-            if (!Overlap(rect, node->branches[i].rect)) continue;
-            RTreeNode* child = node->branches[i].child;
+            if (!Overlap(rect, node->rects[i])) continue;
+            RTreeNode* child = node->links[i].child;
             if (RemoveRec(rect, instance, child, reinsert, count)) continue;
             if (child->count >= RTREE_MIN_BRANCHES) {
-                node->branches[i].rect = NodeCover(child);
+                node->rects[i] = NodeCover(child);
             } else {
                 if (*count < REINSERT_MAX) reinsert[(*count)++] = child;
                 if (child->level == 0)
-                    for (int32_t k = 0; k < child->count; ++k) EraseLeaf(child->branches[k].instance);
+                    for (int32_t k = 0; k < child->count; ++k) EraseLeaf(child->links[k].instance);
                 Disconnect(node, i);
             }
             return false;
@@ -460,7 +518,7 @@ bool RTree::RemoveRec(const MaskRect& rect, CInstance* instance, RTreeNode* node
         return true;
     }
     for (int32_t i = 0; i < node->count; ++i) {
-        if (node->branches[i].instance == instance) {
+        if (node->links[i].instance == instance) {
             Disconnect(node, i);
             EraseLeaf(instance);
             return false;
@@ -471,7 +529,13 @@ bool RTree::RemoveRec(const MaskRect& rect, CInstance* instance, RTreeNode* node
 
 int32_t RTree::Search(const MaskRect& rect, RTreeCallback callback, void* context) const {
     int32_t found = 0;
-    SearchNode(root_, rect, callback, context, &found);
+    SearchNode<false>(root_, rect, callback, context, &found);
+    return found;
+}
+
+int32_t RTree::SearchAhead(const MaskRect& rect, RTreeCallback callback, void* context) const {
+    int32_t found = 0;
+    SearchNode<true>(root_, rect, callback, context, &found);
     return found;
 }
 
@@ -501,11 +565,11 @@ bool RTree::Validate() const {
         const RTreeNode* node = stack[--top];
         for (int32_t i = 0; i < node->count; ++i) {
             if (node->level == 0) {
-                if (FindLeaf(node->branches[i].instance) != node) return false;
+                if (FindLeaf(node->links[i].instance) != node) return false;
                 ++entries;
             } else {
-                if (node->branches[i].child->parent != node || top >= 256) return false;
-                stack[top++] = node->branches[i].child;
+                if (node->links[i].child->parent != node || top >= 256) return false;
+                stack[top++] = node->links[i].child;
             }
         }
     }

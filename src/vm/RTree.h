@@ -9,6 +9,12 @@
 // so inserts and removals never touch the general allocator in the steady
 // state. Rectangles overlap when they touch.
 //
+// A leaf entry keeps the instance's exact box and files it under that box
+// grown by a margin on every side: a box that stays inside its filed box is
+// moved by rewriting the exact box alone, so an instance moving a pixel or
+// two a step is re-filed only every few steps. Searches test the exact
+// boxes, so they report the same entries as a tree of exact boxes would.
+//
 // Every node knows its parent and the tree keeps each instance's leaf, so a
 // removal goes straight to the entry and condenses the path above it: the
 // same result as Guttman's search from the root along the branches that
@@ -25,23 +31,51 @@ class CInstance;
 constexpr int32_t RTREE_MAX_BRANCHES = 6;
 constexpr int32_t RTREE_MIN_BRANCHES = 2;
 constexpr int32_t RTREE_NODES_PER_BLOCK = 1024;
+// Pixels a leaf entry's filed box exceeds its box by on every side.
+constexpr int32_t RTREE_MARGIN = 8;
 
 struct RTreeNode;
 
-struct RTreeBranch {  // 24 bytes
-    MaskRect rect;
+union RTreeLink {
+    RTreeNode* child;     // inner nodes
+    CInstance* instance;  // leaves
+};
+
+// One branch as a value, for the code that moves branches between nodes.
+struct RTreeBranch {
+    MaskRect rect;   // the filed box: the cover below, or a leaf entry's grown box
+    MaskRect exact;  // leaves: the entry's own box (inside rect)
     union {
-        RTreeNode* child;     // inner nodes
-        CInstance* instance;  // leaves
+        RTreeNode* child;
+        CInstance* instance;
     };
 };
 
+// A node keeps its branches by field, so that a search reads the header and
+// the boxes it tests from as few cache lines as it can: the filed boxes of
+// an inner node, the exact boxes of a leaf.
 struct RTreeNode {
     int32_t count;
     int32_t level;  // 0 a leaf; -1 fresh from the pool
     RTreeNode* parent;  // null for the root
-    RTreeBranch branches[RTREE_MAX_BRANCHES];
+    MaskRect rects[RTREE_MAX_BRANCHES];  // filed boxes
+    MaskRect exact[RTREE_MAX_BRANCHES];  // leaves: the entries' own boxes
+    RTreeLink links[RTREE_MAX_BRANCHES];
 };
+
+inline RTreeBranch RTree_Get(const RTreeNode* node, int32_t i) {
+    RTreeBranch b;
+    b.rect = node->rects[i];
+    b.exact = node->exact[i];
+    b.child = node->links[i].child;
+    return b;
+}
+
+inline void RTree_Put(RTreeNode* node, int32_t i, const RTreeBranch& b) {
+    node->rects[i] = b.rect;
+    node->exact[i] = b.exact;
+    node->links[i].child = b.child;
+}
 
 // Called for each leaf entry that a search reports; false ends the search.
 using RTreeCallback = bool (*)(CInstance* instance, void* context);
@@ -57,12 +91,16 @@ public:
     // True when the entry was NOT found (the tree is then unchanged).
     bool Remove(const MaskRect& rect, CInstance* instance);
     // Moves an entry to a new rectangle: in place when the rectangle stays
-    // inside its leaf's branch (the common small move), else by removal and
-    // insertion; an instance not in the tree is inserted.
+    // inside the entry's filed box (the common small move) or its new filed
+    // box stays inside its leaf's branch, else by removal and insertion; an
+    // instance not in the tree is inserted.
     void Update(const MaskRect& oldRect, const MaskRect& newRect, CInstance* instance);
     bool Contains(const CInstance* instance) const { return FindLeaf(instance) != nullptr; }
     // Reports every leaf entry overlapping the rectangle; the number found.
     int32_t Search(const MaskRect& rect, RTreeCallback callback, void* context) const;
+    // The same search, faster when the tree is mostly out of the cache (a
+    // pass searching from many instances) and slower when it is in it.
+    int32_t SearchAhead(const MaskRect& rect, RTreeCallback callback, void* context) const;
     // Reports every leaf entry whose rectangle the segment may touch.
     int32_t SearchLine(float x1, float y1, float x2, float y2, RTreeCallback callback, void* context) const;
 
@@ -99,6 +137,7 @@ private:
     RTreeNode* AllocNode();
     void FreeNode(RTreeNode* node);
     bool InsertRec(const RTreeBranch& branch, RTreeNode* node, RTreeNode** newNode, int32_t level);
+    void InsertEntry(const MaskRect& rect, const MaskRect& filed, CInstance* instance);
     void InsertAtLevel(const RTreeBranch& branch, int32_t level);
     bool AddBranch(const RTreeBranch& branch, RTreeNode* node, RTreeNode** newNode);
     void Place(RTreeNode* node, int32_t i);

@@ -16,6 +16,11 @@ bool Collect(CInstance* inst, void* context) {
     return true;
 }
 
+bool CollectInOrder(CInstance* inst, void* context) {
+    static_cast<std::vector<CInstance*>*>(context)->push_back(inst);
+    return true;
+}
+
 bool Overlaps(const MaskRect& a, const MaskRect& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
@@ -27,12 +32,12 @@ TEST(RTree, SeventhEntrySplitsTheLeaf) {
     tree.Insert({100, 100, 105, 105}, Fake(6));
     ASSERT_EQ(tree.Root()->level, 1);
     ASSERT_EQ(tree.Root()->count, 2);
-    for (int i = 0; i < 2; ++i) EXPECT_GE(tree.Root()->branches[i].child->count, RTREE_MIN_BRANCHES);
+    for (int i = 0; i < 2; ++i) EXPECT_GE(tree.Root()->links[i].child->count, RTREE_MIN_BRANCHES);
     EXPECT_EQ(tree.Count(), 7);
     EXPECT_TRUE(tree.Validate());
 }
 
-TEST(RTree, RandomInsertsRemovesAndSearchesMatchBruteForce) {
+TEST(RTree, RandomInsertsMovesRemovesAndSearchesMatchBruteForce) {
     std::mt19937 rng(1234);
     std::uniform_int_distribution<int32_t> pos(-500, 2000), size(0, 60);
     RTree tree(8);  // small blocks: the pool grows many times
@@ -40,7 +45,15 @@ TEST(RTree, RandomInsertsRemovesAndSearchesMatchBruteForce) {
     std::vector<bool> present(rects.size(), false);
     for (int round = 0; round < 6000; ++round) {
         const size_t i = rng() % rects.size();
-        if (present[i]) {
+        if (present[i] && round % 3 != 0) {
+            // Moves: most a few pixels (rewritten in place), some far.
+            const int32_t reach = round % 3 == 1 ? 3 : 400;
+            std::uniform_int_distribution<int32_t> step(-reach, reach);
+            const MaskRect old = rects[i];
+            const int32_t dx = step(rng), dy = step(rng);
+            rects[i] = {old.left + dx, old.top + dy, old.right + dx, old.bottom + dy};
+            tree.Update(old, rects[i], Fake(i));
+        } else if (present[i]) {
             EXPECT_FALSE(tree.Remove(rects[i], Fake(i)));
             present[i] = false;
         } else {
@@ -68,6 +81,11 @@ TEST(RTree, RandomInsertsRemovesAndSearchesMatchBruteForce) {
             if (present[i] && Overlaps(query, rects[i])) expected.insert(Fake(i));
         EXPECT_EQ(found, expected);
         EXPECT_EQ(n, int32_t(expected.size()));
+        // Both ways through the tree report the same entries in the same order.
+        std::vector<CInstance*> inOrder, ahead;
+        tree.Search(query, CollectInOrder, &inOrder);
+        EXPECT_EQ(tree.SearchAhead(query, CollectInOrder, &ahead), n);
+        EXPECT_EQ(ahead, inOrder);
     }
     // Every entry goes; the tree is empty and still valid.
     for (size_t i = 0; i < rects.size(); ++i)
@@ -81,6 +99,9 @@ TEST(RTree, SearchStopsWhenTheCallbackSaysSo) {
     for (uintptr_t i = 0; i < 50; ++i) tree.Insert({0, 0, 10, 10}, Fake(i));
     int calls = 0;
     tree.Search({5, 5, 5, 5}, [](CInstance*, void* c) { return ++*static_cast<int*>(c) < 3; }, &calls);
+    EXPECT_EQ(calls, 3);
+    calls = 0;
+    tree.SearchAhead({5, 5, 5, 5}, [](CInstance*, void* c) { return ++*static_cast<int*>(c) < 3; }, &calls);
     EXPECT_EQ(calls, 3);
 }
 
