@@ -11,6 +11,7 @@
 #include "vm/GameApi.h"
 #include "vm/GameGlobals.h"
 #include "vm/Object.h"
+#include "vm/ObjectEventRun.h"
 #include "vm/Room.h"
 #include "vm/VariableNames.h"
 
@@ -169,12 +170,13 @@ struct World {
         for (int32_t i = 0; i < count; ++i) {
             const CObject* object = Object_FindByIndex(list->items[i]);
             if (!object) continue;
+            ObjectEventRun run(object, list->items[i], EVENT_STEP, 0, true);
             for (ObjectInstanceNode* n = object->instances.first; n;) {
                 ObjectInstanceNode* next = n->next;
                 CInstance* inst = n->instance;
                 if (!inst) break;
                 if (next) Instance_PrefetchWalk(n, next);
-                if (Event_IsLiveForPass(inst, pass)) Event_Perform(inst, inst, EVENT_STEP, 0);
+                if (Event_IsLiveForPass(inst, pass)) run.Perform(inst);
                 n = next;
             }
         }

@@ -11,8 +11,6 @@ bool g_ErrorsCaught = false;
 bool g_ErrorPending = false;
 bool g_RunGameChanged = false;
 
-void StackTrace_Pop(StackTraceRecord* record) { g_StackTraceHead = record->previous; }
-
 namespace {
 
 constexpr int MESSAGE_BYTES = 1024;

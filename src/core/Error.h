@@ -46,7 +46,7 @@ inline void StackTrace_Push(StackTraceRecord* record, const char* name, int32_t 
     record->line = line;
     g_StackTraceHead = record;
 }
-void StackTrace_Pop(StackTraceRecord* record);
+inline void StackTrace_Pop(StackTraceRecord* record) { g_StackTraceHead = record->previous; }
 
 // Pushes for the lifetime of the scope, so that a frame left by an exception
 // restores the head too.

@@ -8,6 +8,7 @@
 #include "vm/Event.h"
 #include "vm/Instance.h"
 #include "vm/Object.h"
+#include "vm/ObjectEventRun.h"
 #include "vm/Room.h"
 #include "vm/Services.h"
 
@@ -20,6 +21,7 @@ bool Version2() { return g_GameHeaderRead && g_GameHeader.Version2(); }
 // The list walk over (kind, sub-kind): `accept` filters the live instances
 // of each listed object; `gated` chooses Event_Perform (which lets only
 // some events through while a room change is pending) over Event_Execute.
+// The handler is found once per listed object (ObjectEventRun).
 template <typename Accept>
 void Walk(int32_t kind, int32_t subKind, bool countOnce, bool gated, Accept accept) {
     const ObjectEventList* list = Event_GetList(kind, subKind);
@@ -30,16 +32,14 @@ void Walk(int32_t kind, int32_t subKind, bool countOnce, bool gated, Accept acce
         const int32_t objectIndex = list->items[k];
         CObject* object = Object_FindByIndex(objectIndex);
         if (!object) continue;
+        ObjectEventRun run(object, objectIndex, kind, subKind, gated);
         for (ObjectInstanceNode *node = object->instances.first, *next; node; node = next) {
             next = node->next;
             CInstance* inst = node->instance;
             if (!inst) break;
             if (next) Instance_PrefetchWalk(node, next);
             if (!Event_IsLiveForPass(inst, pass) || !accept(inst)) continue;
-            if (gated)
-                Event_Perform(inst, inst, kind, subKind);
-            else
-                Event_Execute(inst, inst, inst->objectIndex, kind, subKind);
+            run.Perform(inst);
         }
     }
 }

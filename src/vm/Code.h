@@ -117,12 +117,17 @@ struct VmSwitches {
 };
 extern VmSwitches g_VmSwitches;
 
-inline bool Code_RunEvent(CInstance* self, CInstance* other, CCode* code) {
+// The compiled event routine a code object runs as; null when it has none.
+inline EventRoutine Code_EventRoutine(const CCode* code) {
     const CodeTableEntry* entry = code ? code->compiledEntry : nullptr;
-    if (entry && entry->event && (code->kind == CODE_KIND_FLAG0 || code->kind == CODE_KIND_FLAG1) &&
-        g_VmSwitches.executionEnabled) {
+    return entry && (code->kind == CODE_KIND_FLAG0 || code->kind == CODE_KIND_FLAG1) ? entry->event : nullptr;
+}
+
+inline bool Code_RunEvent(CInstance* self, CInstance* other, CCode* code) {
+    const EventRoutine routine = Code_EventRoutine(code);
+    if (routine && g_VmSwitches.executionEnabled) {
         g_ErrorPending = false;
-        entry->event(self, other);
+        routine(self, other);
         return !g_ErrorPending || Code_ReportPending();
     }
     RValue scratch = Value_Real(0);

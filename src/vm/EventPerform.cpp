@@ -3,6 +3,7 @@
 #include "vm/Event.h"
 #include "vm/Instance.h"
 #include "vm/Object.h"
+#include "vm/ObjectEventRun.h"
 #include "vm/Room.h"
 #include "vm/Services.h"
 
@@ -15,6 +16,12 @@ int32_t g_CurrentEventAction = 0;
 int32_t g_EventRecursionDepth = 0;
 
 namespace {
+
+// Reports a perform beyond the recursion limit and takes back its step.
+void ReportRecursion() {
+    Vm_ReportError("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting", true);
+    --g_EventRecursionDepth;
+}
 
 // The handler along the parent chain from `start`; the walk stops after as
 // many steps as there are objects, so a parent cycle cannot hang it.
@@ -61,9 +68,7 @@ void Execute(CInstance* self, CInstance* other, const CObject* object, int32_t o
     CEvent* event = FindHandler(object, objectIndex, kind, subKind, &owner);
     if (!event) return;
     if (++g_EventRecursionDepth > EVENT_RECURSION_LIMIT) {
-        Vm_ReportError("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting",
-                       true);
-        --g_EventRecursionDepth;
+        ReportRecursion();
         return;
     }
     const int32_t savedObject = g_CurrentEventObject;
@@ -118,3 +123,26 @@ void Event_PerformAll(int32_t kind, int32_t subKind) {
         inst = next;
     }
 }
+
+ObjectEventRun::ObjectEventRun(const CObject* object, int32_t objectIndex, int32_t kind, int32_t subKind, bool gated)
+    : objectIndex_(objectIndex), kind_(kind), subKind_(subKind), gated_(gated) {
+    // Invalid arguments report on each perform, and the clean-up gate reads
+    // the pending error per instance: both keep the general path.
+    if (subKind < 0 || kind < 0 || kind >= EVENT_KIND_COUNT || (gated && kind == EVENT_CLEANUP)) {
+        general_ = true;
+        return;
+    }
+    event_ = FindHandler(object, objectIndex, kind, subKind, &owner_);
+    routine_ = Code_EventRoutine(event_ ? event_->code : nullptr);
+}
+
+void ObjectEventRun::PerformGeneral(CInstance* inst) {
+    if (gated_)
+        Event_Perform(inst, inst, kind_, subKind_);
+    else
+        Event_Execute(inst, inst, inst->objectIndex, kind_, subKind_);
+}
+
+void ObjectEventRun::RunCode(CInstance* inst) { Code_RunEvent(inst, inst, event_->code); }
+
+void ObjectEventRun::ReportRecursion() { ::ReportRecursion(); }

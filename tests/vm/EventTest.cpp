@@ -1,6 +1,7 @@
 #include "TestGame.h"
 #include "vm/EventNames.h"
 #include "vm/Object.h"
+#include "vm/ObjectEventRun.h"
 
 using EventTest = VmTest;
 
@@ -12,15 +13,23 @@ std::vector<int32_t> ListOf(int32_t kind, int32_t sub) {
 }
 
 // The step stage's walk, as the frame does it: each listed object's own
-// instances that are live for the pass.
-void RunStep() {
+// instances that are live for the pass, through an ObjectEventRun (or, with
+// `perInstance`, Event_Perform on each instance on its own).
+void RunStep(bool perInstance = false) {
     const uint64_t pass = Event_BeginPass();
     const ObjectEventList* list = Event_GetList(EVENT_STEP, 0);
     for (int32_t i = 0; i < list->count; ++i) {
         const CObject* object = Object_FindByIndex(list->items[i]);
-        for (ObjectInstanceNode* n = object ? object->instances.first : nullptr; n;) {
+        if (!object) continue;
+        ObjectEventRun run(object, list->items[i], EVENT_STEP, 0, true);
+        for (ObjectInstanceNode* n = object->instances.first; n;) {
             ObjectInstanceNode* next = n->next;
-            if (Event_IsLiveForPass(n->instance, pass)) Event_Perform(n->instance, n->instance, EVENT_STEP, 0);
+            if (Event_IsLiveForPass(n->instance, pass)) {
+                if (perInstance)
+                    Event_Perform(n->instance, n->instance, EVENT_STEP, 0);
+                else
+                    run.Perform(n->instance);
+            }
             n = next;
         }
     }
@@ -45,6 +54,47 @@ TEST_F(EventTest, AChildRunsItsParentsHandlerAsThatObjectsEvent) {
     RunStep();
     EXPECT_EQ(g_TestLog, (std::vector<std::string>{"base_step:" + std::to_string(child->id)}));
     EXPECT_EQ(SlotReal(child, SLOT_COUNTER), 1);
+}
+
+// The walk resolves the handler once per object and saves the current event
+// once around the run: each instance must still see what performing the event
+// on it alone gives, including one whose object changed without leaving the
+// list, and everything around the walk must come back as it was.
+TEST_F(EventTest, AnObjectsRunPerformsEachInstanceAsOnItsOwn) {
+    struct Case {
+        const char* name;
+        int32_t pendingRoom;
+    };
+    Spawn(OBJ_BASE);
+    Spawn(OBJ_CHILD)->persistent = 1;
+    Spawn(OBJ_GRANDCHILD);
+    Spawn(OBJ_BASE)->objectIndex = OBJ_GRANDCHILD;  // listed under Base, now a Grandchild
+    for (const Case c : {Case{"no room change", -1}, Case{"room change pending", 3}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> logs[2];
+        std::vector<int32_t> owners[2];
+        for (const bool perInstance : {true, false}) {
+            g_PendingRoom = c.pendingRoom;
+            g_TestLog.clear();
+            g_TestStepOwners.clear();
+            g_CurrentEventObject = 77;
+            g_CurrentEventKind = EVENT_DRAW;
+            g_CurrentEventNumber = 6;
+            g_RunState.actionRelative = true;
+            RunStep(perInstance);
+            logs[perInstance] = g_TestLog;
+            owners[perInstance] = g_TestStepOwners;
+            EXPECT_EQ(g_CurrentEventObject, 77);
+            EXPECT_EQ(g_CurrentEventKind, EVENT_DRAW);
+            EXPECT_EQ(g_CurrentEventNumber, 6);
+            EXPECT_TRUE(g_RunState.actionRelative);
+            EXPECT_EQ(g_EventRecursionDepth, 0);
+            g_PendingRoom = -1;
+        }
+        EXPECT_EQ(logs[0], logs[1]);
+        EXPECT_EQ(owners[0], owners[1]);
+        if (c.pendingRoom == -1) EXPECT_EQ(logs[0].size(), 6u);
+    }
 }
 
 TEST_F(EventTest, InheritedRunsTheParentChainsHandler) {

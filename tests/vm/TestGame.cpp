@@ -10,6 +10,7 @@
 #include "vm/VariableNames.h"
 
 std::vector<std::string> g_TestLog;
+std::vector<int32_t> g_TestStepOwners;
 
 namespace {
 
@@ -49,6 +50,7 @@ void tsl_Object_Base_Create_0(CInstance* self, CInstance*) {
 void tsl_Object_Base_Step_0(CInstance* self, CInstance*) {
     StackTraceScope trace("tsl_Object_Base_Step_0", 1);
     Log("base_step", self);
+    g_TestStepOwners.push_back(g_CurrentEventObject);
     SetSlotReal(self, SLOT_COUNTER, SlotOrZero(self, SLOT_COUNTER) + 1);
 }
 

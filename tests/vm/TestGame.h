@@ -35,6 +35,8 @@ extern BuiltinReference g_FnShadowed;
 
 // Every handler of the test game appends "<event>:<self id>" here.
 extern std::vector<std::string> g_TestLog;
+// The current event object each Base step handler saw.
+extern std::vector<int32_t> g_TestStepOwners;
 
 // The test game's link record (its GameLink_Fill).
 GameLink* TestGame_Fill(GameLink* link);
