@@ -40,7 +40,9 @@ constexpr int W = 1280, H = 720;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
 using Clock = std::chrono::steady_clock;
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // Forwards to the real device and adds up the time spent inside it.
 class TimingDevice final : public IGraphicsDevice {
@@ -65,7 +67,9 @@ public:
     void Clear(uint32_t c, float z, uint32_t s, int f) override {
         Timed([&] { return d->Clear(c, z, s, f), true; });
     }
-    TDeviceTexture* CreateTexture(int w, int h, DeviceTextureFormat f, bool rt) override { return d->CreateTexture(w, h, f, rt); }
+    TDeviceTexture* CreateTexture(int w, int h, DeviceTextureFormat f, bool rt) override {
+        return d->CreateTexture(w, h, f, rt);
+    }
     void ReleaseTexture(TDeviceTexture* t) override { d->ReleaseTexture(t); }
     bool UploadTexture(TDeviceTexture* t, int x, int y, int w, int h, const void* p, int pitch) override {
         return d->UploadTexture(t, x, y, w, h, p, pitch);
@@ -73,8 +77,11 @@ public:
     void SetTexture(int s, TDeviceTexture* t) override { d->SetTexture(s, t); }
     bool SetRenderTarget(TDeviceTexture* t) override { return d->SetRenderTarget(t); }
     TDeviceTexture* GetRenderTarget() const override { return d->GetRenderTarget(); }
-    bool ReadPixels(TDeviceTexture* s, int x, int y, int w, int h, void* o) override { return d->ReadPixels(s, x, y, w, h, o); }
-    bool CopyRect(TDeviceTexture* a, int dx, int dy, TDeviceTexture* b, int sx, int sy, int w, int h) override {
+    bool ReadPixels(TDeviceTexture* s, int x, int y, int w, int h, void* o) override {
+        return d->ReadPixels(s, x, y, w, h, o);
+    }
+    bool CopyRect(TDeviceTexture* a, int dx, int dy, TDeviceTexture* b, int sx, int sy, int w,
+                  int h) override {
         return d->CopyRect(a, dx, dy, b, sx, sy, w, h);
     }
     TDeviceBuffer* CreateBuffer(uint32_t n, bool dyn) override { return d->CreateBuffer(n, dyn); }
@@ -82,9 +89,41 @@ public:
     bool UploadBuffer(TDeviceBuffer* b, uint32_t o, const void* p, uint32_t n, bool disc) override {
         return d->UploadBuffer(b, o, p, n, disc);
     }
-    void DrawBuffer(DevicePrimitive t, int l, TDeviceBuffer* b, uint32_t o, int n) override { d->DrawBuffer(t, l, b, o, n); }
+    void DrawBuffer(DevicePrimitive t, int l, TDeviceBuffer* b, uint32_t o, int n) override {
+        d->DrawBuffer(t, l, b, o, n);
+    }
     void DrawUser(DevicePrimitive t, int l, const void* v, int n) override {
         Timed([&] { return d->DrawUser(t, l, v, n), true; });
+    }
+    TDeviceShader* CreateShader(const char* vs, const char* ps, const DeviceShaderAttribute* a, int n,
+                                char* m, int ms, int* f) override {
+        return d->CreateShader(vs, ps, a, n, m, ms, f);
+    }
+    void ReleaseShader(TDeviceShader* s) override { d->ReleaseShader(s); }
+    int ShaderConstantCount(const TDeviceShader* s) const override { return d->ShaderConstantCount(s); }
+    const DeviceShaderConstant* ShaderConstant(const TDeviceShader* s, int i) const override {
+        return d->ShaderConstant(s, i);
+    }
+    void SetShader(TDeviceShader* s) override { d->SetShader(s); }
+    void SetShaderConstantF(int st, uint32_t a, const float* v, uint32_t n) override {
+        d->SetShaderConstantF(st, a, v, n);
+    }
+    void SetShaderConstantI(int st, uint32_t a, const int32_t* v, uint32_t n) override {
+        d->SetShaderConstantI(st, a, v, n);
+    }
+    void SetShaderConstantB(int st, uint32_t a, const int32_t* v, uint32_t n) override {
+        d->SetShaderConstantB(st, a, v, n);
+    }
+    TDeviceVertexLayout* CreateVertexLayout(const DeviceVertexElement* e, int n, int stride) override {
+        return d->CreateVertexLayout(e, n, stride);
+    }
+    void ReleaseVertexLayout(TDeviceVertexLayout* l) override { d->ReleaseVertexLayout(l); }
+    void DrawUserLayout(DevicePrimitive t, TDeviceVertexLayout* l, const void* v, int n) override {
+        Timed([&] { return d->DrawUserLayout(t, l, v, n), true; });
+    }
+    void DrawBufferLayout(DevicePrimitive t, TDeviceVertexLayout* l, TDeviceBuffer* b, uint32_t o,
+                          int n) override {
+        d->DrawBufferLayout(t, l, b, o, n);
     }
     void Finish() override {
         Timed([&] { return d->Finish(), true; });
@@ -328,11 +367,25 @@ void BM_LoveBunnymarkMaxN60(benchmark::State& state) {
     state.counters["max_n_60fps"] = n;
 }
 
-BENCHMARK(BM_Bunnymark)->Arg(1000)->Arg(10000)->Arg(50000)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoveBunnymark)->Arg(1000)->Arg(10000)->Arg(50000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bunnymark)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoveBunnymark)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BunnymarkMaxN60)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoveBunnymarkMaxN60)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return DisplayBench_Main(argc, argv); }
+int main(int argc, char** argv) {
+    return DisplayBench_Main(argc, argv);
+}
