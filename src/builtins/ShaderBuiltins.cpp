@@ -42,12 +42,18 @@ void Uniform4(RValue* args, int32_t argc, bool asInt) {
     double v[4] = {0, 0, 0, 0};
     for (int32_t i = 1; i < argc && i <= 4; ++i) v[i - 1] = Value_GetArgReal(args, i);
     int32_t handle = Value_GetArgInt32(args, 0);
-    if (asInt) Shader_WriteUniformI(handle, argc - 1, v);
-    else Shader_WriteUniformF(handle, argc - 1, v);
+    if (asInt)
+        Shader_WriteUniformI(handle, argc - 1, v);
+    else
+        Shader_WriteUniformF(handle, argc - 1, v);
 }
 
-GFX_BUILTIN(F_ShaderSet) { Shader_Set(ArgInt(args, argc, 0)); }
-GFX_BUILTIN(F_ShaderReset) { Shader_Reset(); }
+GFX_BUILTIN(F_ShaderSet) {
+    Shader_Set(ArgInt(args, argc, 0));
+}
+GFX_BUILTIN(F_ShaderReset) {
+    Shader_Reset();
+}
 GFX_BUILTIN(F_ShaderCurrent) {
     int32_t index = -1;
     for (int32_t i = 0; i < g_ShaderCount && Shader_Requested; ++i)
@@ -88,23 +94,29 @@ GFX_BUILTIN(F_ShaderGetSamplerIndex) {
     ArgText name(args, argc, 1);
     Value_SetReal(result, Shader_FindSampler(e, name.Get()));
 }
-GFX_BUILTIN(F_ShaderSetUniformI) { Uniform4(args, argc, true); }
-GFX_BUILTIN(F_ShaderSetUniformF) { Shader_SetUniformF(argc, args); }
-GFX_BUILTIN(F_ShaderSetUniformIArray) {
+GFX_BUILTIN(F_ShaderSetUniformI) {
+    Uniform4(args, argc, true);
+}
+GFX_BUILTIN(F_ShaderSetUniformF) {
+    Shader_SetUniformF(argc, args);
+}
+// Writes the first row of the array argument to the uniform, each element
+// read by `get` and the row handed to `write`.
+template <typename T>
+void WriteUniformArray(RValue* args, int32_t argc, T (*get)(const RValue*, int),
+                       bool (*write)(int32_t, int32_t, const T*)) {
     Shader_PrepareUniformWrite();
     const ArrayRow* row = FirstRow(args, argc);
     if (!row) return;
-    std::vector<int32_t> v(static_cast<std::size_t>(row->length));
-    for (int32_t i = 0; i < row->length; ++i) v[i] = Value_GetArgInt32(row->values, i);
-    Shader_WriteUniformIArray(ArgInt(args, argc, 0), row->length, v.data());
+    std::vector<T> v(static_cast<std::size_t>(row->length));
+    for (int32_t i = 0; i < row->length; ++i) v[i] = get(row->values, i);
+    write(ArgInt(args, argc, 0), row->length, v.data());
+}
+GFX_BUILTIN(F_ShaderSetUniformIArray) {
+    WriteUniformArray<int32_t>(args, argc, Value_GetArgInt32, Shader_WriteUniformIArray);
 }
 GFX_BUILTIN(F_ShaderSetUniformFArray) {
-    Shader_PrepareUniformWrite();
-    const ArrayRow* row = FirstRow(args, argc);
-    if (!row) return;
-    std::vector<float> v(static_cast<std::size_t>(row->length));
-    for (int32_t i = 0; i < row->length; ++i) v[i] = Value_GetArgFloat(row->values, i);
-    Shader_WriteUniformFArray(ArgInt(args, argc, 0), row->length, v.data());
+    WriteUniformArray<float>(args, argc, Value_GetArgFloat, Shader_WriteUniformFArray);
 }
 GFX_BUILTIN(F_ShaderSetUniformMatrix) {
     Shader_PrepareUniformWrite();
@@ -129,7 +141,9 @@ GFX_BUILTIN(F_ShaderSetUniformMatrixArray) {
     for (int32_t i = 0; i < usable; ++i) v[i] = Value_GetArgFloat(a->rows[0].values, i);
     Shader_WriteUniformMatrix(ArgInt(args, argc, 0), usable / 16, v.data());
 }
-GFX_BUILTIN(F_ShadersAreSupported) { Result_Bool(result, Graphics_GetShaderSupport()); }
+GFX_BUILTIN(F_ShadersAreSupported) {
+    Result_Bool(result, Graphics_GetShaderSupport());
+}
 
 intptr_t TextureArg(const RValue* args, int32_t argc, int32_t i) {
     return i < argc ? Value_GetArgPtrOrInt(args, i) : -1;
@@ -151,8 +165,12 @@ void Texel(RValue* result, const RValue* args, int32_t argc, bool width) {
     int32_t size = t ? (width ? t->width : t->height) : 0;
     Value_SetReal(result, size > 0 ? 1.0 / size : 1.0);
 }
-GFX_BUILTIN(F_TextureGetTexelWidth) { Texel(result, args, argc, true); }
-GFX_BUILTIN(F_TextureGetTexelHeight) { Texel(result, args, argc, false); }
+GFX_BUILTIN(F_TextureGetTexelWidth) {
+    Texel(result, args, argc, true);
+}
+GFX_BUILTIN(F_TextureGetTexelHeight) {
+    Texel(result, args, argc, false);
+}
 
 const GfxBuiltin kShaderBuiltins[] = {
     {"shader_set", F_ShaderSet, 1, 0},
@@ -176,4 +194,6 @@ const GfxBuiltin kShaderBuiltins[] = {
 
 }  // namespace
 
-void ShaderBuiltins_Register() { Gfx_AddBuiltins(kShaderBuiltins); }
+void ShaderBuiltins_Register() {
+    Gfx_AddBuiltins(kShaderBuiltins);
+}
