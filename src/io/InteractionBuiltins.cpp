@@ -167,6 +167,8 @@ void F_GetSaveFilenameExt(RValue* result, CInstance*, CInstance*, int32_t, RValu
     ArgText filter(args, 0), name(args, 1), directory(args, 2), title(args, 3);
     PickedName(result, Dialog_GetSaveFileName(filter, name, directory, title), &g_SaveDialogFiles);
 }
+// The runtime has no folder chooser: both folder built-ins answer the empty
+// string and say so on the debug console in the runtime's own words.
 void F_GetDirectory(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
     g_DebugConsole->Output("get_directory(dname) not implemented.\n");
     Value_SetString(result, "");

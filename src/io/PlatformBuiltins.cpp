@@ -586,6 +586,8 @@ void Platform_RegisterBuiltins() {
     Builtin_AddFunction("zvg_player_run", F_PlayerRun, 4, 0);
     Builtin_AddFunction("zvg_player_restarted", F_PlayerRestarted, 0, 0);
     Builtin_AddFunction("zvg_player_launch_args", F_PlayerLaunchArgs, 0, 0);
+    // What extension functions without a binding resolve to: 0 and a string
+    // without text, under the names the game code links against.
     Builtin_AddFunction("extension_stubfunc_real", F_Zero, 0, 0);
     Builtin_AddFunction("extension_stubfunc_string", F_NoText, 0, 0);
 }

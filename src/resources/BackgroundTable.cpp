@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "core/Console.h"
 #include "core/Memory.h"
@@ -19,14 +20,6 @@ struct BackgroundTable {
     char** names = nullptr;
 } s_Backgrounds;
 
-char* CopyName(const char* text) {
-    size_t n = text ? std::strlen(text) : 0;
-    auto* copy = static_cast<char*>(Memory_Alloc(static_cast<uint32_t>(n + 1), TABLE_FILE, __LINE__, false));
-    if (n) std::memcpy(copy, text, n);
-    copy[n] = 0;
-    return copy;
-}
-
 int32_t Append() {
     int32_t index = s_Backgrounds.count;
     uint32_t n = static_cast<uint32_t>(index + 1);
@@ -36,7 +29,7 @@ int32_t Append() {
         static_cast<char**>(Memory_Realloc(s_Backgrounds.names, n * sizeof(char*), TABLE_FILE, __LINE__));
     char name[256];
     std::snprintf(name, sizeof(name), "__newbackground%d", index);
-    s_Backgrounds.names[index] = CopyName(name);
+    s_Backgrounds.names[index] = Resources_CopyName(name, TABLE_FILE);
     s_Backgrounds.backgrounds[index] = new CBackground();
     s_Backgrounds.count = index + 1;
     return index;
@@ -127,7 +120,7 @@ bool Background_ReplaceFromFile(int32_t index, const char* path, bool flag1, boo
     if (!s_Backgrounds.names[index]) {
         char name[256];
         std::snprintf(name, sizeof(name), "__newbackground%d", index);
-        s_Backgrounds.names[index] = CopyName(name);
+        s_Backgrounds.names[index] = Resources_CopyName(name, TABLE_FILE);
     }
     return s_Backgrounds.backgrounds[index]->LoadFromFile(path, flag1, flag2, flag3, !flag1);
 }
@@ -178,15 +171,11 @@ bool Background_ReadChunk(const ChunkBody& chunk) {
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t at = d.U32(chunk.body + 4 + 4 * i, "background record offset");
         if (at == 0) continue;
-        auto* b = new CBackground();
-        try {
-            b->LoadFromChunk(chunk.image.bytes, chunk.image.size, at, version2);
-            s_Backgrounds.names[i] = CopyName(d.Text(d.U32(at, "background name"), "background name"));
-        } catch (...) {
-            delete b;
-            throw;
-        }
-        s_Backgrounds.backgrounds[i] = b;
+        auto b = std::make_unique<CBackground>();
+        b->LoadFromChunk(chunk.image.bytes, chunk.image.size, at, version2);
+        const char* name = d.Text(d.U32(at, "background name"), "background name");
+        s_Backgrounds.names[i] = Resources_CopyName(name, TABLE_FILE);
+        s_Backgrounds.backgrounds[i] = b.release();
     }
     return true;
 }

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "core/Memory.h"
 #include "resources/Font.h"
 #include "resources/FontFile.h"
+#include "resources/ResourceChunks.h"
 #include "resources/ResourceData.h"
 #include "runner/ChunkDispatch.h"
 
@@ -18,14 +20,6 @@ struct FontTable {
     CFontTS** fonts = nullptr;
     char** names = nullptr;
 } s_Fonts;
-
-char* CopyName(const char* text) {
-    size_t n = text ? std::strlen(text) : 0;
-    auto* copy = static_cast<char*>(Memory_Alloc(static_cast<uint32_t>(n + 1), TABLE_FILE, __LINE__, false));
-    if (n) std::memcpy(copy, text, n);
-    copy[n] = 0;
-    return copy;
-}
 
 void Reserve(int32_t wanted) {
     if (wanted <= s_Fonts.capacity) return;
@@ -63,7 +57,7 @@ int32_t Font_Add(CFontTS* font) {
     int32_t index = s_Fonts.count++;
     char name[256];
     std::snprintf(name, sizeof(name), "__newfont%d", index);
-    s_Fonts.names[index] = CopyName(name);
+    s_Fonts.names[index] = Resources_CopyName(name, TABLE_FILE);
     s_Fonts.fonts[index] = font;
     return index;
 }
@@ -75,7 +69,7 @@ bool Font_Replace(int32_t index, CFontTS* font) {
     if (!s_Fonts.names[index]) {
         char name[256];
         std::snprintf(name, sizeof(name), "__newfont%d", index);
-        s_Fonts.names[index] = CopyName(name);
+        s_Fonts.names[index] = Resources_CopyName(name, TABLE_FILE);
     }
     return true;
 }
@@ -115,15 +109,11 @@ bool Font_ReadChunk(const ChunkBody& chunk) {
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t at = d.U32(chunk.body + 4 + 4 * i, "font record offset");
         if (at == 0) continue;
-        auto* font = new CFontTS();
-        try {
-            font->LoadFromChunk(chunk.image.bytes, chunk.image.size, at);
-            s_Fonts.names[i] = CopyName(d.Text(d.U32(at, "font name"), "font name"));
-        } catch (...) {
-            delete font;
-            throw;
-        }
-        s_Fonts.fonts[i] = font;
+        auto font = std::make_unique<CFontTS>();
+        font->LoadFromChunk(chunk.image.bytes, chunk.image.size, at);
+        const char* name = d.Text(d.U32(at, "font name"), "font name");
+        s_Fonts.names[i] = Resources_CopyName(name, TABLE_FILE);
+        s_Fonts.fonts[i] = font.release();
     }
     return true;
 }

@@ -1,7 +1,9 @@
 #include "resources/ResourceChunks.h"
 
 #include <cmath>
+#include <cstring>
 
+#include "core/Memory.h"
 #include "resources/Background.h"
 #include "resources/BackgroundTable.h"
 #include "resources/FontTable.h"
@@ -17,6 +19,14 @@ int32_t (*g_ResourcesFrameNumber)() = nullptr;
 bool Resources_Version2() { return g_ResourcesVersion2 && g_ResourcesVersion2(); }
 
 int32_t Resources_FrameNumber() { return g_ResourcesFrameNumber ? g_ResourcesFrameNumber() : 0; }
+
+char* Resources_CopyName(const char* text, const char* tag) {
+    const size_t n = text ? std::strlen(text) : 0;
+    auto* copy = static_cast<char*>(Memory_Alloc(static_cast<uint32_t>(n + 1), tag, __LINE__, false));
+    if (n) std::memcpy(copy, text, n);
+    copy[n] = 0;
+    return copy;
+}
 
 namespace {
 bool SpriteInfoOf(int32_t index, SpriteInfo* out) {

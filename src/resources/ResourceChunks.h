@@ -22,3 +22,7 @@ extern bool (*g_ResourcesVersion2)();
 // were last used); the runner installs its frame counter.
 int32_t Resources_FrameNumber();
 extern int32_t (*g_ResourcesFrameNumber)();
+
+// A copy of a resource's name for its table (the empty name for null),
+// charged to the table's memory tag.
+char* Resources_CopyName(const char* text, const char* tag);

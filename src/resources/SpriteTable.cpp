@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "core/Console.h"
 #include "core/Memory.h"
@@ -26,14 +27,6 @@ struct SpriteTable {
     OpenHashMap<const char*, int32_t> byName;
 } s_Sprites;
 
-char* CopyName(const char* text) {
-    size_t n = text ? std::strlen(text) : 0;
-    auto* copy = static_cast<char*>(Memory_Alloc(static_cast<uint32_t>(n + 1), TABLE_FILE, __LINE__, false));
-    if (n) std::memcpy(copy, text, n);
-    copy[n] = 0;
-    return copy;
-}
-
 void MapInsert(int32_t index) {
     if (!s_Sprites.byName.entries) s_Sprites.byName.Init(64);
     s_Sprites.byName.InsertStr(s_Sprites.names[index], index);
@@ -53,7 +46,7 @@ int32_t Append() {
     s_Sprites.names = static_cast<char**>(Memory_Realloc(s_Sprites.names, n * sizeof(char*), TABLE_FILE, __LINE__));
     char name[256];
     std::snprintf(name, sizeof(name), "__newsprite%d", index);
-    s_Sprites.names[index] = CopyName(name);
+    s_Sprites.names[index] = Resources_CopyName(name, TABLE_FILE);
     s_Sprites.sprites[index] = new CSprite();
     s_Sprites.count = index + 1;
     return index;
@@ -140,7 +133,7 @@ bool Sprite_ReplaceFromFile(int32_t index, const char* path, int frames, bool fl
     if (!s_Sprites.names[index]) {
         char name[256];
         std::snprintf(name, sizeof(name), "__newsprite%d", index);
-        s_Sprites.names[index] = CopyName(name);
+        s_Sprites.names[index] = Resources_CopyName(name, TABLE_FILE);
     }
     bool ok = s_Sprites.sprites[index]->LoadFromFile(path, frames, flag1, flag2, flag3, xo, yo, !flag2);
     Record(index);
@@ -244,15 +237,11 @@ bool Sprite_ReadChunk(const ChunkBody& chunk) {
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t at = d.U32(chunk.body + 4 + 4 * i, "sprite entry offset");
         if (at == 0) continue;
-        auto* s = new CSprite();
-        try {
-            s->LoadFromData(chunk.image.bytes, chunk.image.size, at, version2);
-            s_Sprites.names[i] = CopyName(d.Text(d.U32(at, "sprite name"), "sprite name"));
-        } catch (...) {
-            delete s;
-            throw;
-        }
-        s_Sprites.sprites[i] = s;
+        auto s = std::make_unique<CSprite>();
+        s->LoadFromData(chunk.image.bytes, chunk.image.size, at, version2);
+        const char* name = d.Text(d.U32(at, "sprite name"), "sprite name");
+        s_Sprites.names[i] = Resources_CopyName(name, TABLE_FILE);
+        s_Sprites.sprites[i] = s.release();
         Record(static_cast<int32_t>(i));
         MapInsert(static_cast<int32_t>(i));
     }
