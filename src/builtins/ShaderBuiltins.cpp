@@ -74,7 +74,9 @@ GFX_BUILTIN(F_ShaderIsCompiled) {
     if (!e) Gfx_ReportError(kIllegalHandle);
     Result_Bool(result, e && !e->errorText);
 }
-GFX_BUILTIN(F_ShaderGetUniform) {
+// The handle of the named uniform or sampler of a shader (-1 for a bad shader).
+template <typename Find>
+void FindInShader(RValue* result, RValue* args, int32_t argc, Find find) {
     ShaderEntry* e = Shader_Get(ArgInt(args, argc, 0));
     if (!e) {
         Gfx_ReportError(kIllegalHandle);
@@ -82,18 +84,11 @@ GFX_BUILTIN(F_ShaderGetUniform) {
         return;
     }
     ArgText name(args, argc, 1);
-    Value_SetReal(result, Shader_FindUniform(e, name.Get()));
+    Value_SetReal(result, find(e, name.Get()));
 }
-GFX_BUILTIN(F_ShaderGetSamplerIndex) {
-    ShaderEntry* e = Shader_Get(ArgInt(args, argc, 0));
-    if (!e) {
-        Gfx_ReportError(kIllegalHandle);
-        Value_SetReal(result, -1);
-        return;
-    }
-    ArgText name(args, argc, 1);
-    Value_SetReal(result, Shader_FindSampler(e, name.Get()));
-}
+
+GFX_BUILTIN(F_ShaderGetUniform) { FindInShader(result, args, argc, Shader_FindUniform); }
+GFX_BUILTIN(F_ShaderGetSamplerIndex) { FindInShader(result, args, argc, Shader_FindSampler); }
 GFX_BUILTIN(F_ShaderSetUniformI) {
     Uniform4(args, argc, true);
 }

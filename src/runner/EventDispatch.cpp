@@ -6,6 +6,7 @@
 #include "runner/FrameServices.h"
 #include "runner/GameHeader.h"
 #include "vm/Event.h"
+#include "vm/EventListWalk.h"
 #include "vm/Instance.h"
 #include "vm/Object.h"
 #include "vm/ObjectEventRun.h"
@@ -187,23 +188,11 @@ bool BoxOverlaps(const ViewOutline& o, const CInstance* i) {
 void Event_RunStep(int32_t subKind) { Walk(EVENT_STEP, subKind, true, true, [](CInstance*) { return true; }); }
 
 void Event_AlarmStep() {
-    for (int32_t alarm = 0; alarm < INSTANCE_ALARM_COUNT; ++alarm) {
-        const ObjectEventList* list = Event_GetList(EVENT_ALARM, alarm);
-        if (!list) continue;
-        const uint64_t pass = Event_BeginPass();
-        for (int32_t k = 0; k < list->count; ++k) {
-            CObject* object = Object_FindByIndex(list->items[k]);
-            if (!object) continue;
-            for (ObjectInstanceNode *node = object->instances.first, *next; node; node = next) {
-                next = node->next;
-                CInstance* inst = node->instance;
-                if (!inst) break;
-                if (!Event_IsLiveForPass(inst, pass)) continue;
-                if (inst->alarm[alarm] >= 0) --inst->alarm[alarm];
-                if (inst->alarm[alarm] == 0) Event_Perform(inst, inst, EVENT_ALARM, alarm);
-            }
-        }
-    }
+    for (int32_t alarm = 0; alarm < INSTANCE_ALARM_COUNT; ++alarm)
+        Event_ForEachListed(EVENT_ALARM, alarm, [alarm](CInstance* inst) {
+            if (inst->alarm[alarm] >= 0) --inst->alarm[alarm];
+            if (inst->alarm[alarm] == 0) Event_Perform(inst, inst, EVENT_ALARM, alarm);
+        });
 }
 
 void Event_DispatchKeyboard(int32_t keyCode) { PlainWalk(EVENT_KEYBOARD, keyCode); }
