@@ -79,11 +79,7 @@ bool CSV_FillGrid(char** lines, int32_t count, int32_t gridIndex) {
 
 int32_t CSV_Load(const char* name) {
     int32_t size = 0;
-    uint8_t* file = nullptr;
-    if (File_ExistsInSave(name))
-        file = File_LoadFromSave(name, &size);
-    else if (File_ExistsInBundle(name))
-        file = File_LoadFromBundle(name, &size);
+    uint8_t* file = File_LoadFromSaveOrBundle(name, &size);
     if (!file) return -1;
     // The file's block is not terminated: the text gets a copy that is.
     char* text =

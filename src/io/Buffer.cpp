@@ -527,11 +527,7 @@ bool IBuffer::Save(const char* name, int32_t offset, int32_t n) {
 bool IBuffer::Load(const char* name, int32_t sourceOffset, int32_t n, int32_t destinationOffset) {
     if (!name || !std::strncmp(name, "http://", 7) || !std::strncmp(name, "https://", 8)) return false;
     int32_t length = 0;
-    uint8_t* file = nullptr;
-    if (File_ExistsInSave(name))
-        file = File_LoadFromSave(name, &length);
-    else if (File_ExistsInBundle(name))
-        file = File_LoadFromBundle(name, &length);
+    uint8_t* file = File_LoadFromSaveOrBundle(name, &length);
     if (!file) return false;
     CopyIn(file, length, sourceOffset, n, destinationOffset);
     Memory_Free(file);

@@ -288,6 +288,14 @@ uint8_t* File_LoadFromSave(const char* name, int32_t* size) {
     return File_ReadWhole(MapName(name, true).c_str(), size);
 }
 
+uint8_t* File_LoadFromSaveOrBundle(const char* name, int32_t* size) {
+    *size = 0;
+    if (!name) return nullptr;
+    if (File_ExistsInSave(name)) return File_LoadFromSave(name, size);
+    if (File_ExistsInBundle(name)) return File_LoadFromBundle(name, size);
+    return nullptr;
+}
+
 bool File_WriteToSave(const char* name, const void* data, int32_t size) {
     std::string path = MapName(name, true);
     if (path.empty() || size < 0) return false;

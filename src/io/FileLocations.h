@@ -51,6 +51,9 @@ bool File_ExistsInSave(const char* name);
 // filled; null when it cannot be read.
 uint8_t* File_LoadFromBundle(const char* name, int32_t* size);
 uint8_t* File_LoadFromSave(const char* name, int32_t* size);
+// The file from the save area when it is there, else from the game
+// directory; null (and a size of 0) when it is in neither or the name is null.
+uint8_t* File_LoadFromSaveOrBundle(const char* name, int32_t* size);
 // Writes the whole file at the save path of the name, creating missing
 // directories; the old file stays intact unless the new one is complete.
 bool File_WriteToSave(const char* name, const void* data, int32_t size);

@@ -129,11 +129,7 @@ int GamepadMapping_AddFromText(const char* text, int length) {
 
 int GamepadMapping_AddFromFile(const char* fileName) {
     int32_t size = 0;
-    uint8_t* block = nullptr;
-    if (File_ExistsInSave(fileName))
-        block = File_LoadFromSave(fileName, &size);
-    else if (File_ExistsInBundle(fileName))
-        block = File_LoadFromBundle(fileName, &size);
+    uint8_t* block = File_LoadFromSaveOrBundle(fileName, &size);
     if (!block) return 0;
     const int n = GamepadMapping_AddFromText(reinterpret_cast<const char*>(block), size);
     Memory_Free(block);

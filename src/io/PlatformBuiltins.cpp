@@ -296,11 +296,7 @@ template <std::string (*Hash)(const uint8_t*, size_t)>
 void F_HashFile(RValue* result, CInstance*, CInstance*, int32_t, RValue* args) {
     ArgText name(args, 0);
     int32_t size = 0;
-    uint8_t* data = nullptr;
-    if (name.Get() && File_ExistsInSave(name))
-        data = File_LoadFromSave(name, &size);
-    else if (name.Get() && File_ExistsInBundle(name))
-        data = File_LoadFromBundle(name, &size);
+    uint8_t* data = File_LoadFromSaveOrBundle(name, &size);
     if (!data) {
         Result_SetNoText(result);
         return;

@@ -13,11 +13,7 @@ void Stream_LoadFile(CStream* stream, const char* name, int32_t skip) {
     stream->borrowed = 0;
 
     int32_t length = 0;
-    uint8_t* file = nullptr;
-    if (File_ExistsInSave(name))
-        file = File_LoadFromSave(name, &length);
-    else if (File_ExistsInBundle(name))
-        file = File_LoadFromBundle(name, &length);
+    uint8_t* file = File_LoadFromSaveOrBundle(name, &length);
     if (!file) return;
     if (skip < 0) skip = 0;
     if (skip < length) {

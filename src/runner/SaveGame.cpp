@@ -336,11 +336,7 @@ bool Run_LoadGame(const char* name) {
         return false;
     }
     int32_t size = 0;
-    uint8_t* bytes = nullptr;
-    if (File_ExistsInSave(name))
-        bytes = File_LoadFromSave(name, &size);
-    else if (File_ExistsInBundle(name))
-        bytes = File_LoadFromBundle(name, &size);
+    uint8_t* bytes = File_LoadFromSaveOrBundle(name, &size);
     if (!bytes) {
         char path[1024];
         File_ResolveSavePath(path, sizeof path, name);
