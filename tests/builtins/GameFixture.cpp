@@ -2,6 +2,7 @@
 
 #include "builtins/Registrars.h"
 #include "core/Error.h"
+#include "support/GameTeardown.h"
 #include "vm/BuiltinVariable.h"
 #include "vm/CollisionMask.h"
 #include "vm/CollisionTree.h"
@@ -137,17 +138,7 @@ void GameTest::TearDown() {
     room.deactivated = InstanceList{};
     Collision_ResetTree();
     Collision_DeleteTree();
-    Object_FreeTable();
-    Code_FreeList();
-    Builtin_FreeVariables();
-    Constant_FreeAll();
-    Variable_FreeNames();
-    for (InstanceArray* a : {&g_ObjectChangeArray, &g_DepthChangeArray, &g_ActivationArray}) InstanceArray_Free(a);
-    if (g_GlobalObject) ZVObject_Dispose(g_GlobalObject);
-    g_GlobalObject = nullptr;
-    ZVObject_DeleteFreeList();
-    g_InstanceVariableCount = g_GlobalVariableCount = 0;
-    Code_SetTable(nullptr, 0);
+    TestGame_FreeTables();
     g_RunnerServices = RunnerServices{};
     g_ResourceServices = ResourceServices{};
     g_CollisionServices = CollisionServices{};

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "support/GameTeardown.h"
 #include "vm/BuiltinVariable.h"
 #include "vm/Constants.h"
 #include "vm/GameGlobals.h"
@@ -217,18 +218,8 @@ void VmTest::TearDown() {
     room.deactivated = InstanceList{};
     if (room.caption) Memory_Free(room.caption);
     room.caption = nullptr;
-    Object_FreeTable();
-    Code_FreeList();
-    Builtin_FreeVariables();
+    TestGame_FreeTables();
     Builtin_Clear();
-    Constant_FreeAll();
-    Variable_FreeNames();
-    for (InstanceArray* a : {&g_ObjectChangeArray, &g_DepthChangeArray, &g_ActivationArray}) InstanceArray_Free(a);
-    if (g_GlobalObject) ZVObject_Dispose(g_GlobalObject);
-    g_GlobalObject = nullptr;
-    ZVObject_DeleteFreeList();
-    g_InstanceVariableCount = g_GlobalVariableCount = 0;
-    Code_SetTable(nullptr, 0);
     g_RunnerServices = RunnerServices{};
     g_ResourceServices = ResourceServices{};
     g_GraphicsServices = GraphicsServices{};
