@@ -215,6 +215,9 @@ public:
                InchesOf(moveX, moveY) <= g_GestureSettings.dragDistance;
     }
 
+    // Held past the drag limits: the press turns into a drag from where it began.
+    void StartDrag(int64_t now);
+
     MapEntries MakeEventMap(int32_t x, int32_t y, int32_t px, int32_t py) const {
         int32_t rx, ry, prx, pry, srx, sry;
         ToRoom(view, x, y, &rx, &ry);
@@ -302,6 +305,8 @@ public:
     }
 };
 
+void CSingleFingerGesture::StartDrag(int64_t now) { Spawn(new CGestureDrag(device, now, startX, startY)); }
+
 class CGestureTap : public CSingleFingerGesture {
 public:
     CGestureTap(int32_t kind, int32_t dev, int64_t now, int32_t x, int32_t y, int32_t sx, int32_t sy)
@@ -321,7 +326,6 @@ protected:
     bool NearStart() const {
         return InchesOf(curX - startX, curY - startY) < g_GestureSettings.doubleTapDistance;
     }
-    void StartDrag(int64_t now) { Spawn(new CGestureDrag(device, now, startX, startY)); }
 
 private:
     void UpdateCounting(int64_t now);
@@ -411,7 +415,7 @@ public:
         UpdatePosition(now);
         if (Held(device)) {
             if (WithinDragLimits(now)) return;
-            Spawn(new CGestureDrag(device, now, startX, startY));
+            StartDrag(now);
         } else {
             Spawn(new CGestureTap(1, device, now, curX, curY, startX, startY));
         }
