@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Globals.h"
-#include "io/Buffer.h"
+#include "buffers/Buffer.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "core/Globals.h"
 #include "core/Memory.h"
-#include "io/FileLocations.h"
-#include "io/IniFile.h"
+#include "files/FileLocations.h"
+#include "files/IniFile.h"
 
 namespace {
 constexpr int KEYS = 10000;

@@ -23,7 +23,7 @@
 #include "core/Globals.h"
 #include "core/Memory.h"
 #include "core/Time.h"
-#include "io/FileLocations.h"
+#include "files/FileLocations.h"
 #include "runner/AreaWiring.h"
 #include "runner/ChunkDispatch.h"
 #include "runner/CommandLine.h"

@@ -33,7 +33,7 @@
 #include "gfx/VertexBatch.h"
 #include "gfx/ViewArea.h"
 #include "gfx/Window.h"
-#include "io/FileLocations.h"
+#include "files/FileLocations.h"
 #include "resources/Font.h"
 #include "resources/FontTable.h"
 #include "resources/Sprite.h"

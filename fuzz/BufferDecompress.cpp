@@ -11,8 +11,8 @@
 #include "core/Globals.h"
 #include "core/Memory.h"
 #include "core/Stream.h"
-#include "io/Buffer.h"
-#include "io/ValueBuffer.h"
+#include "buffers/Buffer.h"
+#include "buffers/ValueBuffer.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Globals_StartUp();

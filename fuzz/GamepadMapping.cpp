@@ -8,7 +8,7 @@
 
 #include "core/Globals.h"
 #include "core/Memory.h"
-#include "io/GamepadMapping.h"
+#include "input/GamepadMapping.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Globals_StartUp();

@@ -7,7 +7,7 @@
 
 #include "core/Globals.h"
 #include "core/Memory.h"
-#include "io/IniFile.h"
+#include "files/IniFile.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Globals_StartUp();

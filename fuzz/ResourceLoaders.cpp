@@ -14,7 +14,7 @@
 #include "core/Console.h"
 #include "core/Globals.h"
 #include "gfx/DeviceTexture.h"
-#include "io/FileLocations.h"
+#include "files/FileLocations.h"
 #include "resources/BackgroundTable.h"
 #include "resources/Font.h"
 #include "resources/FontTable.h"

@@ -15,7 +15,7 @@
 #include "core/Memory.h"
 #include "core/String.h"
 #include "core/Time.h"
-#include "io/Buffer.h"
+#include "buffers/Buffer.h"
 #include "runner/ChunkDispatch.h"
 #include "runner/DataFile.h"
 #include "runner/ObjectChunk.h"

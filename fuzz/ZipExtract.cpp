@@ -11,7 +11,7 @@
 
 #include "builtins/ZipExtract.h"
 #include "core/Globals.h"
-#include "io/FileLocations.h"
+#include "files/FileLocations.h"
 
 namespace {
 std::filesystem::path s_Root;

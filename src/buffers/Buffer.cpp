@@ -1,4 +1,4 @@
-#include "io/Buffer.h"
+#include "buffers/Buffer.h"
 
 #include <zlib.h>
 
@@ -12,7 +12,7 @@
 #include "core/Memory.h"
 #include "core/String.h"
 #include "core/ValueArgs.h"
-#include "io/FileLocations.h"
+#include "files/FileLocations.h"
 
 static_assert(std::endian::native == std::endian::little, "buffer items are stored in host order");
 

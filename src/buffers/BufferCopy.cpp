@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "io/Buffer.h"
+#include "buffers/Buffer.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "core/ValueArgs.h"
-#include "io/Buffer.h"
+#include "buffers/Buffer.h"
 
 int32_t Buffer_Fast::Write(int32_t itemType, RValue* value) {
     if (itemType != BUFFER_U8) return -4;

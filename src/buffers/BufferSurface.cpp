@@ -5,7 +5,7 @@
 #include "gfx/DeviceTexture.h"
 #include "gfx/Surface.h"
 #include "gfx/TextureRegistry.h"
-#include "io/Buffer.h"
+#include "buffers/Buffer.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "io/BufferTable.h"
+#include "buffers/BufferTable.h"
 
 #include "core/Error.h"
 #include "core/Memory.h"
 #include "core/Mutex.h"
-#include "io/Buffer.h"
+#include "buffers/Buffer.h"
 
 namespace {
 

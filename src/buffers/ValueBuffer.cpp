@@ -1,11 +1,11 @@
-#include "io/ValueBuffer.h"
+#include "buffers/ValueBuffer.h"
 
 #include <cstring>
 
 #include "core/Array.h"
 #include "core/Memory.h"
 #include "core/String.h"
-#include "io/Buffer.h"
+#include "buffers/Buffer.h"
 
 namespace {
 

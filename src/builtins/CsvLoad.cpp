@@ -11,7 +11,7 @@
 #include "core/DsTables.h"
 #include "core/Memory.h"
 #include "core/String.h"
-#include "io/FileLocations.h"
+#include "files/FileLocations.h"
 
 namespace {
 

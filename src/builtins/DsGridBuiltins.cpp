@@ -6,7 +6,7 @@
 #include "core/Console.h"
 #include "core/DsGrid.h"
 #include "core/ValueArgs.h"
-#include "io/PlatformBuiltins.h"
+#include "files/PlatformBuiltins.h"
 #include "vm/BuiltinFunction.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include "gfx/Shader.h"
 #include "gfx/VertexBuffer.h"
 #include "gfx/VertexFormat.h"
-#include "io/Buffer.h"
-#include "io/BufferTable.h"
-#include "io/PlatformBuiltins.h"
+#include "buffers/Buffer.h"
+#include "buffers/BufferTable.h"
+#include "files/PlatformBuiltins.h"
 #include "vm/BuiltinFunction.h"
 
 namespace {

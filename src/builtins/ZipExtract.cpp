@@ -7,7 +7,7 @@
 
 #include "core/Console.h"
 #include "core/Memory.h"
-#include "io/FileLocations.h"
+#include "files/FileLocations.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "io/FileDialogs.h"
+#include "files/FileDialogs.h"
 
 #include <cstring>
 #include <filesystem>

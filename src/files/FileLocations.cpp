@@ -1,4 +1,4 @@
-#include "io/FileLocations.h"
+#include "files/FileLocations.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -8,8 +8,8 @@
 
 #include "core/Console.h"
 #include "core/Memory.h"
-#include "io/FileSystem.h"
-#include "io/IoText.h"
+#include "files/FileSystem.h"
+#include "files/IoText.h"
 #include "platform/AtomicFile.h"
 
 namespace fs = std::filesystem;

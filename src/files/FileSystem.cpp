@@ -1,4 +1,4 @@
-#include "io/FileSystem.h"
+#include "files/FileSystem.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "io/FileDialogs.h"
-#include "io/IoHooks.h"
-#include "io/IoText.h"
+#include "files/FileDialogs.h"
+#include "files/IoHooks.h"
+#include "files/IoText.h"
 #include "platform/Process.h"
 
 namespace fs = std::filesystem;

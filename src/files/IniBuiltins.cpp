@@ -1,11 +1,11 @@
-#include "io/IniBuiltins.h"
+#include "files/IniBuiltins.h"
 
 #include "core/String.h"
 #include "core/ValueConvert.h"
-#include "io/BuiltinArgs.h"
-#include "io/IniFile.h"
-#include "io/IoHooks.h"
-#include "io/IoText.h"
+#include "files/BuiltinArgs.h"
+#include "files/IniFile.h"
+#include "files/IoHooks.h"
+#include "files/IoText.h"
 #include "vm/BuiltinFunction.h"
 
 namespace {

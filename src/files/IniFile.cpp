@@ -1,4 +1,4 @@
-#include "io/IniFile.h"
+#include "files/IniFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,9 +6,9 @@
 #include <new>
 
 #include "core/Memory.h"
-#include "io/FileLocations.h"
-#include "io/IoHooks.h"
-#include "io/IoText.h"
+#include "files/FileLocations.h"
+#include "files/IoHooks.h"
+#include "files/IoText.h"
 
 IniFile* g_CurrentIni = nullptr;
 

@@ -1,4 +1,4 @@
-#include "io/IoHooks.h"
+#include "files/IoHooks.h"
 
 #include "core/RValue.h"
 #include "vm/Constants.h"

@@ -1,4 +1,4 @@
-#include "io/IoText.h"
+#include "files/IoText.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "io/LoadSaveFile.h"
+#include "files/LoadSaveFile.h"
 
 #include <cctype>
 #include <climits>
@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/Memory.h"
-#include "io/Buffer.h"
-#include "io/FileLocations.h"
-#include "io/IoText.h"
+#include "buffers/Buffer.h"
+#include "files/FileLocations.h"
+#include "files/IoText.h"
 
 namespace {
 LoadSaveFile* NewHandle(int32_t size) {

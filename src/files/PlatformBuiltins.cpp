@@ -1,4 +1,4 @@
-#include "io/PlatformBuiltins.h"
+#include "files/PlatformBuiltins.h"
 
 #include <cstring>
 #include <string>
@@ -16,12 +16,12 @@
 #include "gfx/Graphics.h"
 #include "gfx/ViewArea.h"
 #include "gfx/Window.h"
-#include "io/BuiltinArgs.h"
-#include "io/FileLocations.h"
-#include "io/InteractionBuiltins.h"
-#include "io/IoHooks.h"
-#include "io/IoText.h"
-#include "io/PlatformServices.h"
+#include "files/BuiltinArgs.h"
+#include "files/FileLocations.h"
+#include "input/InteractionBuiltins.h"
+#include "files/IoHooks.h"
+#include "files/IoText.h"
+#include "files/PlatformServices.h"
 #include "vm/BuiltinFunction.h"
 #include "vm/BuiltinVariable.h"
 #include "vm/Constants.h"

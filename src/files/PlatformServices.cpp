@@ -1,4 +1,4 @@
-#include "io/PlatformServices.h"
+#include "files/PlatformServices.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,9 +7,9 @@
 #include "core/Console.h"
 #include "core/DsMap.h"
 #include "gfx/Graphics.h"
-#include "io/FileSystem.h"
-#include "io/IoHooks.h"
-#include "io/IoText.h"
+#include "files/FileSystem.h"
+#include "files/IoHooks.h"
+#include "files/IoText.h"
 #include "platform/Process.h"
 #include "platform/SystemInfo.h"
 

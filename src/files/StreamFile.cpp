@@ -1,10 +1,10 @@
-#include "io/StreamFile.h"
+#include "files/StreamFile.h"
 
 #include <cstring>
 
 #include "core/Memory.h"
 #include "core/Stream.h"
-#include "io/FileLocations.h"
+#include "files/FileLocations.h"
 
 void Stream_LoadFile(CStream* stream, const char* name, int32_t skip) {
     if (!stream->borrowed && stream->buffer) Memory_Free(stream->buffer);

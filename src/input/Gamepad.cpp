@@ -1,4 +1,4 @@
-#include "io/Gamepad.h"
+#include "input/Gamepad.h"
 
 #include <cmath>
 #include <cstring>
@@ -6,7 +6,7 @@
 
 #include "core/Console.h"
 #include "core/Memory.h"
-#include "io/IoHooks.h"
+#include "files/IoHooks.h"
 
 Gamepad** g_Gamepads = nullptr;
 int g_GamepadCount = 0;

@@ -1,14 +1,14 @@
-#include "io/GamepadBuiltins.h"
+#include "input/GamepadBuiltins.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "core/Console.h"
-#include "io/BuiltinArgs.h"
-#include "io/Gamepad.h"
-#include "io/GamepadMapping.h"
-#include "io/Gamepads.h"
-#include "io/IoText.h"
+#include "files/BuiltinArgs.h"
+#include "input/Gamepad.h"
+#include "input/GamepadMapping.h"
+#include "input/Gamepads.h"
+#include "files/IoText.h"
 #include "vm/BuiltinFunction.h"
 #include "vm/Services.h"
 

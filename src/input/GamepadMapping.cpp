@@ -1,4 +1,4 @@
-#include "io/GamepadMapping.h"
+#include "input/GamepadMapping.h"
 
 #include <cctype>
 #include <cstdio>
@@ -8,8 +8,8 @@
 
 #include "core/Console.h"
 #include "core/Memory.h"
-#include "io/FileLocations.h"
-#include "io/IoText.h"
+#include "files/FileLocations.h"
+#include "files/IoText.h"
 
 GamepadMapping* g_GamepadMappings = nullptr;
 

@@ -1,12 +1,12 @@
-#include "io/Gamepads.h"
+#include "input/Gamepads.h"
 
 #include <cstring>
 #include <vector>
 
 #include "core/Console.h"
-#include "io/Gamepad.h"
-#include "io/GamepadMapping.h"
-#include "io/IoHooks.h"
+#include "input/Gamepad.h"
+#include "input/GamepadMapping.h"
+#include "files/IoHooks.h"
 #include "platform/Joysticks.h"
 
 namespace {

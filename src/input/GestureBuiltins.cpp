@@ -1,5 +1,5 @@
 #include "core/ValueArgs.h"
-#include "io/Gestures.h"
+#include "input/Gestures.h"
 #include "vm/BuiltinFunction.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "io/Gestures.h"
+#include "input/Gestures.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -10,10 +10,10 @@
 #include "core/Globals.h"
 #include "core/Time.h"
 #include "gfx/ViewArea.h"
-#include "io/InputState.h"
-#include "io/IoEvents.h"
-#include "io/IoHooks.h"
-#include "io/PlatformServices.h"
+#include "input/InputState.h"
+#include "input/IoEvents.h"
+#include "files/IoHooks.h"
+#include "files/PlatformServices.h"
 #include "vm/Event.h"
 #include "vm/Instance.h"
 #include "vm/Object.h"

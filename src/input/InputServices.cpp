@@ -1,5 +1,5 @@
 #include "gfx/ViewArea.h"
-#include "io/InputState.h"
+#include "input/InputState.h"
 #include "vm/Services.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "io/InputState.h"
+#include "input/InputState.h"
 
 #include <cctype>
 #include <cmath>
@@ -6,16 +6,16 @@
 #include <cstring>
 
 #include "core/Memory.h"
-#include "io/FileLocations.h"
+#include "files/FileLocations.h"
 #include "gfx/Graphics.h"
 #include "gfx/ViewArea.h"
-#include "io/Gamepads.h"
-#include "io/Gestures.h"
-#include "io/IniFile.h"
-#include "io/Joysticks.h"
-#include "io/IoHooks.h"
-#include "io/IoText.h"
-#include "io/PlatformBuiltins.h"
+#include "input/Gamepads.h"
+#include "input/Gestures.h"
+#include "files/IniFile.h"
+#include "input/Joysticks.h"
+#include "files/IoHooks.h"
+#include "files/IoText.h"
+#include "files/PlatformBuiltins.h"
 #include "platform/Keyboard.h"
 #include "platform/PlatformWindow.h"
 

@@ -1,4 +1,4 @@
-#include "io/InteractionBuiltins.h"
+#include "input/InteractionBuiltins.h"
 
 #include <chrono>
 #include <cmath>
@@ -7,13 +7,13 @@
 #include "core/Console.h"
 #include "gfx/ViewArea.h"
 #include "gfx/Window.h"
-#include "io/BuiltinArgs.h"
-#include "io/FileDialogs.h"
-#include "io/FileLocations.h"
-#include "io/Gestures.h"
-#include "io/InputState.h"
-#include "io/IoHooks.h"
-#include "io/Joysticks.h"
+#include "files/BuiltinArgs.h"
+#include "files/FileDialogs.h"
+#include "files/FileLocations.h"
+#include "input/Gestures.h"
+#include "input/InputState.h"
+#include "files/IoHooks.h"
+#include "input/Joysticks.h"
 #include "platform/Keyboard.h"
 #include "vm/BuiltinFunction.h"
 #include "vm/Services.h"

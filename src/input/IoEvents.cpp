@@ -1,4 +1,4 @@
-#include "io/IoEvents.h"
+#include "input/IoEvents.h"
 
 #include "vm/Event.h"
 #include "vm/EventListWalk.h"

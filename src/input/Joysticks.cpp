@@ -1,7 +1,7 @@
-#include "io/Joysticks.h"
+#include "input/Joysticks.h"
 
-#include "io/BuiltinArgs.h"
-#include "io/IoEvents.h"
+#include "files/BuiltinArgs.h"
+#include "input/IoEvents.h"
 #include "platform/Joysticks.h"
 #include "vm/BuiltinFunction.h"
 #include "vm/Object.h"

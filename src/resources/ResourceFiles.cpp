@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "io/FileLocations.h"
+#include "files/FileLocations.h"
 
 uint8_t* Resource_LoadFile(const char* name, int32_t* size) { return File_LoadFromSaveOrBundle(name, size); }
 

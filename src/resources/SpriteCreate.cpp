@@ -13,7 +13,7 @@
 #include "gfx/DeviceTexture.h"
 #include "gfx/ImageDecode.h"
 #include "gfx/TextureRegistry.h"
-#include "io/FileLocations.h"
+#include "files/FileLocations.h"
 #include "resources/ResourceFiles.h"
 #include "resources/Sprite.h"
 #include "vm/Services.h"

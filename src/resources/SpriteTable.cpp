@@ -8,7 +8,7 @@
 #include "core/Memory.h"
 #include "core/OpenHashMap.h"
 #include "gfx/TextureRegistry.h"
-#include "io/FileLocations.h"
+#include "files/FileLocations.h"
 #include "resources/ResourceChunks.h"
 #include "resources/ResourceData.h"
 #include "resources/ResourceFiles.h"

@@ -10,9 +10,9 @@
 #include "gfx/VertexBatch.h"
 #include "gfx/ViewArea.h"
 #include "gfx/Window.h"
-#include "io/InputState.h"
-#include "io/IoHooks.h"
-#include "io/PlatformBuiltins.h"
+#include "input/InputState.h"
+#include "files/IoHooks.h"
+#include "files/PlatformBuiltins.h"
 #include "vm/Services.h"
 
 int32_t AppSurface_SavedWidth = -1, AppSurface_SavedHeight = -1;

@@ -8,7 +8,7 @@
 // The switches and sizes live where their built-ins keep them: the enabled
 // flags and sizes in `g_AppSurface` (gfx/ViewArea.h), the id and a pending
 // resize in `g_AppSurfaceIds` (gfx/Surface.h), the GUI size and maximise
-// settings in `g_GuiLayer` (io/PlatformBuiltins.h).
+// settings in `g_GuiLayer` (files/PlatformBuiltins.h).
 #pragma once
 
 #include <cstdint>

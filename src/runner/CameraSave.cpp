@@ -3,7 +3,7 @@
 #include "core/Memory.h"
 #include "core/ValueArgs.h"
 #include "gfx/Camera.h"
-#include "io/Buffer.h"
+#include "buffers/Buffer.h"
 
 namespace {
 constexpr const char* CAMERA_SAVE_FILE = "Files/Camera/Camera_Manager";

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "io/InputState.h"
+#include "input/InputState.h"
 #include "runner/FrameServices.h"
 #include "runner/GameHeader.h"
 #include "vm/Event.h"

@@ -2,7 +2,7 @@
 
 #include "core/Memory.h"
 #include "core/Time.h"
-#include "io/InputState.h"
+#include "input/InputState.h"
 #include "runner/CommandLine.h"
 #include "runner/EventDispatch.h"
 #include "runner/FrameServices.h"

@@ -1,12 +1,12 @@
-#include "io/GlobalsRecord.h"
+#include "runner/GlobalsRecord.h"
 
 #include <cstring>
 
 #include "core/Error.h"
 #include "core/Memory.h"
 #include "core/ValueArgs.h"
-#include "io/Buffer.h"
-#include "io/ValueBuffer.h"
+#include "buffers/Buffer.h"
+#include "buffers/ValueBuffer.h"
 #include "vm/ScriptObject.h"
 #include "vm/Variable.h"
 #include "vm/VariableNames.h"

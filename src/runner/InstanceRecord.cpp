@@ -4,8 +4,8 @@
 
 #include "core/Console.h"
 #include "core/ValueArgs.h"
-#include "io/Buffer.h"
-#include "io/ValueBuffer.h"
+#include "buffers/Buffer.h"
+#include "buffers/ValueBuffer.h"
 #include "vm/Instance.h"
 #include "vm/VariableNames.h"
 

@@ -6,7 +6,7 @@
 #include "core/Memory.h"
 #include "core/NumberCast.h"
 #include "core/ValueArgs.h"
-#include "io/Buffer.h"
+#include "buffers/Buffer.h"
 #include "runner/RoomClass.h"
 #include "runner/RoomInstances.h"
 #include "vm/Instance.h"

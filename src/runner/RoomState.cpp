@@ -1,7 +1,7 @@
 #include "runner/RoomState.h"
 
 #include "core/Memory.h"
-#include "io/InputState.h"
+#include "input/InputState.h"
 #include "runner/FrameServices.h"
 #include "runner/GameHeader.h"
 #include "runner/Options.h"

@@ -9,7 +9,7 @@
 #include "core/ErrorReport.h"
 #include "core/Memory.h"
 #include "gfx/Graphics.h"
-#include "io/InputState.h"
+#include "input/InputState.h"
 #include "runner/CommandLine.h"
 #include "runner/Options.h"
 #include "runner/RoomState.h"

@@ -10,8 +10,8 @@
 #include "gfx/TextureRegistry.h"
 #include "gfx/TexturedQuads.h"
 #include "gfx/Window.h"
-#include "io/FileLocations.h"
-#include "io/FileSystem.h"
+#include "files/FileLocations.h"
+#include "files/FileSystem.h"
 #include "runner/CommandLine.h"
 #include "runner/RunState.h"
 

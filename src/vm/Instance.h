@@ -81,8 +81,8 @@ public:
     void CreatePhysicsBody(CRoom* room);
     void RebuildPhysicsBody(CRoom* room);
     void CopyFrom(const CInstance* source, bool addToLists);
-    // The instance's record in a saved game (io/InstanceRecord.cpp, beside
-    // the buffers): id, flags, object, image, motion, box, alarms, path and
+    // The instance's record in a saved game (runner/InstanceRecord.cpp, beside
+    // the saved game): id, flags, object, image, motion, box, alarms, path and
     // timeline state, then every instance variable. Reading assigns the
     // object first (joining its lists only when asked and not deactivated),
     // then stores the fields as they were saved.

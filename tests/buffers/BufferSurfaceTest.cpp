@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "gfx/Surface.h"
-#include "io/Buffer.h"
+#include "buffers/Buffer.h"
 #include "support/GfxTestEnv.h"
 
 namespace {

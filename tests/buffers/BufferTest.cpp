@@ -10,9 +10,9 @@
 
 #include "core/Memory.h"
 #include "core/String.h"
-#include "io/Buffer.h"
-#include "io/BufferTable.h"
-#include "io/FileSandbox.h"
+#include "buffers/Buffer.h"
+#include "buffers/BufferTable.h"
+#include "support/FileSandbox.h"
 #include "support/ErrorCapture.h"
 
 namespace {

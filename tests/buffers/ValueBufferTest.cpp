@@ -2,8 +2,8 @@
 
 #include "core/Array.h"
 #include "core/String.h"
-#include "io/Buffer.h"
-#include "io/ValueBuffer.h"
+#include "buffers/Buffer.h"
+#include "buffers/ValueBuffer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "builtins/DsBuiltins.h"
 #include "core/DsCommon.h"
 #include "core/DsGrid.h"
-#include "io/PlatformBuiltins.h"
+#include "files/PlatformBuiltins.h"
 #include "runner/Random.h"
 #include "support/ConsoleCapture.h"
 #include "vm/BuiltinFunction.h"

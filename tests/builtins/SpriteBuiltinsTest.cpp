@@ -13,7 +13,7 @@
 #include "core/String.h"
 #include "gfx/ImageDecode.h"
 #include "gfx/PngWrite.h"
-#include "io/FileSandbox.h"
+#include "support/FileSandbox.h"
 #include "resources/Background.h"
 #include "resources/BackgroundTable.h"
 #include "resources/Sprite.h"

@@ -10,7 +10,7 @@
 #include "core/DsMap.h"
 #include "core/Environment.h"
 #include "core/Memory.h"
-#include "io/FileSandbox.h"
+#include "support/FileSandbox.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "gfx/Shader.h"
 #include "gfx/VertexBuffer.h"
 #include "gfx/VertexFormat.h"
-#include "io/Buffer.h"
-#include "io/BufferTable.h"
+#include "buffers/Buffer.h"
+#include "buffers/BufferTable.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "../io/FileSandbox.h"
+#include "support/FileSandbox.h"
 #include "builtins/ZipExtract.h"
 #include "support/ConsoleCapture.h"
 

@@ -1,10 +1,10 @@
-#include "io/FileLocations.h"
+#include "files/FileLocations.h"
 
 #include <gtest/gtest.h>
 
 #include "core/Memory.h"
-#include "io/FileSandbox.h"
-#include "io/FileSystem.h"
+#include "support/FileSandbox.h"
+#include "files/FileSystem.h"
 
 namespace {
 std::string Bundle(const char* name) {

@@ -1,14 +1,14 @@
-#include "io/FileSystem.h"
+#include "files/FileSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/Memory.h"
-#include "io/FileDialogs.h"
-#include "io/FileSandbox.h"
-#include "io/IoHooks.h"
-#include "io/IoText.h"
+#include "files/FileDialogs.h"
+#include "support/FileSandbox.h"
+#include "files/IoHooks.h"
+#include "files/IoText.h"
 #include "platform/Process.h"
 
 namespace {

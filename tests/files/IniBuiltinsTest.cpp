@@ -1,8 +1,8 @@
-#include "io/IniBuiltins.h"
+#include "files/IniBuiltins.h"
 
-#include "BuiltinHarness.h"
-#include "FileSandbox.h"
-#include "io/IniFile.h"
+#include "support/BuiltinHarness.h"
+#include "support/FileSandbox.h"
+#include "files/IniFile.h"
 #include "support/ErrorCapture.h"
 
 namespace {

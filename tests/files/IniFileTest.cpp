@@ -1,4 +1,4 @@
-#include "io/IniFile.h"
+#include "files/IniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/Memory.h"
-#include "io/FileSandbox.h"
-#include "io/IoHooks.h"
+#include "support/FileSandbox.h"
+#include "files/IoHooks.h"
 
 namespace {
 std::string FlushText(IniFile& ini) {

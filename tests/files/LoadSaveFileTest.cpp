@@ -1,8 +1,8 @@
-#include "io/LoadSaveFile.h"
+#include "files/LoadSaveFile.h"
 
 #include <gtest/gtest.h>
 
-#include "io/FileSandbox.h"
+#include "support/FileSandbox.h"
 
 class LoadSave : public FileSandbox {};
 

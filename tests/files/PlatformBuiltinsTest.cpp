@@ -1,14 +1,14 @@
-#include "io/PlatformBuiltins.h"
+#include "files/PlatformBuiltins.h"
 
 #include <fstream>
 
-#include "BuiltinHarness.h"
-#include "FileSandbox.h"
+#include "support/BuiltinHarness.h"
+#include "support/FileSandbox.h"
 #include "core/DsGrid.h"
 #include "core/DsMap.h"
 #include "core/DsTables.h"
 #include "gfx/Graphics.h"
-#include "io/PlatformServices.h"
+#include "files/PlatformServices.h"
 #include "platform/Process.h"
 #include "support/ConsoleCapture.h"
 #include "support/ErrorCapture.h"

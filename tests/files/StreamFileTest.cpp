@@ -1,6 +1,6 @@
 #include "core/Stream.h"
-#include "io/FileSandbox.h"
-#include "io/StreamFile.h"
+#include "support/FileSandbox.h"
+#include "files/StreamFile.h"
 
 class StreamFile : public FileSandbox {};
 

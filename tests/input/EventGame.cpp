@@ -1,4 +1,4 @@
-#include "EventGame.h"
+#include "input/EventGame.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
-#include "io/GamepadBuiltins.h"
+#include "input/GamepadBuiltins.h"
 
-#include "BuiltinHarness.h"
-#include "FileSandbox.h"
-#include "io/Gamepad.h"
-#include "io/GamepadMapping.h"
-#include "io/Gamepads.h"
+#include "support/BuiltinHarness.h"
+#include "support/FileSandbox.h"
+#include "input/Gamepad.h"
+#include "input/GamepadMapping.h"
+#include "input/Gamepads.h"
 #include "support/ConsoleCapture.h"
 #include "support/ErrorCapture.h"
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/Memory.h"
-#include "io/FileSandbox.h"
-#include "io/Gamepad.h"
-#include "io/GamepadMapping.h"
-#include "io/Gamepads.h"
-#include "io/IoHooks.h"
+#include "support/FileSandbox.h"
+#include "input/Gamepad.h"
+#include "input/GamepadMapping.h"
+#include "input/Gamepads.h"
+#include "files/IoHooks.h"
 
 namespace {
 std::vector<std::pair<std::string, double>> s_Events;

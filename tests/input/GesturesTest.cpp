@@ -1,14 +1,14 @@
-#include "io/Gestures.h"
+#include "input/Gestures.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "BuiltinHarness.h"
-#include "EventGame.h"
+#include "support/BuiltinHarness.h"
+#include "input/EventGame.h"
 #include "core/Time.h"
-#include "io/InputState.h"
-#include "io/IoHooks.h"
-#include "io/PlatformServices.h"
+#include "input/InputState.h"
+#include "files/IoHooks.h"
+#include "files/PlatformServices.h"
 #include "vm/Instance.h"
 #include "vm/Object.h"
 #include "vm/Services.h"

@@ -1,4 +1,4 @@
-#include "io/InputState.h"
+#include "input/InputState.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "io/FileSandbox.h"
-#include "io/IniFile.h"
-#include "io/IoHooks.h"
+#include "support/FileSandbox.h"
+#include "files/IniFile.h"
+#include "files/IoHooks.h"
 #include "platform/PlatformWindow.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "io/InteractionBuiltins.h"
+#include "input/InteractionBuiltins.h"
 
 #include <SDL2/SDL.h>
 
-#include "BuiltinHarness.h"
-#include "FileSandbox.h"
+#include "support/BuiltinHarness.h"
+#include "support/FileSandbox.h"
 #include "gfx/Window.h"
-#include "io/FileDialogs.h"
-#include "io/InputState.h"
-#include "io/IoHooks.h"
+#include "files/FileDialogs.h"
+#include "input/InputState.h"
+#include "files/IoHooks.h"
 #include "platform/PlatformWindow.h"
 #include "support/ConsoleCapture.h"
 #include "support/ErrorCapture.h"

@@ -1,9 +1,9 @@
-#include "io/Joysticks.h"
+#include "input/Joysticks.h"
 
 #include <SDL2/SDL.h>
 
-#include "BuiltinHarness.h"
-#include "EventGame.h"
+#include "support/BuiltinHarness.h"
+#include "input/EventGame.h"
 #include "platform/Joysticks.h"
 #include "vm/Instance.h"
 #include "vm/Object.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "DrawTestEnv.h"
-#include "io/FileSandbox.h"
+#include "support/FileSandbox.h"
 #include "resources/Font.h"
 #include "resources/FontTable.h"
 #include "resources/ResourceChunks.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TestGame.h"
-#include "io/InputState.h"
+#include "input/InputState.h"
 #include "runner/FrameServices.h"
 #include "runner/FrameTick.h"
 #include "runner/RoomState.h"

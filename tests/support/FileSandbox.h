@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "io/FileLocations.h"
+#include "files/FileLocations.h"
 
 class FileSandbox : public ::testing::Test {
 protected:
