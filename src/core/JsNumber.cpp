@@ -1,4 +1,5 @@
-// ECMAScript ToNumber and its string grammar.
+// ECMAScript ToNumber and its string grammar, and the integer conversions
+// built on it.
 //
 // The decimal form is validated here and only the validated prefix is given
 // to strtod, so that strtod's own extensions (hexadecimal floats, "inf",
@@ -9,6 +10,7 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -169,3 +171,48 @@ int F_JS_ToNumber(RValue* out, const RValue* value) {
             return 0;
     }
 }
+
+namespace {
+// The number behind a value for the integer conversions: a temporary that
+// starts unset with a zero payload, so a kind without a number reads as +0.
+int NumberOf(const RValue* value, double* x) {
+    RValue number = {{0}, 0, VALUE_UNSET};
+    const int status = F_JS_ToNumber(&number, value);
+    *x = number.real;
+    Value_Release(&number);
+    return status;
+}
+
+// x truncated toward zero into 64 bits; a magnitude of 2^63 or more (where
+// the conversion itself would be undefined) gives -2^63, whose low 32 bits
+// are 0. NaN and the infinities have been taken out by the callers.
+int64_t Truncate64(double x) {
+    const double t = std::trunc(x);
+    if (t >= 9223372036854775808.0 || t < -9223372036854775808.0) return INT64_MIN;
+    return static_cast<int64_t>(t);
+}
+
+// ToInt32 and ToUint32 differ only in how the low 32 bits are read.
+int ToWord(RValue* out, const RValue* value, bool isSigned) {
+    double x;
+    const int status = NumberOf(value, &x);
+    if (status != 0) return status;
+    SetReal(out, 0.0);
+    if (!std::isfinite(x) || x == 0) return 0;
+    const auto low = static_cast<uint32_t>(static_cast<uint64_t>(Truncate64(x)));
+    SetReal(out, isSigned ? static_cast<double>(static_cast<int32_t>(low)) : static_cast<double>(low));
+    return 0;
+}
+}  // namespace
+
+double F_JS_ToInteger(const RValue* value) {
+    double x;
+    NumberOf(value, &x);
+    if (std::isnan(x)) return 0.0;
+    if (std::isinf(x) || x == 0) return x;
+    return std::trunc(x);
+}
+
+int F_JS_ToInt32(RValue* out, const RValue* value) { return ToWord(out, value, true); }
+
+int F_JS_ToUint32(RValue* out, const RValue* value) { return ToWord(out, value, false); }

@@ -120,3 +120,105 @@ TEST(Utf8, DecodesOneToThreeBytesAndStopsAtTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+struct IntegerCase {
+    RValue value;
+    double toInteger, toInt32, toUint32;
+};
+
+double Int32Of(const RValue& v) {
+    RValue out = OfKind(VALUE_UNSET);
+    EXPECT_EQ(F_JS_ToInt32(&out, &v), 0);
+    EXPECT_EQ(Value_Kind(&out), VALUE_REAL);
+    return out.real;
+}
+
+double Uint32Of(const RValue& v) {
+    RValue out = OfKind(VALUE_UNSET);
+    EXPECT_EQ(F_JS_ToUint32(&out, &v), 0);
+    EXPECT_EQ(Value_Kind(&out), VALUE_REAL);
+    return out.real;
+}
+}  // namespace
+
+TEST(JsNumber, IntegerConversions) {
+    const double two63 = 9223372036854775808.0;
+    const IntegerCase cases[] = {
+        {Value_Real(2147483648.0), 2147483648.0, -2147483648.0, 2147483648.0},
+        {Value_Real(4294967295.0), 4294967295.0, -1, 4294967295.0},
+        {Value_Real(4294967296.0 + 5), 4294967301.0, 5, 5},
+        {Value_Real(-1.5), -1, -1, 4294967295.0},
+        {Value_Real(-1), -1, -1, 4294967295.0},
+        {Value_Real(-2.7), -2, -2, 4294967294.0},
+        {Value_Real(1e19), 1e19, 0, 0},
+        {Value_Real(two63), two63, 0, 0},
+        {Value_Real(-two63), -two63, 0, 0},
+        {Value_Real(-4294967296.0 * 2 - 3), -8589934595.0, -3, 4294967293.0},
+        {Value_Real(INF), INF, 0, 0},
+        {Value_Real(-INF), -INF, 0, 0},
+        {Value_Real(NAN), 0, 0, 0},
+        {Value_Undefined(), 0, 0, 0},
+        {OfKind(VALUE_NULL), 0, 0, 0},
+        {Bool(1), 1, 1, 1},
+        {Int32(-7), -7, -7, 4294967289.0},
+        {Int64(int64_t{1} << 40 | 9), 1099511627785.0, 9, 9},
+        // Kinds without a number read as 0.
+        {OfKind(VALUE_ARRAY), 0, 0, 0},
+        {OfKind(VALUE_PTR), 0, 0, 0},
+        {OfKind(VALUE_ACCESSOR), 0, 0, 0},
+    };
+    for (const IntegerCase& c : cases) {
+        SCOPED_TRACE(c.value.real);
+        EXPECT_EQ(F_JS_ToInteger(&c.value), c.toInteger);
+        EXPECT_EQ(Int32Of(c.value), c.toInt32);
+        EXPECT_EQ(Uint32Of(c.value), c.toUint32);
+    }
+    RValue text = Str(" 0x1F ");
+    EXPECT_EQ(F_JS_ToInteger(&text), 31);
+    EXPECT_EQ(Int32Of(text), 31);
+    Value_Release(&text);
+    text = Str("-3000000000.9");
+    EXPECT_EQ(F_JS_ToInteger(&text), -3000000000.0);
+    EXPECT_EQ(Int32Of(text), 1294967296);
+    EXPECT_EQ(Uint32Of(text), 1294967296);
+    Value_Release(&text);
+}
+
+TEST(JsNumber, IntegerConversionsKeepTheSignOfZero) {
+    const RValue negativeHalf = Value_Real(-0.5), negativeZero = Value_Real(-0.0);
+    EXPECT_TRUE(std::signbit(F_JS_ToInteger(&negativeHalf)));
+    EXPECT_TRUE(std::signbit(F_JS_ToInteger(&negativeZero)));
+    // The 32-bit forms give +0 for every zero.
+    for (const RValue* v : {&negativeHalf, &negativeZero}) {
+        EXPECT_FALSE(std::signbit(Int32Of(*v)));
+        EXPECT_FALSE(std::signbit(Uint32Of(*v)));
+    }
+}
+
+TEST(JsNumber, IntegerConversionsPassObjectStatusesThrough) {
+    RValue object = OfKind(VALUE_OBJECT);
+    object.obj = reinterpret_cast<ZVObjectBase*>(0x100);
+    ObjectRuntimeHooks hooks{};
+    for (int status : {1, 2}) {
+        hooks.toPrimitive = status == 1 ? +[](RValue*, const RValue*, int) { return 1; }
+                                        : +[](RValue*, const RValue*, int) { return 2; };
+        ObjectRuntime_SetHooks(&hooks);
+        RValue out = Value_Real(42);
+        EXPECT_EQ(F_JS_ToInt32(&out, &object), status);
+        EXPECT_EQ(out.real, 42);
+        EXPECT_EQ(F_JS_ToUint32(&out, &object), status);
+        EXPECT_EQ(out.real, 42);
+        EXPECT_EQ(F_JS_ToInteger(&object), 0);
+    }
+    hooks.toPrimitive = [](RValue* primitive, const RValue*, int) {
+        Value_MakeString(primitive, "-1.9");
+        return 0;
+    };
+    ObjectRuntime_SetHooks(&hooks);
+    RValue out = OfKind(VALUE_UNSET);
+    EXPECT_EQ(F_JS_ToUint32(&out, &object), 0);
+    EXPECT_EQ(out.real, 4294967295.0);
+    EXPECT_EQ(F_JS_ToInteger(&object), -1);
+    ObjectRuntime_SetHooks(nullptr);
+}
