@@ -44,7 +44,9 @@ struct ChunkSlot {
 };
 
 // Every tag the runtime knows. The readers of other areas are filled in by
-// Chunk_SetReader.
+// Chunk_SetReader. Every reader, here or installed, reads its chunk only
+// through `chunk.Reader()`, which keeps it inside its own chunk (see
+// ChunkBody).
 ChunkSlot s_Slots[] = {
     {"GEN8", ReadHeader, nullptr, false}, {"GEN7", ReadHeader, nullptr, false},
     {"GENL", ReadHeader, nullptr, false}, {"OPTN", ReadOptions, nullptr, false},
@@ -79,7 +81,7 @@ bool IsHeaderTag(const char* tag) {
 }
 
 bool ReadHeader(const ChunkBody& c) {
-    g_GameHeader = Header_Parse(c.image, c.body, c.tag);
+    g_GameHeader = Header_Parse(c);
     g_GameHeaderRead = true;
     Room_SetLastInstanceId(g_GameHeader.lastInstanceId);
     Room_SetLastTileId(g_GameHeader.lastTileId);
@@ -129,7 +131,7 @@ void Code_Load(const DataImage& image) {
         if (head.length == 0) return;
         if (IsHeaderTag(head.tag)) {
             g_TraceConsole->Output("Get Header Information\n");
-            g_GameHeader = Header_Parse(image, head.body, head.tag);
+            g_GameHeader = Header_Parse(ChunkBody{image, head.body, head.length, head.tag});
             g_GameHeaderRead = true;
             if (g_CommandLine.inAWindow) g_GameHeader.infoFlags &= ~INFO_FULLSCREEN;
             g_TraceConsole->Output("InitTSLFunctions\n");

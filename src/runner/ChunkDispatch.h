@@ -18,10 +18,25 @@ struct ChunkBody {
     uint32_t body;    // offset of the first body byte
     uint32_t length;  // body length
     const char* tag;
+
+    // The checked reader confined to this chunk's body.
+    DataReader Reader() const { return DataReader(image, tag, body, body + length); }
 };
 
 // A reader's result is traced but does not stop the load; faults in the
 // data raise DataFileError.
+//
+// How a reader must read: only through `chunk.Reader()`, never through the
+// image's bytes or a reader of the whole file. Its lists, records and
+// fields must lie inside its own chunk, so a count or offset that is cut
+// short or damaged raises DataFileError instead of reading the next
+// chunk's bytes as its own; strings (kept in STRG) are still found
+// anywhere in the file by `Text` and `StringField`. A reference into
+// another chunk (a texture-page item in TPAG) goes through
+// `reader.File()`, and a record handed to another area's loader goes with
+// the reader, not as a pointer and the file's size. Sizes computed from a
+// count read from the file are computed in 64 bits and checked against the
+// window before anything is allocated for them.
 using ChunkReader = bool (*)(const ChunkBody& chunk);
 // Empties a reader's table before the chunks are read.
 using ChunkReset = void (*)();

@@ -21,9 +21,13 @@ void DataReader::Fail(uint64_t at, const std::string& what) const {
 }
 
 void DataReader::Need(uint64_t at, uint64_t length, const char* what) const {
-    if (at + length > image.size || at + length < at)
-        Fail(at, std::string(what) + " (" + std::to_string(length) + " bytes) lies outside the file of " +
-                     std::to_string(image.size) + " bytes");
+    const uint64_t limit = end < image.size ? end : image.size;
+    if (at >= begin && at <= limit && length <= limit - at) return;
+    if (Windowed())
+        Fail(at, std::string(what) + " (" + std::to_string(length) + " bytes) lies outside its chunk " + Hex(begin) +
+                     ".." + Hex(end));
+    Fail(at, std::string(what) + " (" + std::to_string(length) + " bytes) lies outside the file of " +
+                 std::to_string(image.size) + " bytes");
 }
 
 uint8_t DataReader::U8(uint32_t at, const char* what) const {
@@ -65,8 +69,9 @@ void DataReader::PutU32(uint32_t at, uint32_t value, const char* what) const {
 const char* DataReader::Text(uint32_t offset, const char* what) const {
     if (offset == 0) return nullptr;
     if (offset < 4 || offset > image.size) Fail(offset, std::string(what) + ": string offset outside the file");
-    uint32_t length = U32(offset - 4, what);
-    Need(offset, static_cast<uint64_t>(length) + 1, what);
+    const DataReader file = File();
+    uint32_t length = file.U32(offset - 4, what);
+    file.Need(offset, static_cast<uint64_t>(length) + 1, what);
     if (image.bytes[offset + length] != 0)
         Fail(offset, std::string(what) + ": string of " + std::to_string(length) + " bytes without its NUL");
     return reinterpret_cast<const char*>(image.bytes + offset);

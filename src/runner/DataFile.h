@@ -38,11 +38,23 @@ bool Run_IsInGameData(const void* p);
 
 // Checked reads of a data image. `where` names what is read in messages
 // (a chunk tag, usually).
+//
+// A reader made with a window (`ChunkBody::Reader`) confines every field,
+// list and record to that window: a chunk reader can then never take the
+// next chunk's bytes for its own, however its counts and offsets are
+// damaged. Strings are the exception: the file keeps them in the string
+// chunk, so `Text` and `StringField` check them against the whole file, as
+// does the reader `File()` gives for a reference into another chunk (a
+// texture-page item).
 class DataReader {
 public:
-    DataReader(const DataImage& image, const char* where) : image(image), where(where) {}
+    DataReader(const DataImage& image, const char* where)
+        : image(image), where(where), begin(0), end(image.size) {}
+    DataReader(const DataImage& image, const char* where, uint32_t begin, uint32_t end)
+        : image(image), where(where), begin(begin), end(end) {}
 
-    // Raises DataFileError unless `length` bytes at `at` lie inside the file.
+    // Raises DataFileError unless `length` bytes at `at` lie inside the
+    // window (the whole file for a reader made without one).
     void Need(uint64_t at, uint64_t length, const char* what) const;
 
     uint8_t U8(uint32_t at, const char* what) const;
@@ -54,15 +66,19 @@ public:
     float F32(uint32_t at, const char* what) const;
     void PutU32(uint32_t at, uint32_t value, const char* what) const;
 
-    // The text whose first byte lies at `offset`: its u32 length sits in the
-    // four bytes before it and a NUL right after. Offset 0 means none and
-    // gives null.
+    // The text whose first byte lies at `offset`, anywhere in the file: its
+    // u32 length sits in the four bytes before it and a NUL right after.
+    // Offset 0 means none and gives null.
     const char* Text(uint32_t offset, const char* what) const;
-    // Text() of the string field at `at`.
+    // Text() of the string field at `at` (the field itself in the window).
     const char* StringField(uint32_t at, const char* what) const { return Text(U32(at, what), what); }
-    // A list {u32 count, count x u32}: checks that all of it lies in the file
-    // and returns the count; entry i is U32(at + 4 + 4i).
+    // A list {u32 count, count x u32}: checks that all of it lies in the
+    // window and returns the count; entry i is U32(at + 4 + 4i).
     uint32_t List(uint32_t at, const char* what) const;
+
+    // The same reader over the whole file.
+    DataReader File() const { return DataReader(image, where); }
+    bool Windowed() const { return begin != 0 || end != image.size; }
 
     uint8_t* Ptr(uint32_t at) const { return image.bytes + at; }
     uint32_t OffsetOf(const void* p) const {
@@ -73,6 +89,8 @@ public:
 
     const DataImage& image;
     const char* where;
+    uint32_t begin;  // the window: [begin, end) of the image
+    uint32_t end;
 };
 
 // A float of the file as a whole number, toward zero. Values beyond the

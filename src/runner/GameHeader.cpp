@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "runner/ChunkDispatch.h"
+
 GameHeader g_GameHeader;
 bool g_GameHeaderRead = false;
 
@@ -15,8 +17,9 @@ uint32_t Header_RoomCountOffset(uint32_t format) {
     return 128;
 }
 
-GameHeader Header_Parse(const DataImage& image, uint32_t body, const char* tag) {
-    DataReader r(image, tag);
+GameHeader Header_Parse(const ChunkBody& chunk) {
+    const DataReader r = chunk.Reader();
+    const uint32_t body = chunk.body;
     GameHeader h;
     h.body = body;
     h.debuggerDisabled = r.U8(body, "debugger flag");

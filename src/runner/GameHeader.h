@@ -51,9 +51,12 @@ struct GameHeader {
     int32_t RoomOrderEntry(const DataImage& image, uint32_t i) const;
 };
 
+struct ChunkBody;
+
 // Parses a GEN7/GEN8/GENL body; every field is read through the checked
-// reader, so a short or damaged header raises DataFileError.
-GameHeader Header_Parse(const DataImage& image, uint32_t body, const char* tag);
+// reader confined to the chunk, so a short or damaged header raises
+// DataFileError.
+GameHeader Header_Parse(const ChunkBody& chunk);
 
 // Where a format version keeps the room count, from the start of the header.
 uint32_t Header_RoomCountOffset(uint32_t formatVersion);

@@ -34,7 +34,7 @@ TEST(GameHeaderReader, FieldsOfEveryFormat) {
         d.general.steamAppId = 77;
         d.general.functionClasses = 0x0200000000000004ull;
         FixtureImage f = Fixture_Build(d);
-        GameHeader h = Header_Parse(f.image, f.Chunk("GEN8"), "GEN8");
+        GameHeader h = Header_Parse(f.Body("GEN8"));
         SCOPED_TRACE(int(format));
         EXPECT_EQ(h.formatVersion, format);
         EXPECT_EQ(h.lastInstanceId, 100000);
@@ -52,7 +52,7 @@ TEST(GameHeaderReader, FieldsOfEveryFormat) {
     d.general.majorVersion = 2;
     d.general.gameSpeed = 50;
     FixtureImage f = Fixture_Build(d);
-    GameHeader h = Header_Parse(f.image, f.Chunk("GEN8"), "GEN8");
+    GameHeader h = Header_Parse(f.Body("GEN8"));
     EXPECT_TRUE(h.Version2());
     EXPECT_TRUE(h.hasGameSpeed);
     EXPECT_EQ(h.gameSpeed, 50.0f);
@@ -62,10 +62,27 @@ TEST(GameHeaderReader, DamagedHeaderIsRefused) {
     FixtureImage f = Fixture_Build(Game());
     const uint32_t gen = f.Chunk("GEN8");
     f.Put(gen + 40, 0xFFFFFFF0);
-    EXPECT_THROW(Header_Parse(f.image, gen, "GEN8"), DataFileError);
+    EXPECT_THROW(Header_Parse(f.Body("GEN8")), DataFileError);
     f = Fixture_Build(Game());
     f.Put(gen + 128, 0x40000000);  // room order far past the end
-    EXPECT_THROW(Header_Parse(f.image, gen, "GEN8"), DataFileError);
+    EXPECT_THROW(Header_Parse(f.Body("GEN8")), DataFileError);
+}
+
+// A header cut short must not take the next chunk's bytes for its fields:
+// each length that leaves out a field the format has is refused.
+TEST(GameHeaderReader, HeaderCutShortIsRefusedNotReadFromTheNextChunk) {
+    const FixtureImage f = Fixture_Build(Game());
+    const ChunkBody whole = f.Body("GEN8");
+    EXPECT_NO_THROW(Header_Parse(whole));
+    for (uint32_t length : {0u, 60u, 64u, 68u, 100u, 131u, whole.length - 1}) {
+        SCOPED_TRACE(length);
+        try {
+            Header_Parse(ChunkBody{f.image, whole.body, length, "GEN8"});
+            ADD_FAILURE() << "a header of " << length << " bytes was read";
+        } catch (const DataFileError& e) {
+            EXPECT_NE(std::string(e.what()).find("outside its chunk"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(OptionsReader, GameOptionsOfTheBuiltInFile) {

@@ -94,3 +94,32 @@ TEST(DataFile, ReadsNeverLeaveTheImage) {
     EXPECT_TRUE(f.image.Contains(f.bytes.data() + size));
     EXPECT_FALSE(f.image.Contains(f.bytes.data() + size + 1));
 }
+
+// A reader confined to a window reads nothing outside it, whichever side a
+// read leaves by, while strings (kept in another chunk) are still found.
+TEST(DataFile, ReaderWithAWindowStaysInside) {
+    Image f(Sample());
+    // The window: the TEST chunk's first word alone (16..20).
+    DataReader r(f.image, "TEST", 16, 20);
+    EXPECT_EQ(r.U32(16, "len"), 5u);
+    EXPECT_STREQ(r.Text(20, "text"), "hello");
+    EXPECT_STREQ(r.File().Text(20, "text"), "hello");
+    EXPECT_NO_THROW(r.File().U32(20, "text bytes"));
+    EXPECT_THROW(r.U32(20, "text bytes"), DataFileError);
+    const struct {
+        uint32_t at;
+        uint32_t length;
+    } outside[] = {{12, 4}, {15, 4}, {17, 4}, {20, 1}, {0xFFFFFFFC, 8}};
+    for (const auto& o : outside) {
+        SCOPED_TRACE(o.at);
+        try {
+            r.Need(o.at, o.length, "field");
+            ADD_FAILURE();
+        } catch (const DataFileError& e) {
+            EXPECT_NE(std::string(e.what()).find("outside its chunk 0x10..0x14"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(r.U8(20, "byte"), DataFileError);
+    EXPECT_THROW(r.List(16, "list"), DataFileError);  // 5 entries do not fit
+    EXPECT_NO_THROW(r.Need(20, 0, "nothing at the end"));
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "builder/Builder.h"
+#include "runner/ChunkDispatch.h"
 #include "runner/DataFile.h"
 
 struct FixtureImage {
@@ -32,6 +33,12 @@ struct FixtureImage {
         for (uint32_t at = 8; at + 8 <= bytes.size(); at += 8 + U32(at + 4))
             if (std::memcmp(bytes.data() + at, tag, 4) == 0) return at + 8;
         return 0;
+    }
+    // The first chunk with the tag as its reader gets it (the tag must be a
+    // string literal: the body keeps the pointer).
+    ChunkBody Body(const char* tag) const {
+        const uint32_t at = Chunk(tag);
+        return ChunkBody{image, at, at ? U32(at - 4) : 0, tag};
     }
 };
 

@@ -77,7 +77,7 @@ struct HandMade {
 TEST(HandMadeFixture, HeaderReadsAsTheLayoutSays) {
     HandMade m;
     ASSERT_TRUE(Form_Check(m.file.image).empty());
-    GameHeader h = Header_Parse(m.file.image, m.gen, "GEN8");
+    GameHeader h = Header_Parse(m.file.Body("GEN8"));
     EXPECT_EQ(h.formatVersion, 16);
     EXPECT_STREQ(h.fileName, "Marrowen");
     EXPECT_STREQ(h.configName, "Default");
