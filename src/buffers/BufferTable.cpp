@@ -1,5 +1,7 @@
 #include "buffers/BufferTable.h"
 
+#include "buffers/AsyncSaveLoad.h"
+
 #include "core/Error.h"
 #include "core/Memory.h"
 #include "core/Mutex.h"
@@ -56,10 +58,34 @@ int32_t Buffer_Create(int32_t size, int32_t type, int32_t alignment) {
 
 void Buffer_Delete(int32_t id) {
     if (id < 0 || id >= s_Count) return;
-    if (s_Table[id] != RESERVED) delete s_Table[id];
+    if (s_Table[id] != RESERVED && s_Table[id]) {
+        SaveLoad_ForgetBuffer(s_Table[id]);
+        delete s_Table[id];
+    }
     s_Table[id] = nullptr;
 }
 
 void Buffer_DeleteAll() {
     for (int32_t i = 0; i < s_Count; ++i) Buffer_Delete(i);
+}
+
+int32_t Buffer_CreateFromMemory(uint8_t* block, int32_t size, bool owns) {
+    const int32_t id = Buffer_ReserveIndex();
+    s_Table[id] = new Buffer_Standard(block, size, BUFFER_FIXED, 1, owns);
+    return id;
+}
+
+int32_t Buffer_WriteValue(int32_t id, int32_t type, RValue* value) {
+    IBuffer* b = Buffer_Get(id);
+    if (!b) {
+        Error_Runtime("Illegal Buffer Index %d", id);
+        return -1;
+    }
+    return b->Write(type, value);
+}
+
+int32_t Buffer_Adopt(IBuffer* buffer) {
+    const int32_t id = Buffer_ReserveIndex();
+    s_Table[id] = buffer;
+    return id;
 }

@@ -18,3 +18,16 @@ int32_t Buffer_Create(int32_t size, int32_t type, int32_t alignment);
 void Buffer_Delete(int32_t id);
 // Shut-down: every buffer destroyed, every slot emptied.
 void Buffer_DeleteAll();
+
+// A fixed buffer of alignment 1 over the caller's block; the buffer frees
+// it when `owns` is set.
+int32_t Buffer_CreateFromMemory(uint8_t* block, int32_t size, bool owns);
+// Puts a buffer made elsewhere into the first free slot; its id.
+int32_t Buffer_Adopt(IBuffer* buffer);
+// The buffer's Write; an id naming no buffer is the runtime error
+// "Illegal Buffer Index %d" and gives -1.
+struct RValue;
+int32_t Buffer_WriteValue(int32_t id, int32_t type, RValue* value);
+
+// "Buffers..": the buffer_* built-ins.
+void Buffer_RegisterFunctions();

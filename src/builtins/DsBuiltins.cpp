@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "builtins/DsSecureMap.h"
 #include "core/DsCommon.h"
 #include "core/Memory.h"
 #include "core/String.h"
@@ -168,7 +169,7 @@ const DsBuiltinEntry kShared[] = {
 const DsBuiltinEntry* FindEntry(const char* name) {
     for (std::span<const DsBuiltinEntry> family :
          {std::span<const DsBuiltinEntry>(kShared), DS_MapBuiltins(), DS_ListBuiltins(),
-          DS_SequenceBuiltins(), DS_GridBuiltins()})
+          DS_SequenceBuiltins(), DS_GridBuiltins(), DS_SecureMapBuiltins()})
         for (const DsBuiltinEntry& e : family)
             if (!std::strcmp(e.name, name)) return &e;
     return nullptr;
@@ -177,8 +178,6 @@ const DsBuiltinEntry* FindEntry(const char* name) {
 }  // namespace
 
 void DS_RegisterFunctions() {
-    // Names without an entry belong to services this runtime does not build
-    // yet (the machine-bound map files); they are left unregistered.
     for (const char* name : kOrder)
         if (const DsBuiltinEntry* e = FindEntry(name))
             Builtin_AddFunction(e->name, e->routine, e->argumentCount, 1);

@@ -1,4 +1,6 @@
 #include "builtins/DsBuiltins.h"
+#include "buffers/BufferTable.h"
+#include "builtins/FileFamily.h"
 #include "builtins/GraphicsBuiltins.h"
 #include "builtins/Registrars.h"
 #include "builtins/SpriteBuiltins.h"
@@ -35,6 +37,8 @@ void Builtins_FillFamilies(BuiltinFamilies* families) {
     families->math = Math_RegisterBuiltins;
     families->actions = Action_RegisterBuiltins;
     families->misc = Misc_RegisterBuiltins;
+    families->files = FileFunctions_Register;
+    families->buffers = Buffer_RegisterFunctions;
     families->dataStructures = DS_RegisterFunctions;
     families->resources = Resource_RegisterBuiltins;
     families->graphics = Graphics_RegisterBuiltins;

@@ -16,7 +16,11 @@ thread_local int t_HeldCount = 0;
 
 void LockOrder_Enter(LockRank rank, const char* name) {
 #ifdef MARROWEN_SANITIZE
-    for (int i = 0; i < t_HeldCount; ++i) {
+    // Taking again a recursive lock the thread already holds never waits,
+    // whatever was taken since.
+    bool again = false;
+    for (int i = 0; i < t_HeldCount && i < kMaxHeld; ++i) again = again || t_HeldRank[i] == rank;
+    for (int i = 0; i < t_HeldCount && !again; ++i) {
         if (t_HeldRank[i] > rank) {
             std::fprintf(stderr, "lock order: \"%s\" taken while holding \"%s\"\n", name, t_HeldName[i]);
             std::abort();

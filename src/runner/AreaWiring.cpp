@@ -4,7 +4,13 @@
 // only says which routine answers which call.
 #include "runner/AreaWiring.h"
 
+#include <vector>
+
 #include "builtins/Registrars.h"
+#include "core/DsMap.h"
+#include "net/AsyncRequest.h"
+#include "net/HttpClient.h"
+#include "runner/EventDispatch.h"
 #include "core/Console.h"
 #include "builtins/Actions.h"
 #include "builtins/GraphicsBuiltins.h"
@@ -86,6 +92,13 @@ const char* ConfigName() { return g_GameHeader.configName; }
 bool Restarted() { return !Runner_FirstPass; }
 const char* LaunchArgs() { return g_CommandLine.launchArgs; }
 void LaunchGame(const char* game, const char* folder, const char*) { Runner_RequestLaunch(game, folder); }
+
+void PerformAsyncEvent(int32_t event, int32_t) { Event_DispatchAsync(event); }
+void PostAsyncEvent(const IoAsyncEntry* entries, int count, int event) {
+    std::vector<DsNamedValue> named;
+    for (int i = 0; i < count; ++i) named.push_back({entries[i].key, entries[i].real, entries[i].text});
+    Async_PostEvent(DS_MapCreateWithEntries(count, named.data()), event);
+}
 
 void FillFamily(void (*&slot)(), void (*registrar)()) {
     if (!slot) slot = registrar;
@@ -239,6 +252,10 @@ void Runner_ConnectAreas() {
     f.joystickStep = Joystick_Update;
     f.gestureStep = Gesture_Update;
     f.platformPoll = Platform_Update;
+    f.asyncStep = Async_Dispatch;
+    g_AsyncPerformEvent = PerformAsyncEvent;
+    g_IoPostAsyncEvent = PostAsyncEvent;
+    Http_Install();
     f.virtualKeysDraw = VirtualButton_Draw;
     f.virtualKeysReset = IO_ResetVirtualKeys;
     f.gamepadsAnnounce = Gamepads_ReportConnected;

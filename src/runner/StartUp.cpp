@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "builtins/FileFamily.h"
 #include "builtins/MotionGrid.h"
+#include "net/AsyncRequest.h"
 #include "core/Console.h"
 #include "core/DsTables.h"
 #include "core/Error.h"
@@ -242,6 +244,8 @@ void Runner_EndOfRun() {
 
 void Runner_Shutdown() {
     IO_End();
+    FileFunctions_Shutdown();
+    Async_DropAll();
     SaveGame_Forget();
     Buffer_DeleteAll();
     Constant_FreeAll();

@@ -1,0 +1,226 @@
+#include "builtins/JsonText.h"
+
+#include <json-c/json.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "core/DsCommon.h"
+#include "core/DsList.h"
+#include "core/DsMap.h"
+#include "core/DsTables.h"
+#include "core/String.h"
+#include "core/ValueConvert.h"
+
+namespace {
+json_object* FromValue(const RValue* v, int depth);
+
+json_object* FromMap(const CDS_Map* map, int depth) {
+    json_object* object = json_object_new_object();
+    for (DsMapNode* n = map->FirstNode(); n; n = map->NextNode(n)) {
+        const RValue* key = &n->entry.key;
+        std::string name;
+        const uint32_t kind = Value_Kind(key);
+        if (kind == VALUE_STRING) {
+            const char* t = Value_GetStringText(key);
+            name = t ? t : "";
+        } else if (kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64 || kind == VALUE_BOOL) {
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "%lld",
+                          static_cast<long long>(kind == VALUE_INT32   ? key->i32
+                                                 : kind == VALUE_INT64 ? key->i64
+                                                                       : static_cast<long long>(key->real)));
+            name = buffer;
+        } else {
+            // Keys of other kinds have no JSON name; they are left out.
+            continue;
+        }
+        json_object_object_add(object, name.c_str(), FromValue(&n->entry.value, depth + 1));
+    }
+    return object;
+}
+
+json_object* FromList(CDS_List* list, int depth) {
+    json_object* array = json_object_new_array_ext(list->Size());
+    for (int32_t i = 0; i < list->Size(); ++i) json_object_array_add(array, FromValue(list->Get(i), depth + 1));
+    return array;
+}
+
+json_object* FromArrayRows(const RefArray* a, int depth) {
+    json_object* array = json_object_new_array();
+    if (!a) return array;
+    for (int32_t r = 0; r < a->rowCount; ++r)
+        for (int32_t c = 0; c < a->rows[r].length; ++c)
+            json_object_array_add(array, FromValue(&a->rows[r].values[c], depth + 1));
+    return array;
+}
+
+json_object* FromValue(const RValue* v, int depth) {
+    if (depth > JSON_MAX_DEPTH) return nullptr;
+    if (v->kind & VALUE_MARK_NESTED_MAP) {
+        CDS_Map* map = DS_MapAt(static_cast<int32_t>(v->real));
+        return map ? FromMap(map, depth) : nullptr;
+    }
+    if (v->kind & VALUE_MARK_NESTED_LIST) {
+        CDS_List* list = DS_ListAt(static_cast<int32_t>(v->real));
+        return list ? FromList(list, depth) : nullptr;
+    }
+    switch (Value_Kind(v)) {
+        case VALUE_REAL:
+            return json_object_new_double(v->real);
+        case VALUE_STRING: {
+            const char* t = Value_GetStringText(v);
+            return json_object_new_string(t ? t : "");
+        }
+        case VALUE_ARRAY:
+            return FromArrayRows(v->arr, depth);
+        case VALUE_PTR: {
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "%p", v->ptr);
+            return json_object_new_string(buffer);
+        }
+        case VALUE_INT32:
+            return json_object_new_int(v->i32);
+        case VALUE_INT64:
+            return json_object_new_int(static_cast<int32_t>(v->i64));
+        case VALUE_BOOL:
+            return json_object_new_boolean(v->real > 0.5);
+        default:
+            // Undefined, and objects of the script object runtime, which has
+            // no JSON form here yet.
+            return nullptr;
+    }
+}
+
+int32_t ToMap(json_object* object, int depth);
+int32_t ToList(json_object* array, int depth);
+
+void ToValue(json_object* j, RValue* out) {
+    switch (json_object_get_type(j)) {
+        case json_type_boolean:
+            *out = Value_Real(json_object_get_boolean(j) ? 1 : 0);
+            break;
+        case json_type_double:
+        case json_type_int:
+            *out = Value_Real(json_object_get_double(j));
+            break;
+        case json_type_string:
+            Value_MakeString(out, json_object_get_string(j));
+            break;
+        default:
+            *out = Value_Undefined();
+            break;
+    }
+}
+
+// A nested container value for a member or element; false when it is none.
+bool Nested(json_object* j, RValue* out, int depth) {
+    const json_type type = json_object_get_type(j);
+    if (type == json_type_object) {
+        *out = Value_Real(ToMap(j, depth + 1));
+        out->kind |= VALUE_MARK_NESTED_MAP;
+        return true;
+    }
+    if (type == json_type_array) {
+        *out = Value_Real(ToList(j, depth + 1));
+        out->kind |= VALUE_MARK_NESTED_LIST;
+        return true;
+    }
+    return false;
+}
+
+void FillMap(CDS_Map* map, json_object* object, int depth) {
+    json_object_object_foreach(object, name, member) {
+        if (!member) continue;
+        RValue key, value;
+        if (!Nested(member, &value, depth)) ToValue(member, &value);
+        Value_MakeString(&key, name);
+        map->Add(&key, &value);
+        Value_Release(&key);
+        Value_Release(&value);
+    }
+}
+
+int32_t ToMap(json_object* object, int depth) {
+    auto* map = new CDS_Map();
+    FillMap(map, object, depth);
+    const int32_t index = DS_MapReserveIndex();
+    g_DsMapTable.items[index] = map;
+    return index;
+}
+
+int32_t ToList(json_object* array, int depth) {
+    auto* list = new CDS_List();
+    const size_t n = json_object_array_length(array);
+    for (size_t i = 0; i < n; ++i) {
+        json_object* element = json_object_array_get_idx(array, i);
+        RValue value;
+        if (!element) value = Value_Real(0);
+        else if (!Nested(element, &value, depth)) ToValue(element, &value);
+        list->Add(&value);
+        Value_Release(&value);
+    }
+    const int32_t index = DS_ReserveIndex(&g_DsListTable);
+    g_DsListTable.items[index] = list;
+    return index;
+}
+
+json_object* Parse(const std::string& text) {
+    return json_tokener_parse(text.c_str());
+}
+}  // namespace
+
+bool Json_EncodeMapTo(int32_t mapId, std::string* text) {
+    DsLockGuard lock;
+    CDS_Map* map = DS_MapAt(mapId);
+    if (!map) return false;
+    json_object* object = FromMap(map, 0);
+    *text = json_object_to_json_string(object);
+    json_object_put(object);
+    return true;
+}
+
+int32_t Json_Decode(const char* given) {
+    std::string text = given ? given : "";
+    size_t first = 0, last = text.size();
+    while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
+    while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1]))) --last;
+    const bool object = last > first && text[first] == '{' && text[last - 1] == '}';
+    if (!object) {
+        const bool array = last > first && text[first] == '[' && text[last - 1] == ']';
+        text = array ? "{ \"default\" : " + text + " }" : "{ \"default\" : \"" + text + "\" }";
+    }
+    json_object* parsed = Parse(text);
+    if (!parsed || json_object_get_type(parsed) != json_type_object) {
+        json_object_put(parsed);
+        parsed = Parse("{ \"default\" : \"" + text + "\" }");
+        if (!parsed || json_object_get_type(parsed) != json_type_object) {
+            json_object_put(parsed);
+            return -1;
+        }
+    }
+    int32_t id;
+    {
+        DsLockGuard lock;
+        id = ToMap(parsed, 0);
+    }
+    json_object_put(parsed);
+    return id;
+}
+
+int32_t Json_DecodeToMap(const char* text, int32_t target) {
+    json_object* parsed = json_tokener_parse(text ? text : "");
+    if (!parsed) return -1;
+    int32_t result = -1;
+    if (json_object_get_type(parsed) == json_type_object) {
+        DsLockGuard lock;
+        if (target < 0) {
+            result = ToMap(parsed, 0);
+        } else if (CDS_Map* map = DS_MapAt(target)) {
+            FillMap(map, parsed, 0);
+        }
+    }
+    json_object_put(parsed);
+    return result;
+}

@@ -1,0 +1,119 @@
+// json_encode and json_decode: round trips, the wrapping of texts that are
+// no object, and bad input.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "builtins/DsBuiltins.h"
+#include "builtins/FileFamily.h"
+#include "builtins/JsonText.h"
+#include "core/DsList.h"
+#include "core/DsMap.h"
+#include "core/DsTables.h"
+#include "core/ValueConvert.h"
+#include "support/BuiltinHarness.h"
+
+namespace {
+class JsonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FileFunctions_Register();
+        DS_RegisterFunctions();
+    }
+    void TearDown() override {
+        Builtin_Clear();
+        DS_DestroyAll();
+    }
+    static const RValue* Member(int32_t map, const char* key) {
+        CDS_Map* m = DS_MapAt(map);
+        if (!m) return nullptr;
+        RValue k;
+        Value_MakeString(&k, key);
+        CDS_MapEntry* e = m->Find(&k);
+        Value_Release(&k);
+        return e ? &e->value : nullptr;
+    }
+    static std::string TextOf(const RValue* v) {
+        const char* t = v ? Value_GetStringText(v) : nullptr;
+        return t ? t : "<none>";
+    }
+};
+
+TEST_F(JsonTest, TextsThatAreNoObjectComeBackUnderDefault) {
+    const int32_t list = static_cast<int32_t>(CallBuiltin("json_decode", {S("[1,2,3]")}).Real());
+    const RValue* d = Member(list, "default");
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->kind & VALUE_MARK_NESTED_LIST);
+    CDS_List* l = DS_ListAt(static_cast<int32_t>(d->real));
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(l->Size(), 3);
+    EXPECT_EQ(l->Get(2)->real, 3);
+
+    const int32_t word = static_cast<int32_t>(CallBuiltin("json_decode", {S("  hello ")}).Real());
+    EXPECT_EQ(TextOf(Member(word, "default")), "  hello ");
+    const int32_t number = static_cast<int32_t>(CallBuiltin("json_decode", {R(3)}).Real());
+    EXPECT_EQ(TextOf(Member(number, "default")), "3.00");
+}
+
+TEST_F(JsonTest, ObjectsDecodeIntoNestedMapsAndListsWithoutNulls) {
+    const char* text = R"({"name":"Ada","level":7,"alive":true,"gone":null,"bag":{"gold":12.5},"tags":["a",null,{"x":1}]})";
+    const int32_t id = static_cast<int32_t>(CallBuiltin("json_decode", {S(text)}).Real());
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(TextOf(Member(id, "name")), "Ada");
+    EXPECT_EQ(Member(id, "level")->real, 7);
+    EXPECT_EQ(Member(id, "alive")->real, 1);
+    EXPECT_EQ(Member(id, "gone"), nullptr);
+    const RValue* bag = Member(id, "bag");
+    ASSERT_TRUE(bag->kind & VALUE_MARK_NESTED_MAP);
+    EXPECT_EQ(Member(static_cast<int32_t>(bag->real), "gold")->real, 12.5);
+    CDS_List* tags = DS_ListAt(static_cast<int32_t>(Member(id, "tags")->real));
+    ASSERT_EQ(tags->Size(), 3);
+    EXPECT_EQ(Value_Kind(tags->Get(1)), VALUE_REAL);  // a null element is 0
+    EXPECT_TRUE(tags->Get(2)->kind & VALUE_MARK_NESTED_MAP);
+}
+
+TEST_F(JsonTest, EncodeAndDecodeRoundTrip) {
+    const char* text = R"({"a":[1,2,{"b":"c"}],"d":{"e":0.5}})";
+    const int32_t id = static_cast<int32_t>(CallBuiltin("json_decode", {S(text)}).Real());
+    const std::string encoded = CallBuiltin("json_encode", {R(id)}).Text();
+    const int32_t again = static_cast<int32_t>(CallBuiltin("json_decode", {S(encoded.c_str())}).Real());
+    EXPECT_EQ(CallBuiltin("json_encode", {R(again)}).Text(), encoded);
+    EXPECT_NE(encoded.find("\"e\": 0.5"), std::string::npos) << encoded;
+    EXPECT_EQ(CallBuiltin("json_encode", {R(9999)}).Text(), "");
+}
+
+TEST_F(JsonTest, RealKeysAreWrittenAsWholeNumbers) {
+    const int32_t id = DS_MapCreate();
+    RValue key = Value_Real(2.7), value = Value_Real(1);
+    DS_MapAdd(id, &key, &value);
+    EXPECT_EQ(CallBuiltin("json_encode", {R(id)}).Text(), "{ \"2\": 1.0 }");
+}
+
+TEST_F(JsonTest, AMapHoldingItselfIsWrittenWithoutEndlessRecursion) {
+    const int32_t id = DS_MapCreate();
+    RValue key;
+    Value_MakeString(&key, "self");
+    RValue value = Value_Real(id);
+    value.kind |= VALUE_MARK_NESTED_MAP;
+    DS_GetMap(id)->Add(&key, &value);
+    Value_Release(&key);
+    const std::string text = CallBuiltin("json_encode", {R(id)}).Text();
+    EXPECT_NE(text.find("null"), std::string::npos);
+    // Forget the loop before the tables are destroyed.
+    DS_GetMap(id)->Clear();
+}
+
+TEST_F(JsonTest, BadInputGivesAMapOrMinusOneNeverACrash) {
+    std::string deep(100000, '[');
+    const char* bad[] = {"{\"a\":", "{\"a\":1e999999}", "{\"a\":\"\xff\xfe\"}", "{\"a\":123456789012345678901234567890}"};
+    EXPECT_EQ(CallBuiltin("json_decode", {S(("{\"a\":" + deep + "}").c_str())}).Real(), -1);
+    for (const char* text : bad) {
+        const double id = CallBuiltin("json_decode", {S(text)}).Real();
+        EXPECT_TRUE(id == -1 || DS_MapAt(static_cast<int32_t>(id)) != nullptr) << text;
+    }
+    // The secure loads' reader takes only an object, unwrapped.
+    EXPECT_EQ(Json_DecodeToMap("hello", -1), -1);
+    EXPECT_EQ(Json_DecodeToMap("[1,2]", -1), -1);
+    EXPECT_GE(Json_DecodeToMap("{}", -1), 0);
+}
+}  // namespace
