@@ -39,7 +39,7 @@ TEST_F(DsBuiltins, RegisteredInTheFamilyOrder) {
     ASSERT_TRUE(Builtin_FindFunction("ds_exists", &exists));
     ASSERT_TRUE(Builtin_FindFunction("ds_grid_sort", &gridSort));
     EXPECT_EQ(exists, first + 1);
-    EXPECT_EQ(gridSort, first + 125);  // 130 less the four machine-bound map built-ins, less one
+    EXPECT_EQ(gridSort, first + 129);  // 130 built-ins
     EXPECT_EQ(Builtin_GetRecord(first)->flag, 1);
 }
 
