@@ -2,12 +2,18 @@
 // existing ones.
 //
 //   marrowen-build build DESCRIPTION.json -o FILE [--header FILE.h] [--embed FILE.cpp --symbol NAME]
+//                        [--files DIR]
 //   marrowen-build verify FILE
+//
+// The files that go beside the data file (audio groups "audiogroup<N>.dat"
+// and the files of streamed sounds) are written into DIR, by default the
+// folder of FILE; a build that has such files and neither is refused.
 //
 // Exit codes: 0 done (or a sound file), 1 a build error or a file with
 // problems, 2 a usage error.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -20,7 +26,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: marrowen-build build DESCRIPTION.json -o FILE [--header FILE.h] "
-                 "[--embed FILE.cpp --symbol NAME]\n"
+                 "[--embed FILE.cpp --symbol NAME] [--files DIR]\n"
                  "       marrowen-build verify FILE\n");
     return 2;
 }
@@ -47,7 +53,7 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 }
 
 int Build(int argc, char** argv) {
-    std::string description, output, header, embed, symbol;
+    std::string description, output, header, embed, symbol, files;
     for (int i = 2; i < argc; ++i) {
         auto value = [&](std::string& into) {
             if (i + 1 >= argc) return false;
@@ -62,6 +68,8 @@ int Build(int argc, char** argv) {
             if (!value(embed)) return Usage();
         } else if (!std::strcmp(argv[i], "--symbol")) {
             if (!value(symbol)) return Usage();
+        } else if (!std::strcmp(argv[i], "--files")) {
+            if (!value(files)) return Usage();
         } else if (description.empty() && argv[i][0] != '-') {
             description = argv[i];
         } else {
@@ -83,6 +91,19 @@ int Build(int argc, char** argv) {
         if (!output.empty()) WriteFile(output, std::string(result.bytes.begin(), result.bytes.end()));
         if (!header.empty()) WriteFile(header, Builder_ResourceHeader(result, description));
         if (!embed.empty()) WriteFile(embed, Builder_EmbedSource(result.bytes, symbol));
+        if (!result.files.empty()) {
+            if (files.empty() && !output.empty()) {
+                const size_t cut = output.rfind('/');
+                files = cut == std::string::npos ? "." : output.substr(0, cut ? cut : 1);
+            }
+            if (files.empty()) throw BuildError("the sounds need files beside the data file: give -o or --files");
+            for (const auto& [name, bytes] : result.files) {
+                const std::string path = files + "/" + name;
+                std::error_code error;
+                std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+                WriteFile(path, std::string(bytes.begin(), bytes.end()));
+            }
+        }
     } catch (const BuildError& e) {
         std::fprintf(stderr, "marrowen-build: %s: %s\n", description.c_str(), e.what());
         return 1;

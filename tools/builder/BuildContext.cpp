@@ -69,6 +69,7 @@ void BuildContext::Prepare() {
     for (size_t i = 0; i < desc.fonts.size(); ++i) AddName("font", desc.fonts[i].name, static_cast<int32_t>(i));
     for (size_t i = 0; i < desc.shaders.size(); ++i)
         AddName("shader", desc.shaders[i].name, static_cast<int32_t>(i));
+    PrepareSounds();
 
     // The code table: scripts, global initialisers, object events in object
     // and list order, then room and instance code, each name once.

@@ -42,7 +42,20 @@ struct BuildContext {
     int64_t lastTileId = 10000000;
     std::vector<std::pair<uint32_t, int32_t>> itemFields;  // slot, item
 
+    // Sounds as written: the kind, group and AUDO index of each, and per
+    // audio group the sounds of its AUDO chunk in entry order.
+    struct SoundPlan {
+        int32_t kind = 0;
+        int32_t group = 0;
+        int32_t audioIndex = -1;  // -1: streamed from its own file
+        std::string extension, fileName;
+    };
+    std::vector<SoundPlan> sounds;
+    std::vector<std::string> audioGroupNames;
+    std::vector<std::vector<size_t>> groupEntries;  // [group] -> sound indices
+
 private:
+    void PrepareSounds();
     void AddName(const char* kind, const std::string& name, int32_t index);
     void AddCode(const std::string& name);
 };

@@ -5,6 +5,7 @@
 
 #include "builder/BuildContext.h"
 #include "builder/ChunkKinds.h"
+#include "builder/SoundPlan.h"
 
 namespace {
 bool IsIdentifier(const std::string& s) {
@@ -26,6 +27,7 @@ BuildResult Builder_Build(const GameDescription& description) {
     }
     BuildResult result;
     result.bytes = image.Finish();
+    AudioFiles_Add(context, result);
     result.codeNames = context.codeNames;
     result.codeIsScript.assign(result.codeNames.size(), false);
     for (const ScriptDesc& script : description.scripts) result.codeIsScript[context.Code(context.ScriptCode(script))] = true;

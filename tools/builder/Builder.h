@@ -17,6 +17,10 @@ struct BuildResult {
     std::vector<std::string> codeNames;                             // by code index
     std::vector<bool> codeIsScript;  // script routines; the others run as (self, other) code
     std::map<std::string, std::vector<std::string>> resourceNames;  // kind -> names by index
+    // Files that go beside the data file: "audiogroup<N>.dat" for every audio
+    // group but the first that holds sounds, and the files of the sounds that
+    // stream from their own file. Names are relative to the data file's folder.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
 };
 
 // Raises BuildError for descriptions that cannot be written.

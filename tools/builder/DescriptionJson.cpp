@@ -395,19 +395,24 @@ void ReadRoom(Fields& f, RoomDesc& r) {
         r.tiles.push_back(d);
     });
 }
-// Page images are files named relative to the description's folder.
+// The bytes of a file named relative to the description's folder (page
+// images, sounds).
+std::vector<uint8_t> ReadNamedFile(Fields& f, const std::string& file, const std::string& baseDir) {
+    const std::string path = file[0] == '/' || baseDir.empty() ? file : baseDir + "/" + file;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) f.Fail("names \"" + file + "\", which is not a file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) f.Fail("names \"" + file + "\", which cannot be read");
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 void ReadTexturePage(Fields& f, TexturePageDesc& t, const std::string& baseDir) {
     std::string file;
     f.Text("file", file);
     f.Int("flags", t.flags);
     f.Int("extra", t.extra);
     if (file.empty()) return;  // a page without an image
-    const std::string path = file[0] == '/' || baseDir.empty() ? file : baseDir + "/" + file;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) f.Fail("names \"" + file + "\", which is not a file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) f.Fail("names \"" + file + "\", which cannot be read");
-    t.image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    t.image = ReadNamedFile(f, file, baseDir);
     static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (t.image.size() < 8 || !std::equal(signature, signature + 8, t.image.begin()))
         f.Fail("names \"" + file + "\", which is not a PNG file");
@@ -539,6 +544,41 @@ void ReadShader(Fields& f, ShaderDesc& s) {
     }
 }
 
+// A sound's kind by name, or a raw SOND kind number.
+void ReadSoundKind(Fields& f, int32_t& kind) {
+    json_object* v = f.Get("kind");
+    if (!v) return;
+    if (!json_object_is_type(v, json_type_string)) {
+        kind = static_cast<int32_t>(f.ToInt(v, "kind"));
+        return;
+    }
+    static const std::pair<const char*, int32_t> names[] = {
+        {"streamed", 100}, {"uncompressed", 101}, {"compressed", 102}, {"decompressed", 103}};
+    const std::string name = json_object_get_string(v);
+    for (const auto& [text, value] : names)
+        if (name == text) {
+            kind = value;
+            return;
+        }
+    f.Fail("has an unknown sound kind " + Quote(name) +
+           " (streamed, uncompressed, compressed or decompressed)");
+}
+
+void ReadSound(Fields& f, SoundDesc& s, const std::string& baseDir) {
+    f.Text("name", s.name);
+    std::string file;
+    f.Text("file", file);
+    if (file.empty()) f.Fail("has no \"file\" (a WAV or Ogg Vorbis file)");
+    s.data = ReadNamedFile(f, file, baseDir);
+    ReadSoundKind(f, s.kind);
+    f.Text("extension", s.extension);
+    f.Text("fileName", s.fileName);
+    f.Int("effects", s.effects);
+    f.Float("volume", s.volume);
+    f.Float("pitch", s.pitch);
+    f.Ref("group", s.group);
+}
+
 // Reads the array under `key` of `top`, one element of `out` an entry.
 template <typename T, typename Reader>
 void ReadList(Fields& top, const char* key, std::vector<T>& out, Reader read) {
@@ -594,6 +634,8 @@ GameDescription Description_FromJson(const std::string& text, const std::string&
         ReadList(top, "backgrounds", d.backgrounds, ReadBackground);
         ReadList(top, "fonts", d.fonts, ReadFont);
         ReadList(top, "shaders", d.shaders, ReadShader);
+        ReadList(top, "audioGroups", d.audioGroups, [](Fields& f, AudioGroupDesc& g) { f.Text("name", g.name); });
+        ReadList(top, "sounds", d.sounds, [&](Fields& f, SoundDesc& s) { ReadSound(f, s, baseDir); });
         ReadTexts(top, "omitChunks", d.omitChunks);
     } catch (...) {
         json_object_put(root);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -259,6 +260,31 @@ struct ShaderDesc {
     std::vector<std::string> attributes = {"in_Position", "in_Colour", "in_TextureCoord"};
 };
 
+// A sound: its SOND record and its sample data. Sounds that stream from a
+// file of their own (kinds 1 to 100) get no AUDO entry: their data is
+// written as that file, beside the data file. The others get an entry in the
+// AUDO chunk of their audio group: the data file's for group 0, the file
+// "audiogroup<N>.dat" for group N.
+struct SoundDesc {
+    std::string name;
+    // SOUND_KIND_BY_DATA: 101 for a RIFF WAVE image, 102 for an Ogg Vorbis
+    // stream; any other value is written as it is.
+    int32_t kind = SOUND_KIND_BY_DATA;
+    std::string extension;  // the type text; empty: ".wav" or ".ogg" by the data
+    std::string fileName;   // empty: the name followed by the extension
+    uint32_t effects = 0;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    ResourceRef group = ResourceRef::Index(0);
+    std::vector<uint8_t> data;  // a WAV or Ogg file's bytes
+
+    static constexpr int32_t SOUND_KIND_BY_DATA = INT32_MIN;
+};
+
+struct AudioGroupDesc {
+    std::string name;
+};
+
 struct GameDescription {
     GeneralDesc general;
     OptionsDesc options;
@@ -274,6 +300,10 @@ struct GameDescription {
     std::vector<ShaderDesc> shaders;
     std::vector<PageItemDesc> pageItems;
     std::vector<TexturePageDesc> texturePages;
+    // Audio groups by index; group 0 is the data file's own. A description
+    // with sounds and no groups gets the one group "audiogroup_default".
+    std::vector<AudioGroupDesc> audioGroups;
+    std::vector<SoundDesc> sounds;
     // Chunks to leave out, by tag (fixtures of files that lack a chunk).
     std::vector<std::string> omitChunks;
 };
