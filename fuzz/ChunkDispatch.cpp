@@ -2,6 +2,11 @@
 // check, the start-up pre-pass and the chunk dispatcher with every reader
 // the runner installs. A bad file may only end in a DataFileError; nothing
 // may crash or read outside the bytes given.
+//
+// The bytes are copied into a block of exactly their size, so the last
+// chunk of a file is read at the block's end: the seeds named last_<TAG>
+// put each chunk kind last (fuzz/sources/ChunkDispatch/last_chunk_seeds.py
+// writes them), so that every reader is fuzzed at its own chunk's end.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,14 +22,23 @@
 #include "runner/RoomTable.h"
 #include "runner/ScriptTable.h"
 #include "runner/ShaderChunk.h"
+#include "gfx/DeviceTexture.h"
 #include "gfx/Shader.h"
+#include "gfx/TextureRegistry.h"
+#include "resources/BackgroundTable.h"
+#include "resources/FontTable.h"
+#include "resources/SpriteTable.h"
+#include "runner/AreaWiring.h"
 #include "vm/Code.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Globals_StartUp();
     Time_Init();
     Console_SetSilent(true);
-    ShaderChunk_Install();
+    // Every reader the runner installs at start-up; device textures keep
+    // their pixels in memory without a device, so texture pages load too.
+    Runner_ConnectAreas();
+    DeviceTexture_OnDemand = true;
     return 0;
 }
 
@@ -48,6 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Object_ResetTable();
     Script_FreeTable();
     Shader_FreeTable();
+    Sprite_FreeTable();
+    Background_FreeTable();
+    Font_FreeTable();
+    Texture_FreeAll();
     Code_FreeList();
     Language_Free();
     Options_SetDefaults();

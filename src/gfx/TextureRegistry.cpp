@@ -192,11 +192,19 @@ void Texture_FreeAll() {
 
 void Texture_Shutdown() { Texture_FreeAll(); }
 
-bool Texture_LoadPages(uint8_t* data, uint32_t fileSize, const uint8_t* chunk, uint32_t size, const uint8_t* tpag,
-                       uint32_t tpagSize, bool version2) {
-    if (!chunk || size < 4) return false;
+namespace {
+// `length` bytes at `at` lie inside the span (which lies inside the file).
+bool Inside(ChunkSpan32 span, uint64_t at, uint64_t length) {
+    return at >= span.at && at <= uint64_t(span.at) + span.size && length <= uint64_t(span.at) + span.size - at;
+}
+}  // namespace
+
+bool Texture_LoadPages(uint8_t* data, uint32_t fileSize, ChunkSpan32 txtr, ChunkSpan32 tpag, bool version2) {
+    if (!data || txtr.size < 4 || uint64_t(txtr.at) + txtr.size > fileSize) return false;
+    if (uint64_t(tpag.at) + tpag.size > fileSize) tpag = {};
+    const uint8_t* chunk = data + txtr.at;
     uint32_t count = ReadU32(chunk);
-    if (count > (size - 4) / 4) return false;
+    if (count > (txtr.size - 4) / 4) return false;
     Memory_Free(s_PageTextures);
     s_PageTextures = static_cast<int32_t*>(MEMORY_ALLOC((count ? count : 1) * 4u, true));
     s_PageCount = static_cast<int32_t>(count);
@@ -205,32 +213,33 @@ bool Texture_LoadPages(uint8_t* data, uint32_t fileSize, const uint8_t* chunk, u
         s_PageTextures[i] = -1;
         uint32_t rec = ReadU32(chunk + 4 + 4 * i);
         uint32_t recSize = version2 ? 12 : 8;
-        if (rec > fileSize || fileSize - rec < recSize) {
+        if (!Inside(txtr, rec, recSize)) {
             ok = false;
             continue;
         }
         uint32_t flags = ReadU32(data + rec);
         uint32_t extra = version2 ? ReadU32(data + rec + 4) : 0;
         uint32_t offset = ReadU32(data + rec + (version2 ? 8 : 4));
-        if (offset == 0 || offset >= fileSize) {
+        if (offset == 0 || !Inside(txtr, offset, 1)) {
             ok = offset == 0 && ok;
             continue;
         }
-        // The image runs to the end of the file at most; the decoders stop at
-        // their own end marker.
-        s_PageTextures[i] = Texture_CreateFromPNG(data + offset, fileSize - offset, static_cast<int>(flags & 1));
+        // The image runs to the end of the chunk at most; the decoders stop
+        // at their own end marker.
+        s_PageTextures[i] = Texture_CreateFromPNG(data + offset, txtr.at + txtr.size - offset,
+                                                  static_cast<int>(flags & 1));
         DeviceTexture* t = Texture_GetHandle(s_PageTextures[i]);
         if (t && extra) {
             t->extra = extra;
             t->flags |= 0x10;
         }
     }
-    if (tpag && tpagSize >= 4) {
-        uint32_t items = ReadU32(tpag);
-        if (items > (tpagSize - 4) / 4) return false;
+    if (tpag.size >= 4) {
+        uint32_t items = ReadU32(data + tpag.at);
+        if (items > (tpag.size - 4) / 4) return false;
         for (uint32_t i = 0; i < items; ++i) {
-            uint32_t off = ReadU32(tpag + 4 + 4 * i);
-            if (off > fileSize || fileSize - off < sizeof(TPageEntry)) {
+            uint32_t off = ReadU32(data + tpag.at + 4 + 4 * i);
+            if (!Inside(tpag, off, sizeof(TPageEntry))) {
                 ok = false;
                 continue;
             }

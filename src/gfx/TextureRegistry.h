@@ -64,12 +64,18 @@ void Texture_Shutdown();
 // owner installs it).
 extern void (*Texture_OnFreeAllSurfaces)();
 
-// The texture pages of a data file: `data` is the whole file, `chunk` and
-// `size` the TXTR chunk's body; `tpag` the TPAG body remembered before it.
-// Page records are {flags, data offset}, or {flags, extra, data offset} with
-// `version2`. False when a record points outside the file.
-bool Texture_LoadPages(uint8_t* data, uint32_t fileSize, const uint8_t* chunk, uint32_t size, const uint8_t* tpag,
-                       uint32_t tpagSize, bool version2);
+// A chunk's body inside a data file: offset and length.
+struct ChunkSpan32 {
+    uint32_t at = 0, size = 0;
+};
+
+// The texture pages of a data file: `data` is the whole file, `txtr` the
+// TXTR chunk's body and `tpag` the TPAG body remembered before it (size 0:
+// none). Page records are {flags, data offset}, or {flags, extra, data
+// offset} with `version2`; records and images lie in the TXTR chunk, items
+// in the TPAG chunk. False when one points outside its chunk (it is not
+// read then).
+bool Texture_LoadPages(uint8_t* data, uint32_t fileSize, ChunkSpan32 txtr, ChunkSpan32 tpag, bool version2);
 // The page textures loaded by the last Texture_LoadPages, by page number.
 int Texture_GetPageCount();
 int Texture_GetPageTexture(int page);

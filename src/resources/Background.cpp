@@ -12,7 +12,7 @@
 #include "gfx/ImageDecode.h"
 #include "gfx/TextureRegistry.h"
 #include "gfx/TexturedQuads.h"
-#include "resources/ResourceData.h"
+#include "runner/DataFile.h"
 #include "resources/ResourceFiles.h"
 
 namespace {
@@ -46,12 +46,11 @@ void CBackground::Clear() {
     tileWidth = tileHeight = borderX = borderY = columns = 0;
 }
 
-bool CBackground::LoadFromChunk(const uint8_t* file, uint32_t fileSize, uint32_t record, bool version2) {
+bool CBackground::LoadFromChunk(const DataReader& d, uint32_t record, bool version2) {
     Clear();
-    ResourceData d(file, fileSize, "BGND");
     d.Need(record, 24, "background record");
-    entry = d.Item<TPageEntry>(d.U32(record + 16, "background texture-page item"), sizeof(TPageEntry),
-                               "background texture-page item");
+    entry = reinterpret_cast<TPageEntry*>(d.File().Record(d.U32(record + 16, "background texture-page item"),
+                                                          sizeof(TPageEntry), "background texture-page item"));
     if (entry) {
         width = entry->boundingWidth;
         height = entry->boundingHeight;
@@ -71,7 +70,7 @@ bool CBackground::LoadFromChunk(const uint8_t* file, uint32_t fileSize, uint32_t
         uint64_t ids = static_cast<uint64_t>(static_cast<uint32_t>(tileCount)) *
                        static_cast<uint32_t>(framesPerTile) * 4ull;
         d.Need(record + 64ull, ids, "background tile ids");
-        tileIds = reinterpret_cast<const uint32_t*>(file + record + 64);
+        tileIds = reinterpret_cast<const uint32_t*>(d.Ptr(record + 64));
     }
     return true;
 }

@@ -9,6 +9,7 @@
 class CBitmap32;
 class TBitmap;
 struct TPageEntry;
+class DataReader;
 
 class CBackground {
 public:
@@ -18,7 +19,7 @@ public:
     void Clear();
     // The BGND record at `record`; raises DataFileError for offsets outside
     // the file.
-    bool LoadFromChunk(const uint8_t* file, uint32_t fileSize, uint32_t record, bool version2);
+    bool LoadFromChunk(const DataReader& r, uint32_t record, bool version2);
     void CreateFromBitmap(TBitmap* image, bool transparent, bool smooth, bool preload, bool keepAlpha);
     bool LoadFromFile(const char* name, bool transparent, bool smooth, bool preload, bool keepAlpha);
     void CreateColour(int w, int h, uint32_t colour, bool preload);

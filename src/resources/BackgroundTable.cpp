@@ -8,7 +8,7 @@
 #include "core/Memory.h"
 #include "resources/Background.h"
 #include "resources/ResourceChunks.h"
-#include "resources/ResourceData.h"
+#include "runner/ChunkDispatch.h"
 #include "resources/ResourceFiles.h"
 
 namespace {
@@ -160,7 +160,7 @@ void Background_FreeTable() {
 }
 
 bool Background_ReadChunk(const ChunkBody& chunk) {
-    ResourceData d(chunk.image.bytes, chunk.image.size, "BGND");
+    const DataReader d = chunk.Reader();
     uint32_t count = d.U32(chunk.body, "background count");
     d.Need(chunk.body + 4ull, count * 4ull, "background list");
     Background_FreeTable();
@@ -172,7 +172,7 @@ bool Background_ReadChunk(const ChunkBody& chunk) {
         uint32_t at = d.U32(chunk.body + 4 + 4 * i, "background record offset");
         if (at == 0) continue;
         auto b = std::make_unique<CBackground>();
-        b->LoadFromChunk(chunk.image.bytes, chunk.image.size, at, version2);
+        b->LoadFromChunk(d, at, version2);
         const char* name = d.Text(d.U32(at, "background name"), "background name");
         s_Backgrounds.names[i] = Resources_CopyName(name, TABLE_FILE);
         s_Backgrounds.backgrounds[i] = b.release();

@@ -7,7 +7,7 @@
 #include "gfx/TextureRegistry.h"
 #include "resources/FontFile.h"
 #include "resources/ResourceChunks.h"
-#include "resources/ResourceData.h"
+#include "runner/DataFile.h"
 
 namespace {
 constexpr const char* FONT_FILE = "Files/Font/Font_Class";
@@ -64,12 +64,12 @@ void CFontTS::Clear() {
     bitmapWidth = bitmapHeight = 0;
 }
 
-bool CFontTS::LoadFromChunk(const uint8_t* file, uint32_t fileSize, uint32_t record) {
+bool CFontTS::LoadFromChunk(const DataReader& d, uint32_t record) {
     Clear();
-    ResourceData d(file, fileSize, "FONT");
     d.Need(record, 44, "font record");
+    const DataReader file = d.File();
     uint32_t entryAt = d.U32(record + 28, "font texture-page item");
-    entry = d.Item<TPageEntry>(entryAt, TPAGE_ENTRY_BYTES, "font texture-page item");
+    entry = reinterpret_cast<TPageEntry*>(file.Record(entryAt, TPAGE_ENTRY_BYTES, "font texture-page item"));
     size = d.I32(record + 8, "font size");
     bold = d.U32(record + 12, "font bold") != 0;
     italic = d.U32(record + 16, "font italic") != 0;
@@ -78,8 +78,8 @@ bool CFontTS::LoadFromChunk(const uint8_t* file, uint32_t fileSize, uint32_t rec
     if (uint8_t aa = d.U8(record + 23, "font anti-aliasing")) antialias = aa - 1;
     last = d.I32(record + 24, "font last character");
     if (entry) {
-        bitmapWidth = static_cast<int16_t>(d.U16(entryAt + 4, "font image width"));
-        bitmapHeight = static_cast<int16_t>(d.U16(entryAt + 6, "font image height"));
+        bitmapWidth = static_cast<int16_t>(file.U16(entryAt + 4, "font image width"));
+        bitmapHeight = static_cast<int16_t>(file.U16(entryAt + 6, "font image height"));
     }
     scaleX = d.F32(record + 32, "font scale x");
     scaleY = d.F32(record + 36, "font scale y");
@@ -90,8 +90,8 @@ bool CFontTS::LoadFromChunk(const uint8_t* file, uint32_t fileSize, uint32_t rec
     glyphCount = static_cast<int32_t>(n);
     for (uint32_t i = 0; i < n; ++i) {
         uint32_t at = d.U32(record + 44 + 4 * i, "font glyph");
-        FontGlyph* g = d.Item<FontGlyph>(at, sizeof(FontGlyph), "font glyph");
-        if (!g) throw DataFileError("FONT: glyph offset 0");
+        auto* g = reinterpret_cast<FontGlyph*>(d.Record(at, sizeof(FontGlyph), "font glyph"));
+        if (!g) d.Fail(record + 44 + 4 * i, "glyph offset 0");
         glyphs[i] = g;
         if (g->h > maxHeight) maxHeight = g->h;
     }

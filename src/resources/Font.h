@@ -14,6 +14,7 @@
 #include "resources/FontGlyphCache.h"
 
 struct TPageEntry;
+class DataReader;
 
 #pragma pack(push, 1)
 struct FontGlyph {  // 16 bytes; kerning pairs may follow in the data file
@@ -48,7 +49,7 @@ public:
 
     // Fills the font from the FONT record at `record` of the file image.
     // Raises DataFileError for a record that points outside the file.
-    bool LoadFromChunk(const uint8_t* file, uint32_t fileSize, uint32_t record);
+    bool LoadFromChunk(const DataReader& r, uint32_t record);
     void Clear();
 
     FontGlyph* GetGlyph(int code);

@@ -8,7 +8,7 @@
 #include "resources/Font.h"
 #include "resources/FontFile.h"
 #include "resources/ResourceChunks.h"
-#include "resources/ResourceData.h"
+#include "runner/ChunkDispatch.h"
 #include "runner/ChunkDispatch.h"
 
 namespace {
@@ -100,7 +100,7 @@ void Font_InitTextures() {
 }
 
 bool Font_ReadChunk(const ChunkBody& chunk) {
-    ResourceData d(chunk.image.bytes, chunk.image.size, "FONT");
+    const DataReader d = chunk.Reader();
     uint32_t count = d.U32(chunk.body, "font count");
     d.Need(chunk.body + 4ull, count * 4ull, "font list");
     Font_FreeTable();
@@ -110,7 +110,7 @@ bool Font_ReadChunk(const ChunkBody& chunk) {
         uint32_t at = d.U32(chunk.body + 4 + 4 * i, "font record offset");
         if (at == 0) continue;
         auto font = std::make_unique<CFontTS>();
-        font->LoadFromChunk(chunk.image.bytes, chunk.image.size, at);
+        font->LoadFromChunk(d, at);
         const char* name = d.Text(d.U32(at, "font name"), "font name");
         s_Fonts.names[i] = Resources_CopyName(name, TABLE_FILE);
         s_Fonts.fonts[i] = font.release();

@@ -7,7 +7,7 @@
 #include "gfx/Bitmap.h"
 #include "gfx/CBitmap32.h"
 #include "gfx/TextureRegistry.h"
-#include "resources/ResourceData.h"
+#include "runner/DataFile.h"
 
 namespace {
 constexpr const char* SPRITE_FILE = "Files/Sprite/Sprite_Class";
@@ -85,9 +85,8 @@ void CSprite::Clear() {
     preload = 1;
 }
 
-bool CSprite::LoadFromData(const uint8_t* file, uint32_t fileSize, uint32_t entry, bool version2) {
+bool CSprite::LoadFromData(const DataReader& d, uint32_t entry, bool version2) {
     Clear();
-    ResourceData d(file, fileSize, "SPRT");
     d.Need(entry, 60, "sprite entry");
     width = d.I32(entry + 4, "sprite width");
     height = d.I32(entry + 8, "sprite height");
@@ -123,7 +122,8 @@ bool CSprite::LoadFromData(const uint8_t* file, uint32_t fileSize, uint32_t entr
         entries = static_cast<TPageEntry**>(Memory_Alloc(count * 8 + 8, SPRITE_FILE, __LINE__, true));
         entryArrayCount = static_cast<int32_t>(count);
         for (uint32_t i = 0; i < count; ++i)
-            entries[i] = d.Item<TPageEntry>(d.U32(at + 4 * i, "sprite frame"), sizeof(TPageEntry), "sprite frame");
+            entries[i] = reinterpret_cast<TPageEntry*>(
+                d.File().Record(d.U32(at + 4 * i, "sprite frame"), sizeof(TPageEntry), "sprite frame"));
         at += count * 4;
     };
     if (kind == SPRITE_BITMAP) {
@@ -140,9 +140,9 @@ bool CSprite::LoadFromData(const uint8_t* file, uint32_t fileSize, uint32_t entr
             // 2^64 and wrap.
             const long double rowBytes = width > 0 ? (static_cast<long double>(width) + 7) / 8 : 0;
             const long double bytes = static_cast<long double>(maskTotal) * (height > 0 ? height : 0) * rowBytes;
-            if (bytes > static_cast<long double>(fileSize)) throw DataFileError("SPRT: sprite masks lie outside the file");
+            if (bytes > static_cast<long double>(d.end)) d.Fail(at, "sprite masks larger than the chunk");
             d.Need(at, static_cast<uint64_t>(bytes), "sprite masks");
-            dataMasks = file + at;
+            dataMasks = d.Ptr(at);
             dataMaskCount = maskTotal;
             maskPerFrame = maskTotal == frameCount;
         }

@@ -14,6 +14,7 @@ class CBitmap32;
 class TBitmap;
 class IBitmapLoader;
 struct TPageEntry;
+class DataReader;
 
 struct SpriteMask {
     int32_t size;
@@ -38,7 +39,7 @@ public:
     void Clear();
     // The SPRT entry at `entry` of the file image. Raises DataFileError for
     // offsets and counts outside the file.
-    bool LoadFromData(const uint8_t* file, uint32_t fileSize, uint32_t entry, bool version2);
+    bool LoadFromData(const DataReader& r, uint32_t entry, bool version2);
 
     // A new record (caller frees with Memory_Free); all zero outside the frames.
     SpriteRect* GetFrameRect(int frame) const;

@@ -10,7 +10,7 @@
 #include "gfx/TextureRegistry.h"
 #include "files/FileLocations.h"
 #include "resources/ResourceChunks.h"
-#include "resources/ResourceData.h"
+#include "runner/ChunkDispatch.h"
 #include "resources/ResourceFiles.h"
 #include "resources/Sprite.h"
 #include "vm/Instance.h"
@@ -225,7 +225,7 @@ void Sprite_FreeTable() {
 }
 
 bool Sprite_ReadChunk(const ChunkBody& chunk) {
-    ResourceData d(chunk.image.bytes, chunk.image.size, "SPRT");
+    const DataReader d = chunk.Reader();
     uint32_t count = d.U32(chunk.body, "sprite count");
     d.Need(chunk.body + 4ull, count * 4ull, "sprite list");
     Sprite_FreeTable();
@@ -238,7 +238,7 @@ bool Sprite_ReadChunk(const ChunkBody& chunk) {
         uint32_t at = d.U32(chunk.body + 4 + 4 * i, "sprite entry offset");
         if (at == 0) continue;
         auto s = std::make_unique<CSprite>();
-        s->LoadFromData(chunk.image.bytes, chunk.image.size, at, version2);
+        s->LoadFromData(d, at, version2);
         const char* name = d.Text(d.U32(at, "sprite name"), "sprite name");
         s_Sprites.names[i] = Resources_CopyName(name, TABLE_FILE);
         s_Sprites.sprites[i] = s.release();

@@ -116,8 +116,7 @@ void CamerasReset() {
     CameraManager_Clear();
     Camera_CreateDefault();
 }
-int32_t CameraFromView(const DataImage& image, uint32_t entry) {
-    DataReader r(image, "ROOM");
+int32_t CameraFromView(const DataReader& r, uint32_t entry) {
     auto f = [&](uint32_t at) { return static_cast<float>(r.I32(entry + at, "view entry")); };
     CCamera* c = Camera_CreateFromView(f(4), f(8), f(12), f(16), f(44), f(48), f(36), f(40),
                                        r.I32(entry + 52, "view entry"));

@@ -13,6 +13,7 @@
 
 #include "core/Console.h"
 #include "core/Error.h"
+#include "runner/ChunkDispatch.h"
 #include "runner/RunnerErrors.h"
 #include "vm/BuiltinFunction.h"
 #include "vm/VariableNames.h"
@@ -49,18 +50,20 @@ int32_t SignExtend(uint32_t value, int bits) {
 }
 }  // namespace
 
-void VARI_Load(const DataImage& image, uint32_t body, uint32_t length, uint32_t formatVersion) {
-    DataReader r(image, "VARI");
-    r.Need(body, length, "variable chunk");
+void VARI_Load(const ChunkBody& chunk, uint32_t formatVersion) {
+    const DataReader r = chunk.Reader();
+    const DataReader code = r.File();
+    const DataImage& image = chunk.image;
+    const uint32_t body = chunk.body, length = chunk.length;
     const uint32_t end = body + length;
     if (formatVersion < 15) {
         for (uint32_t at = body; at + 12 <= end; at += 12) {
             const char* name = r.StringField(at, "variable name");
             const int32_t id = Variable_FindOrAddId(name ? name : "");
             if (id < 0) Unbound("variable", name);
-            FollowChain(r, r.U32(at + 8, "first reference"), r.U32(at + 4, "reference count"),
+            FollowChain(code, r.U32(at + 8, "first reference"), r.U32(at + 4, "reference count"),
                         [&](uint32_t where, uint32_t word) {
-                            r.PutU32(where, (word & 0xF0000000u) | (static_cast<uint32_t>(id) & 0x0FFFFFFFu), "");
+                            code.PutU32(where, (word & 0xF0000000u) | (static_cast<uint32_t>(id) & 0x0FFFFFFFu), "");
                             return SignExtend(word, 29);
                         });
         }
@@ -97,17 +100,18 @@ void VARI_Load(const DataImage& image, uint32_t body, uint32_t length, uint32_t 
         else
             id = Variable_Register(name, scope, varId);
         if (id < 0) Unbound("variable", name);
-        FollowChain(r, r.U32(at + 16, "first reference"), r.U32(at + 12, "reference count"),
+        FollowChain(code, r.U32(at + 16, "first reference"), r.U32(at + 12, "reference count"),
                     [&](uint32_t where, uint32_t word) {
-                        r.PutU32(where, (word & 0xF0000000u) | (static_cast<uint32_t>(id) & 0x0FFFFFFFu), "");
+                        code.PutU32(where, (word & 0xF0000000u) | (static_cast<uint32_t>(id) & 0x0FFFFFFFu), "");
                         return SignExtend(word, 28);
                     });
     }
 }
 
-void Func_Load(const DataImage& image, uint32_t body, uint32_t length, uint32_t formatVersion) {
-    DataReader r(image, "FUNC");
-    r.Need(body, length, "function chunk");
+void Func_Load(const ChunkBody& chunk, uint32_t formatVersion) {
+    const DataReader r = chunk.Reader();
+    const DataReader code = r.File();
+    const uint32_t body = chunk.body, length = chunk.length;
     const uint32_t end = body + length;
     uint32_t at = body, count = length / 12;
     if (formatVersion >= 15) {
@@ -119,20 +123,19 @@ void Func_Load(const DataImage& image, uint32_t body, uint32_t length, uint32_t 
         const char* name = r.StringField(at, "function name");
         int32_t id = -1;
         if (!Builtin_FindFunction(name ? name : "", &id)) Unbound("function", name);
-        FollowChain(r, r.U32(at + 8, "first reference"), r.U32(at + 4, "reference count"),
+        FollowChain(code, r.U32(at + 8, "first reference"), r.U32(at + 4, "reference count"),
                     [&](uint32_t where, uint32_t word) {
-                        r.PutU32(where, static_cast<uint32_t>(id), "");
+                        code.PutU32(where, static_cast<uint32_t>(id), "");
                         return static_cast<int32_t>(word);
                     });
     }
     if (formatVersion < 15 || at + 4 > end) return;
-    Code_LoadLocals(image, at);
+    Code_LoadLocals(r, at);
 }
 
-void Code_LoadLocals(const DataImage& image, uint32_t table) {
-    DataReader r(image, "FUNC");
+void Code_LoadLocals(const DataReader& r, uint32_t table) {
     const uint32_t codes = r.U32(table, "local table count");
-    if (codes > image.size / 8) r.Fail(table, "a local table larger than the file");
+    if (codes > (r.end - r.begin) / 8) r.Fail(table, "a local table larger than its chunk");
     uint32_t at = table + 4;
     std::vector<const char*> names;
     for (uint32_t c = 0; c < codes; ++c) {
@@ -146,8 +149,7 @@ void Code_LoadLocals(const DataImage& image, uint32_t table) {
     }
 }
 
-void Code_TranslateOldOpcodes(const DataImage& image, uint32_t instructions, uint32_t length) {
-    DataReader r(image, "CODE");
+void Code_TranslateOldOpcodes(const DataReader& r, uint32_t instructions, uint32_t length) {
     r.Need(instructions, length, "code entry");
     const uint32_t end = instructions + length;
     for (uint32_t at = instructions; at + 4 <= end;) {
@@ -168,12 +170,13 @@ void Code_TranslateOldOpcodes(const DataImage& image, uint32_t instructions, uin
     }
 }
 
-void Code_LoadChunk(const DataImage& image, uint32_t body, uint32_t formatVersion) {
+void Code_LoadChunk(const ChunkBody& chunk, uint32_t formatVersion) {
     if (formatVersion >= 15) return;
-    DataReader r(image, "CODE");
+    const DataReader r = chunk.Reader();
+    const uint32_t body = chunk.body;
     const uint32_t count = r.List(body, "code entries");
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t entry = r.U32(body + 4 + 4 * i, "code entry");
-        Code_TranslateOldOpcodes(image, entry + 8, r.U32(entry + 4, "code length"));
+        Code_TranslateOldOpcodes(r, entry + 8, r.U32(entry + 4, "code length"));
     }
 }

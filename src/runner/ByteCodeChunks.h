@@ -8,9 +8,13 @@
 
 #include "runner/DataFile.h"
 
-void VARI_Load(const DataImage& image, uint32_t body, uint32_t length, uint32_t formatVersion);
-void Func_Load(const DataImage& image, uint32_t body, uint32_t length, uint32_t formatVersion);
-void Code_LoadLocals(const DataImage& image, uint32_t table);
-void Code_TranslateOldOpcodes(const DataImage& image, uint32_t instructions, uint32_t length);
+struct ChunkBody;
+
+// Each reads its chunk through the chunk's reader; the reference chains
+// they patch lie in the code chunk and are followed through the whole file.
+void VARI_Load(const ChunkBody& chunk, uint32_t formatVersion);
+void Func_Load(const ChunkBody& chunk, uint32_t formatVersion);
+void Code_LoadLocals(const DataReader& r, uint32_t table);
+void Code_TranslateOldOpcodes(const DataReader& r, uint32_t instructions, uint32_t length);
 // The CODE chunk: below format 15 every entry's opcodes are translated.
-void Code_LoadChunk(const DataImage& image, uint32_t body, uint32_t formatVersion);
+void Code_LoadChunk(const ChunkBody& chunk, uint32_t formatVersion);

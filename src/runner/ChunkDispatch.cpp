@@ -24,15 +24,15 @@ bool ReadHeader(const ChunkBody& c);
 bool ReadOptions(const ChunkBody& c);
 bool ReadLanguages(const ChunkBody& c);
 bool ReadGlobals(const ChunkBody& c);
-bool ReadScripts(const ChunkBody& c) { return Script_LoadChunk(c.image, c.body, c.length); }
-bool ReadObjects(const ChunkBody& c) { return Object_LoadChunk(c.image, c.body, c.length); }
-bool ReadRooms(const ChunkBody& c) { return Room_LoadChunk(c.image, c.body, c.length); }
+bool ReadScripts(const ChunkBody& c) { return Script_LoadChunk(c); }
+bool ReadObjects(const ChunkBody& c) { return Object_LoadChunk(c); }
+bool ReadRooms(const ChunkBody& c) { return Room_LoadChunk(c); }
 bool ReadCode(const ChunkBody& c) {
-    Code_LoadChunk(c.image, c.body, g_GameHeader.formatVersion);
+    Code_LoadChunk(c, g_GameHeader.formatVersion);
     return true;
 }
 bool ReadFunctions(const ChunkBody& c) {
-    Func_Load(c.image, c.body, c.length, g_GameHeader.formatVersion);
+    Func_Load(c, g_GameHeader.formatVersion);
     return true;
 }
 
@@ -93,20 +93,19 @@ bool ReadHeader(const ChunkBody& c) {
 }
 
 bool ReadOptions(const ChunkBody& c) {
-    const bool ok = Options_LoadChunk(c.image, c.body, g_GameHeader.formatVersion, g_GameHeader.Version2(),
-                                      g_CommandLine.inAWindow);
+    const bool ok =
+        Options_LoadChunk(c, g_GameHeader.formatVersion, g_GameHeader.Version2(), g_CommandLine.inAWindow);
     if (g_Options.sleepMarginSet) Time_SetSleepMargin(g_Options.sleepMargin);
     return ok;
 }
 
 bool ReadLanguages(const ChunkBody& c) {
-    Language_LoadChunk(c.image, c.body);
+    Language_LoadChunk(c);
     return true;
 }
 
 bool ReadGlobals(const ChunkBody& c) {
-    DataReader r(c.image, c.tag);
-    g_GlobalInits.count = r.List(c.body, "global scripts");
+    g_GlobalInits.count = c.Reader().List(c.body, "global scripts");
     g_GlobalInits.listAt = c.body + 4;
     return true;
 }
@@ -118,6 +117,13 @@ bool Chunk_SetReader(const char* tag, ChunkReader reader, ChunkReset reset) {
     slot->reader = reader;
     slot->reset = reset;
     return true;
+}
+
+bool Chunk_GetReader(const char* tag, ChunkReader* reader, ChunkReset* reset) {
+    const ChunkSlot* slot = FindSlot(tag);
+    *reader = slot && !slot->ignored ? slot->reader : nullptr;
+    *reset = slot && !slot->ignored ? slot->reset : nullptr;
+    return slot != nullptr;
 }
 
 int32_t GlobalInit_CodeIndex(uint32_t i) {
@@ -140,11 +146,12 @@ void Code_Load(const DataImage& image) {
             g_ByteCodePresent = true;
         } else if (!std::memcmp(head.tag, "STRG", 4)) {
             g_TraceConsole->Output("ID_STRG\n");
-            g_StringTable.count = DataReader(image, head.tag).List(head.body, "string table");
+            g_StringTable.count =
+                ChunkBody{image, head.body, head.length, head.tag}.Reader().List(head.body, "string table");
             g_StringTable.listAt = head.body + 4;
         } else if (!std::memcmp(head.tag, "VARI", 4)) {
             g_TraceConsole->Output("VARI_Load()\n");
-            VARI_Load(image, head.body, head.length, g_GameHeader.formatVersion);
+            VARI_Load(ChunkBody{image, head.body, head.length, head.tag}, g_GameHeader.formatVersion);
         }
     });
 }

@@ -44,6 +44,9 @@ using ChunkReset = void (*)();
 // Installs (or, with nulls, removes) the reader of a known tag. False for a
 // tag the dispatcher does not know.
 bool Chunk_SetReader(const char* tag, ChunkReader reader, ChunkReset reset);
+// The reader and reset installed for a tag (nulls when none); false for a
+// tag the dispatcher does not know.
+bool Chunk_GetReader(const char* tag, ChunkReader* reader, ChunkReset* reset);
 
 // The pre-pass of the start-up step "Get Resolution". Reads the header,
 // keeps the string table and notes byte code; raises DataFileError.

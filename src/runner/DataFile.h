@@ -76,6 +76,14 @@ public:
     // window and returns the count; entry i is U32(at + 4 + 4i).
     uint32_t List(uint32_t at, const char* what) const;
 
+    // The record of `length` bytes at `offset` in the window; null for
+    // offset 0.
+    uint8_t* Record(uint32_t offset, uint32_t length, const char* what) const {
+        if (offset == 0) return nullptr;
+        Need(offset, length, what);
+        return Ptr(offset);
+    }
+
     // The same reader over the whole file.
     DataReader File() const { return DataReader(image, where); }
     bool Windowed() const { return begin != 0 || end != image.size; }

@@ -17,7 +17,8 @@ struct CPhysicsWorld;
 
 struct FrameServices {
     // Layers of a room.
-    void (*layersLoad)(CRoom* room, const DataImage& image, uint32_t listAt);  // Layer_LoadRoomLayers
+    // Reads through the ROOM chunk's reader, which keeps it inside the chunk.
+    void (*layersLoad)(CRoom* room, const DataReader& r, uint32_t listAt);  // Layer_LoadRoomLayers
     void (*layersCopy)(CRoom* target, const CRoom* source);                   // Layer_CopyRoomLayers
     void (*layersStart)(CRoom* room);                                         // Layer_StartRoom
     void (*layersRelease)(CRoom* room);                                       // the room's layer runtime
@@ -28,7 +29,7 @@ struct FrameServices {
     void (*instanceDetach)(CRoom* room, CInstance* inst);       // Layer_DetachInstance
 
     // Cameras.
-    int32_t (*cameraFromView)(const DataImage& image, uint32_t viewEntry);  // Camera_CreateFromRoomView
+    int32_t (*cameraFromView)(const DataReader& r, uint32_t viewEntry);  // Camera_CreateFromRoomView
     int32_t (*cameraClone)(int32_t camera);                                  // Camera_Clone; -1 none
     void (*cameraDestroy)(int32_t camera);
     void (*camerasReset)();                 // CameraManager_Clear and Camera_CreateDefault

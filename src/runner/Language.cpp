@@ -1,6 +1,7 @@
 #include "runner/Language.h"
 
 #include "core/Memory.h"
+#include "runner/ChunkDispatch.h"
 
 LanguageTable g_Languages;
 
@@ -20,16 +21,17 @@ void Language_Free() {
     g_Languages = LanguageTable{};
 }
 
-void Language_LoadChunk(const DataImage& image, uint32_t body) {
-    DataReader r(image, "LANG");
+void Language_LoadChunk(const ChunkBody& chunk) {
+    const DataReader r = chunk.Reader();
+    const uint32_t body = chunk.body;
     Language_Free();
     const int32_t languages = r.I32(body + 4, "language count");
     const int32_t entries = r.I32(body + 8, "entry count");
     if (languages <= 0 || entries <= 0) return;
     // The whole table must lie in the file before anything is allocated for
     // it: counts near 2^31 must not turn into huge allocations.
-    if (static_cast<uint32_t>(entries) > image.size / 4 || static_cast<uint32_t>(languages) > image.size / 4)
-        r.Fail(body, "language and entry counts larger than the file");
+    if (static_cast<uint32_t>(entries) > chunk.length / 4 || static_cast<uint32_t>(languages) > chunk.length / 4)
+        r.Fail(body, "language and entry counts larger than the chunk");
     const uint64_t bytes = 12 + 4ull * entries + 4ull * (entries + 2) * languages;
     r.Need(body, bytes, "language table");
     g_Languages.entryIds = NewTexts(entries);

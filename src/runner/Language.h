@@ -22,5 +22,6 @@ struct LanguageTable {
 
 extern LanguageTable g_Languages;
 
-void Language_LoadChunk(const DataImage& image, uint32_t body);
+struct ChunkBody;
+void Language_LoadChunk(const ChunkBody& chunk);
 void Language_Free();

@@ -1,6 +1,7 @@
 #include "runner/ObjectChunk.h"
 
 #include "core/Console.h"
+#include "runner/ChunkDispatch.h"
 #include "runner/GameHeader.h"
 #include "vm/Code.h"
 #include "vm/Event.h"
@@ -11,8 +12,9 @@ void Object_ResetTable() {
     Object_CreateTable();
 }
 
-bool Object_LoadChunk(const DataImage& image, uint32_t body, uint32_t) {
-    DataReader r(image, "OBJT");
+bool Object_LoadChunk(const ChunkBody& chunk) {
+    const DataReader r = chunk.Reader();
+    const uint32_t body = chunk.body;
     const uint32_t n = r.List(body, "object list");
     Object_SetCount(static_cast<int32_t>(n));
     for (uint32_t i = 0; i < n; ++i) {
@@ -20,10 +22,10 @@ bool Object_LoadChunk(const DataImage& image, uint32_t body, uint32_t) {
         if (record == 0) continue;
         const char* name = r.StringField(record, "object name");
         auto* object = new CObject(static_cast<int32_t>(i));
-        if (!object->Read(image.bytes, image.size, record, g_GameHeader.formatVersion)) {
+        if (!object->Read(r.image.bytes, r.begin, r.end, record, g_GameHeader.formatVersion)) {
             delete object;
             r.Fail(record, "object " + std::to_string(i) + ": its record, physics points or event lists run "
-                           "outside the file");
+                           "outside its chunk");
         }
         object->SetName(name);
         Object_Insert(object);

@@ -7,7 +7,8 @@
 
 #include "runner/DataFile.h"
 
-bool Object_LoadChunk(const DataImage& image, uint32_t body, uint32_t length);
+struct ChunkBody;
+bool Object_LoadChunk(const ChunkBody& chunk);
 bool Object_Prepare();
 // Empties the table before the chunks are read.
 void Object_ResetTable();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/Memory.h"
+#include "runner/ChunkDispatch.h"
 
 GameOptions g_Options;
 
@@ -39,9 +40,9 @@ void Options_SetDefaults() {
     g_Options = GameOptions{};
 }
 
-bool Options_LoadChunk(const DataImage& image, uint32_t body, uint32_t formatVersion, bool version2,
-                       bool inAWindow) {
-    DataReader r(image, "OPTN");
+bool Options_LoadChunk(const ChunkBody& chunk, uint32_t formatVersion, bool version2, bool inAWindow) {
+    const DataReader r = chunk.Reader();
+    const uint32_t body = chunk.body;
     GameOptions& o = g_Options;
     uint32_t constantsAt;
     if (r.I32(body, "form marker") < 0) {

@@ -38,10 +38,12 @@ struct GameOptions {
 
 extern GameOptions g_Options;
 
+struct ChunkBody;
+
 // Every option to its default; frees the constants of an earlier load.
 void Options_SetDefaults();
 // The OPTN reader. False for a new-form chunk whose form version is not 2
 // (nothing is changed then). `formatVersion` is the header's; `version2`
 // marks a version-2 project, `inAWindow` the "-inawindow" option.
-bool Options_LoadChunk(const DataImage& image, uint32_t body, uint32_t formatVersion, bool version2,
+bool Options_LoadChunk(const ChunkBody& chunk, uint32_t formatVersion, bool version2,
                        bool inAWindow);

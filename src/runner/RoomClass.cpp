@@ -215,12 +215,11 @@ void Room_SetName(CRoom* room, const char* text) {
     room->name = Duplicate(text ? text : "");
 }
 
-bool Room_LoadFromChunk(CRoom* room, const DataImage& image, uint32_t record) {
-    DataReader r(image, "ROOM");
+bool Room_LoadFromChunk(CRoom* room, const DataReader& r, uint32_t record) {
     r.Need(record, ROOM_RECORD_BYTES, "room record");
     Room_Clear(room);
     room->definitionRecord = r.Ptr(record);
-    room->definitionBase = image.bytes;
+    room->definitionBase = r.image.bytes;
 
     const char* name = r.StringField(record, "room name");
     Room_SetName(room, name);
@@ -301,7 +300,7 @@ bool Room_LoadFromChunk(CRoom* room, const DataImage& image, uint32_t record) {
         v.hspeed = r.I32(e + 44, "");
         v.vspeed = r.I32(e + 48, "");
         v.object = r.I32(e + 52, "");
-        if (Version2() && g_FrameServices.cameraFromView) v.cameraId = g_FrameServices.cameraFromView(image, e);
+        if (Version2() && g_FrameServices.cameraFromView) v.cameraId = g_FrameServices.cameraFromView(r, e);
     }
 
     const uint32_t instances = r.U32(record + 48, "instance list");
@@ -329,7 +328,7 @@ bool Room_LoadFromChunk(CRoom* room, const DataImage& image, uint32_t record) {
     if (format >= 2) {
         const uint32_t layers = r.U32(record + 88, "layer list");
         r.List(layers, "layer list");
-        if (g_FrameServices.layersLoad) g_FrameServices.layersLoad(room, image, layers);
+        if (g_FrameServices.layersLoad) g_FrameServices.layersLoad(room, r, layers);
     }
     return true;
 }

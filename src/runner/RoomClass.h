@@ -53,7 +53,7 @@ void Room_Clear(CRoom* room);
 // Fills a stored room from the record at `record`; raises DataFileError for
 // offsets or counts outside the file. `version2` and `formatVersion` are the
 // header's.
-bool Room_LoadFromChunk(CRoom* room, const DataImage& image, uint32_t record);
+bool Room_LoadFromChunk(CRoom* room, const DataReader& r, uint32_t record);
 void Room_CopyFrom(CRoom* target, const CRoom* source, bool clearFirst, bool instantiate);
 void Room_SetName(CRoom* room, const char* text);
 void Room_CreateEmptyDefinition(CRoom* room);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/Memory.h"
+#include "runner/ChunkDispatch.h"
 #include "runner/GameHeader.h"
 #include "runner/RoomClass.h"
 #include "runner/RoomState.h"
@@ -57,8 +58,9 @@ int32_t Room_GetLastTileId() { return s_LastTileId; }
 int32_t Room_NextInstanceId() { return ++s_LastInstanceId; }
 int32_t Room_NextTileId() { return ++s_LastTileId; }
 
-bool Room_LoadChunk(const DataImage& image, uint32_t body, uint32_t) {
-    DataReader r(image, "ROOM");
+bool Room_LoadChunk(const ChunkBody& chunk) {
+    const DataReader r = chunk.Reader();
+    const uint32_t body = chunk.body;
     const uint32_t n = r.List(body, "room list");
     for (int32_t i = 0; i < s_Count; ++i) Room_Delete(s_Rooms[i]);
     for (int32_t i = 0; i < s_Count; ++i) Memory_Free(s_Names[i]);
@@ -69,7 +71,7 @@ bool Room_LoadChunk(const DataImage& image, uint32_t body, uint32_t) {
         if (record == 0) continue;
         CRoom* room = Room_New();
         s_Rooms[i] = room;
-        Room_LoadFromChunk(room, image, record);
+        Room_LoadFromChunk(room, r, record);
         s_Names[i] = Duplicate(room->name);
     }
     return true;

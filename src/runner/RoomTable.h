@@ -11,7 +11,8 @@ struct CRoom;
 struct GameHeader;
 
 // The ROOM reader; raises DataFileError for records outside the file.
-bool Room_LoadChunk(const DataImage& image, uint32_t body, uint32_t length);
+struct ChunkBody;
+bool Room_LoadChunk(const ChunkBody& chunk);
 bool RoomOrder_Load(const DataImage& image, const GameHeader& header);
 void Room_SetLastInstanceId(int32_t id);
 void Room_SetLastTileId(int32_t id);

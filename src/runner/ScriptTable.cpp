@@ -58,8 +58,9 @@ void Script_FreeTable() {
     s_Count = 0;
 }
 
-bool Script_LoadChunk(const DataImage& image, uint32_t body, uint32_t) {
-    DataReader r(image, "SCPT");
+bool Script_LoadChunk(const ChunkBody& chunk) {
+    const DataReader r = chunk.Reader();
+    const uint32_t body = chunk.body;
     const uint32_t n = r.List(body, "script list");
     Script_FreeTable();
     if (n > 0) {

@@ -25,7 +25,8 @@ struct ScriptArgs {
     RValue* values;
 };
 
-bool Script_LoadChunk(const DataImage& image, uint32_t body, uint32_t length);
+struct ChunkBody;
+bool Script_LoadChunk(const ChunkBody& chunk);
 void Script_FreeTable();
 int32_t Script_GetCount();
 bool Script_Exists(int32_t index);

@@ -19,10 +19,10 @@ struct ShaderRecord {
     std::vector<const char*> attributes;
 };
 
+// The file says nothing of where a blob lies, only that it is in the file:
+// blobs are checked against the whole file, like strings.
 const uint8_t* Blob(const DataReader& r, uint32_t offset, uint32_t size, const char* what) {
-    if (offset == 0) return nullptr;
-    r.Need(offset, size, what);
-    return r.Ptr(offset);
+    return r.File().Record(offset, size, what);
 }
 
 ShaderRecord ReadRecord(const DataReader& r, uint32_t at) {
@@ -58,7 +58,7 @@ ShaderRecord ReadRecord(const DataReader& r, uint32_t at) {
 
 bool Shader_LoadChunk(const ChunkBody& c) {
     Shader_FreeTable();
-    DataReader r(c.image, c.tag);
+    const DataReader r = c.Reader();
     const uint32_t slots = r.List(c.body, "shader list");
     for (uint32_t i = 0; i < slots; ++i) {
         const uint32_t at = r.U32(c.body + 4 + 4 * i, "shader offset");

@@ -8,23 +8,19 @@
 
 namespace {
 
-const uint8_t* s_PageItems = nullptr;
-uint32_t s_PageItemsSize = 0;
+// The TPAG chunk, remembered for the TXTR reader that follows it: the items
+// learn their page textures once the pages exist.
+ChunkSpan32 s_PageItems;
 
 bool ReadTPAG(const ChunkBody& c) {
-    s_PageItems = c.image.bytes + c.body;
-    s_PageItemsSize = c.length;
+    s_PageItems = {c.body, c.length};
     return true;
 }
 
-void ResetTPAG() {
-    s_PageItems = nullptr;
-    s_PageItemsSize = 0;
-}
+void ResetTPAG() { s_PageItems = {}; }
 
 bool ReadTXTR(const ChunkBody& c) {
-    return Texture_LoadPages(c.image.bytes, c.image.size, c.image.bytes + c.body, c.length, s_PageItems,
-                             s_PageItemsSize, g_GameHeader.Version2());
+    return Texture_LoadPages(c.image.bytes, c.image.size, {c.body, c.length}, s_PageItems, g_GameHeader.Version2());
 }
 
 bool ReadEMBI(const ChunkBody& c) {

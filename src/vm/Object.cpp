@@ -92,14 +92,17 @@ CEvent* ChainEvent(const CObject* object, int32_t kind, int32_t subKind) {
     return nullptr;
 }
 
-// A bounded little-endian reader over the data file.
+// A little-endian reader confined to the bytes [begin, end) of the data file.
 struct DataReader {
     const uint8_t* data;
-    uint32_t size;
+    uint32_t begin, end;
     bool ok;
 
+    bool Fits(uint64_t offset, uint64_t length) const {
+        return offset >= begin && offset <= end && length <= end - offset;
+    }
     uint32_t U32(uint32_t offset) {
-        if (!ok || offset > size || size - offset < 4) {
+        if (!ok || !Fits(offset, 4)) {
             ok = false;
             return 0;
         }
@@ -189,8 +192,8 @@ CEvent* CObject::SetEvent(int32_t kind, int32_t subKind, int32_t codeIndex) {
     return table.events[subKind];
 }
 
-bool CObject::Read(const uint8_t* data, uint32_t size, uint32_t entry, int32_t formatVersion) {
-    DataReader r{data, size, true};
+bool CObject::Read(const uint8_t* data, uint32_t begin, uint32_t end, uint32_t entry, int32_t formatVersion) {
+    DataReader r{data, begin, end, true};
     int32_t sprite = r.I32(entry + 4);
     if ((sprite & 0x70000000) == 0) sprite &= 0x7FFFFFFF;
     spriteIndex = sprite;
@@ -222,7 +225,7 @@ bool CObject::Read(const uint8_t* data, uint32_t size, uint32_t entry, int32_t f
             physicsKinematic = false;
             at = entry + 68;
         }
-        if (points < 0 || static_cast<uint64_t>(at) + static_cast<uint64_t>(points) * 8 > size) return false;
+        if (points < 0 || !r.Fits(at, static_cast<uint64_t>(points) * 8)) return false;
         if (physicsPoints) Memory_Free(physicsPoints);
         physicsPoints = nullptr;
         physicsPointCount = points;
@@ -236,7 +239,7 @@ bool CObject::Read(const uint8_t* data, uint32_t size, uint32_t entry, int32_t f
     // damaged count can neither wrap the offsets round into the file nor
     // keep the loops below running for billions of rounds.
     auto listFits = [&](uint32_t listAt, int32_t count) {
-        return count >= 0 && static_cast<uint64_t>(listAt) + 4 + 4 * static_cast<uint64_t>(count) <= size;
+        return count >= 0 && r.Fits(listAt, 4 + 4 * static_cast<uint64_t>(count));
     };
     const int32_t kinds = r.I32(at);
     if (!r.ok || !listFits(at, kinds)) return false;

@@ -91,9 +91,10 @@ struct CObject {
     void SetName(const char* text);
     void SetNameOwned(char* text);
     // Reads the object's record of the object chunk. `data` is the whole data
-    // file (offsets count from its start). False when an offset or count
-    // leaves the file; what was read until then stays.
-    bool Read(const uint8_t* data, uint32_t size, uint32_t entryOffset, int32_t formatVersion);
+    // file (offsets count from its start); every read stays inside the bytes
+    // [begin, end), the chunk's body. False when an offset or count leaves
+    // them; what was read until then stays.
+    bool Read(const uint8_t* data, uint32_t begin, uint32_t end, uint32_t entryOffset, int32_t formatVersion);
     bool PrepareEvents();
     // Adds (or replaces) the handler of (kind, sub-kind) bound to a code index.
     CEvent* SetEvent(int32_t kind, int32_t subKind, int32_t codeIndex);

@@ -52,27 +52,28 @@ TEST(TextureRegistry, PagesLoadAndItemsPointAtTheirTextures) {
     uint32_t pngSize = 0;
     uint8_t* png = PNG_Encode(reinterpret_cast<uint8_t*>(page), 4, 2, &pngSize);
     ASSERT_NE(png, nullptr);
-    // A file: [TXTR body at 0: count 1, record offset 8][record: flags, data offset][TPAG items][png]
-    std::vector<uint8_t> file(64 + pngSize, 0);
-    Put32(file, 0, 1);
-    Put32(file, 4, 8);
-    Put32(file, 8, 0);
-    Put32(file, 12, 64);
-    std::memcpy(file.data() + 64, png, pngSize);
-    Memory_Free(png);
-    // Two items at 16 and 40; the second names page 5, which does not exist.
+    // A file: [TPAG body at 0: count 2, item offsets 12 and 34][the two items]
+    // [TXTR body at 56: count 1, record offset 64][record: flags, data offset 72][png]
+    std::vector<uint8_t> file(72 + pngSize, 0);
+    Put32(file, 0, 2);
+    Put32(file, 4, 12);
+    Put32(file, 8, 34);
+    // The second item names page 5, which does not exist.
     int16_t item0[11] = {1, 0, 2, 2, 0, 0, 2, 2, 2, 2, 0};
     int16_t item1[11] = {0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 5};
-    std::memcpy(file.data() + 16, item0, 22);
-    std::memcpy(file.data() + 40, item1, 22);
-    std::vector<uint8_t> tpag(12);
-    Put32(tpag, 0, 2);
-    Put32(tpag, 4, 16);
-    Put32(tpag, 8, 40);
-    ASSERT_TRUE(Texture_LoadPages(file.data(), static_cast<uint32_t>(file.size()), file.data(), 8, tpag.data(),
-                                  static_cast<uint32_t>(tpag.size()), false));
-    auto* it0 = reinterpret_cast<TPageEntry*>(file.data() + 16);
-    auto* it1 = reinterpret_cast<TPageEntry*>(file.data() + 40);
+    std::memcpy(file.data() + 12, item0, 22);
+    std::memcpy(file.data() + 34, item1, 22);
+    Put32(file, 56, 1);
+    Put32(file, 60, 64);
+    Put32(file, 64, 0);
+    Put32(file, 68, 72);
+    std::memcpy(file.data() + 72, png, pngSize);
+    Memory_Free(png);
+    const auto size = static_cast<uint32_t>(file.size());
+    const ChunkSpan32 tpag{0, 56}, txtr{56, size - 56};
+    ASSERT_TRUE(Texture_LoadPages(file.data(), size, txtr, tpag, false));
+    auto* it0 = reinterpret_cast<TPageEntry*>(file.data() + 12);
+    auto* it1 = reinterpret_cast<TPageEntry*>(file.data() + 34);
     EXPECT_EQ(it0->texture, Texture_GetPageTexture(0));
     EXPECT_EQ(it1->texture, 5);
     EXPECT_FLOAT_EQ(Texture_GetUVWidth(it0->texture), 1.0f);
@@ -87,9 +88,20 @@ TEST(TextureRegistry, PagesLoadAndItemsPointAtTheirTextures) {
     Memory_Free(px);
     Texture_Free(it0->texture);
 
-    // A record pointing past the end of the file is refused, not read.
-    Put32(file, 4, static_cast<uint32_t>(file.size()) - 4);
-    EXPECT_FALSE(Texture_LoadPages(file.data(), static_cast<uint32_t>(file.size()), file.data(), 8, nullptr, 0, false));
+    // Records, images and items outside their own chunks are refused, not
+    // read: past the end of the file, or inside the file but in the other
+    // chunk.
+    const struct {
+        size_t at;
+        uint32_t value;
+    } damage[] = {{60, size - 4}, {60, 4}, {68, 20}, {4, 60}, {8, 50}};
+    for (const auto& d : damage) {
+        std::vector<uint8_t> bad = file;
+        Put32(bad, d.at, d.value);
+        EXPECT_FALSE(Texture_LoadPages(bad.data(), size, txtr, tpag, false)) << d.at;
+        for (int page = 0; page < Texture_GetPageCount(); ++page)
+            if (Texture_GetPageTexture(page) >= 0) Texture_Free(Texture_GetPageTexture(page));
+    }
 }
 
 TEST(TextureRegistry, EmbeddedImagesByNameAndPart) {

@@ -12,9 +12,12 @@ struct TestGlyph {
     int16_t x, y, w, h, shift, offset;
 };
 
+// The chunk body {count, offsets} sits at offset 4, in front of every
+// record as in a data file, with room for MAX_RECORDS records; the chunk
+// runs from there to the end of the image.
 class FontImage {
 public:
-    // The image starts with a FONT chunk body {count, offsets} at `body`.
+    static constexpr uint32_t BODY = 4, MAX_RECORDS = 8;
     uint32_t Text(const std::string& s) {
         Align();
         U32(static_cast<uint32_t>(s.size()));
@@ -66,14 +69,14 @@ public:
         for (uint32_t g : glyphAt) U32(g);
         return at;
     }
-    // A FONT body listing `records`; returns the body offset.
+    // Lists `records` in the chunk body; returns the body offset.
     uint32_t Chunk(const std::vector<uint32_t>& records) {
-        Align();
-        uint32_t at = Here();
-        U32(static_cast<uint32_t>(records.size()));
-        for (uint32_t r : records) U32(r);
-        return at;
+        if (records.size() > MAX_RECORDS) return 0;
+        Put(BODY, static_cast<uint32_t>(records.size()));
+        for (size_t i = 0; i < records.size(); ++i) Put(BODY + 4 + 4 * static_cast<uint32_t>(i), records[i]);
+        return BODY;
     }
+    void Put(uint32_t at, uint32_t v) { std::memcpy(bytes.data() + at, &v, 4); }
 
     uint32_t Here() const { return static_cast<uint32_t>(bytes.size()); }
     void Align() {
@@ -93,7 +96,7 @@ public:
         U32(u);
     }
 
-    std::vector<uint8_t> bytes = std::vector<uint8_t>(16, 0);
+    std::vector<uint8_t> bytes = std::vector<uint8_t>(BODY + 4 + 4 * MAX_RECORDS, 0);
 };
 
 // Glyphs of a simple test font: letters and digits advance 10, the space 5,

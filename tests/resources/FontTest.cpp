@@ -73,7 +73,7 @@ TEST(FontRecord, MissingGlyphsFallBackToTheBoxGlyphWhenTheFontHasIt) {
     EXPECT_EQ(withoutBox->LineWidth(nullptr), 0);
 }
 
-TEST(FontRecord, OffsetsOutsideTheFileRaiseADataFileError) {
+TEST(FontRecord, OffsetsOutsideTheChunkRaiseADataFileError) {
     FontImage f;
     uint32_t r = f.Font("f", "x", 12, 32, 0, 0, 128, 0, 1, 1, TestFontGlyphs());
     uint32_t body = f.Chunk({r});
@@ -83,13 +83,24 @@ TEST(FontRecord, OffsetsOutsideTheFileRaiseADataFileError) {
         uint32_t far = 0x7FFFFFF0;
         std::memcpy(bad.data() + r + field, &far, 4);
         DataImage badImage{bad.data(), static_cast<uint32_t>(bad.size())};
-        EXPECT_THROW(Font_ReadChunk(ChunkBody{badImage, body, 8, "FONT"}), DataFileError) << field;
+        EXPECT_THROW(Font_ReadChunk(ChunkBody{badImage, body, badImage.size - body, "FONT"}), DataFileError) << field;
     }
+    // A glyph inside the file but in front of the chunk (a texture-page item
+    // lies in another chunk and may).
+    std::vector<uint8_t> early = bytes;
+    const uint32_t before = 2;
+    std::memcpy(early.data() + r + 44, &before, 4);
+    DataImage earlyImage{early.data(), static_cast<uint32_t>(early.size())};
+    EXPECT_THROW(Font_ReadChunk(ChunkBody{earlyImage, body, earlyImage.size - body, "FONT"}), DataFileError);
+    // A chunk cut short before its records: the bytes after it are not its.
+    DataImage image{bytes.data(), static_cast<uint32_t>(bytes.size())};
+    for (uint32_t length : {8u, r - body, r + 40 - body, image.size - body - 1})
+        EXPECT_THROW(Font_ReadChunk(ChunkBody{image, body, length, "FONT"}), DataFileError) << length;
     std::vector<uint8_t> huge = bytes;
     uint32_t count = 0x40000000;
     std::memcpy(huge.data() + r + 40, &count, 4);
     DataImage hugeImage{huge.data(), static_cast<uint32_t>(huge.size())};
-    EXPECT_THROW(Font_ReadChunk(ChunkBody{hugeImage, body, 8, "FONT"}), DataFileError);
+    EXPECT_THROW(Font_ReadChunk(ChunkBody{hugeImage, body, hugeImage.size - body, "FONT"}), DataFileError);
     Font_FreeTable();
 }
 

@@ -50,9 +50,9 @@ struct SpriteFile {
         return at;
     }
 
-    void Read(uint32_t body) {
+    void Read(uint32_t body, uint32_t cut = 0) {
         DataImage image{f.bytes.data(), static_cast<uint32_t>(f.bytes.size())};
-        Sprite_ReadChunk(ChunkBody{image, body, image.size - body, "SPRT"});
+        Sprite_ReadChunk(ChunkBody{image, body, image.size - body - cut, "SPRT"});
     }
 };
 }  // namespace
@@ -127,6 +127,12 @@ TEST(SpriteData, DamagedEntriesRaiseDataFileErrors) {
         uint32_t v = 0x7FFFFF00;
         std::memcpy(bad.f.bytes.data() + a + field, &v, 4);
         EXPECT_THROW(bad.Read(body), DataFileError) << field;
+        Sprite_FreeTable();
+    }
+    // A chunk cut short inside its masks or its record: the bytes after it
+    // are not its.
+    for (uint32_t cut : {1u, 8u, 20u}) {
+        EXPECT_THROW(s.Read(body, cut), DataFileError) << cut;
         Sprite_FreeTable();
     }
 }

@@ -34,7 +34,7 @@ protected:
         uint32_t body = f.Chunk({r});
         bytes = f.bytes;
         DataImage image{bytes.data(), static_cast<uint32_t>(bytes.size())};
-        Font_ReadChunk(ChunkBody{image, body, 8, "FONT"});
+        Font_ReadChunk(ChunkBody{image, body, image.size - body, "FONT"});
         Text_SetFont(0);
         Draw_SetColour(0x0000FF);  // red
     }

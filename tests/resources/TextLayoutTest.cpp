@@ -20,7 +20,7 @@ protected:
         uint32_t body = f.Chunk({r});
         bytes = f.bytes;
         DataImage image{bytes.data(), static_cast<uint32_t>(bytes.size())};
-        Font_ReadChunk(ChunkBody{image, body, 8, "FONT"});
+        Font_ReadChunk(ChunkBody{image, body, image.size - body, "FONT"});
         ASSERT_TRUE(Text_SetFont(0));
         g_ResourcesVersion2 = nullptr;
     }

@@ -43,7 +43,7 @@ void Nothing(RValue*, CInstance*, CInstance*, int32_t, RValue*) {}
 
 TEST(ByteCodeChunks, OldVariableChainsGetTheId) {
     Chained c = OldFormat("VARI", "health_left", 0xA0000008, 0x30000000);
-    VARI_Load(c.file.image, c.body, 12, 14);
+    VARI_Load(ChunkBody{c.file.image, c.body, 12, "VARI"}, 14);
     const int32_t id = Variable_FindOrAddId("health_left");
     ASSERT_GE(id, 0);
     EXPECT_EQ(c.file.U32(c.code + 4), 0xA0000000u | (static_cast<uint32_t>(id) & 0x0FFFFFFF));
@@ -56,20 +56,20 @@ TEST(ByteCodeChunks, FunctionChainsGetTheCallIdAndUnknownNamesFail) {
     int32_t id = -1;
     ASSERT_TRUE(Builtin_FindFunction("bytecode_test_fn", &id));
     Chained c = OldFormat("FUNC", "bytecode_test_fn", 8, 12345);
-    Func_Load(c.file.image, c.body, 12, 14);
+    Func_Load(ChunkBody{c.file.image, c.body, 12, "FUNC"}, 14);
     EXPECT_EQ(c.file.U32(c.code + 4), static_cast<uint32_t>(id));
     EXPECT_EQ(c.file.U32(c.code + 12), static_cast<uint32_t>(id));
 
     Chained unknown = OldFormat("FUNC", "no_such_function_anywhere", 8, 0);
-    EXPECT_THROW(Func_Load(unknown.file.image, unknown.body, 12, 14), DataFileError);
+    EXPECT_THROW(Func_Load(ChunkBody{unknown.file.image, unknown.body, 12, "FUNC"}, 14), DataFileError);
 }
 
 TEST(ByteCodeChunks, ChainsThatLeaveTheFileAreRefused) {
     Chained c = OldFormat("VARI", "x", 0x0FFFFFF0, 0);  // far past the end
-    EXPECT_THROW(VARI_Load(c.file.image, c.body, 12, 14), DataFileError);
+    EXPECT_THROW(VARI_Load(ChunkBody{c.file.image, c.body, 12, "VARI"}, 14), DataFileError);
     c = OldFormat("VARI", "x", 0, 0);
     c.file.Put(c.body + 4, 0x40000000);  // more references than the file has words
-    EXPECT_THROW(VARI_Load(c.file.image, c.body, 12, 14), DataFileError);
+    EXPECT_THROW(VARI_Load(ChunkBody{c.file.image, c.body, 12, "VARI"}, 14), DataFileError);
 }
 
 TEST(ByteCodeChunks, OldOpcodesAreRenumbered) {
@@ -83,7 +83,7 @@ TEST(ByteCodeChunks, OldOpcodesAreRenumbered) {
     f.U32(0xE1000000);             // old 1 again, top bits kept
     f.End();
     FixtureImage file(f.Finish());
-    Code_TranslateOldOpcodes(file.image, at, 20);
+    Code_TranslateOldOpcodes(file.Body("CODE").Reader(), at, 20);
     EXPECT_EQ(file.U32(at), (21u << 24) | (3u << 8));
     EXPECT_EQ(file.U32(at + 4), 0x45000000u);
     EXPECT_EQ(file.U32(at + 8), 0x01000000u);
@@ -98,7 +98,7 @@ TEST(ByteCodeChunks, VariableIdsBeyondTheFileAreRefused) {
         f.Begin("STRG");
         const uint32_t name = f.String("score");
         f.End();
-        const uint32_t body = f.Begin("VARI");
+        f.Begin("VARI");
         f.U32(4);
         f.U32(2);
         f.U32(0);
@@ -112,10 +112,10 @@ TEST(ByteCodeChunks, VariableIdsBeyondTheFileAreRefused) {
         f.End();
         FixtureImage file(f.Finish());
         if (id == 3u) {
-            VARI_Load(file.image, body, 44, 16);
+            VARI_Load(file.Body("VARI"), 16);
             EXPECT_EQ(Variable_FindGlobalSlot("score"), 3);
         } else {
-            EXPECT_THROW(VARI_Load(file.image, body, 44, 16), DataFileError);
+            EXPECT_THROW(VARI_Load(file.Body("VARI"), 16), DataFileError);
         }
     }
 }

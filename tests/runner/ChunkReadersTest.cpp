@@ -9,6 +9,8 @@
 #include "runner/GameHeader.h"
 #include "runner/Language.h"
 #include "runner/Options.h"
+#include "runner/ShaderChunk.h"
+#include "resources/ResourceChunks.h"
 
 namespace {
 GameDescription Game() {
@@ -91,7 +93,7 @@ TEST(OptionsReader, GameOptionsOfTheBuiltInFile) {
     d.options.constants = {{"@@SleepMargin", "1"}, {"@@DrawColour", "4294967295"}};
     FixtureImage f = Fixture_Build(d);
     Options_SetDefaults();
-    ASSERT_TRUE(Options_LoadChunk(f.image, f.Chunk("OPTN"), 16, false, false));
+    ASSERT_TRUE(Options_LoadChunk(f.Body("OPTN"), 16, false, false));
     EXPECT_TRUE(g_Options.newAudioEngine);
     EXPECT_TRUE(g_Options.altEnterFullScreen);
     EXPECT_TRUE(g_Options.collisionTree);
@@ -112,7 +114,7 @@ TEST(OptionsReader, ConstantsVersionsAndForms) {
         d.options.newForm = newForm;
         FixtureImage f = Fixture_Build(d);
         Options_SetDefaults();
-        ASSERT_TRUE(Options_LoadChunk(f.image, f.Chunk("OPTN"), 16, false, true));
+        ASSERT_TRUE(Options_LoadChunk(f.Body("OPTN"), 16, false, true));
         SCOPED_TRACE(newForm);
         EXPECT_EQ(g_Options.drawColour, 0xFF0000u);
         EXPECT_EQ(g_Options.versionMajor, 3);
@@ -130,11 +132,11 @@ TEST(OptionsReader, ConstantsVersionsAndForms) {
     d.options.newForm = true;
     FixtureImage f = Fixture_Build(d);
     Options_SetDefaults();
-    Options_LoadChunk(f.image, f.Chunk("OPTN"), 16, true, false);
+    Options_LoadChunk(f.Body("OPTN"), 16, true, false);
     EXPECT_TRUE(g_Options.collisionTree && g_Options.collisionTreeBounding);
     Options_SetDefaults();
     f.Put(f.Chunk("OPTN") + 4, 3);
-    EXPECT_FALSE(Options_LoadChunk(f.image, f.Chunk("OPTN"), 16, false, false));
+    EXPECT_FALSE(Options_LoadChunk(f.Body("OPTN"), 16, false, false));
     EXPECT_EQ(g_Options.constantCount, 0);
     Options_SetDefaults();
 }
@@ -144,7 +146,7 @@ TEST(LanguageReader, TableAndEmptyCases) {
     d.languages.entryIds = {"hi", "bye"};
     d.languages.languages = {{"English", "en", {"Hi", "Bye"}}, {"German", "de", {"Hallo", "Tschuss"}}};
     FixtureImage f = Fixture_Build(d);
-    Language_LoadChunk(f.image, f.Chunk("LANG"));
+    Language_LoadChunk(f.Body("LANG"));
     EXPECT_EQ(g_Languages.current, 0);
     ASSERT_EQ(g_Languages.languageCount, 2);
     EXPECT_STREQ(g_Languages.entryIds[1], "bye");
@@ -154,11 +156,11 @@ TEST(LanguageReader, TableAndEmptyCases) {
 
     // Two languages and no entries: an empty table.
     f.Put(f.Chunk("LANG") + 8, 0);
-    Language_LoadChunk(f.image, f.Chunk("LANG"));
+    Language_LoadChunk(f.Body("LANG"));
     EXPECT_EQ(g_Languages.current, -1);
     EXPECT_EQ(g_Languages.languageCount, 0);
     f.Put(f.Chunk("LANG") + 8, 0x7FFFFFFF);
-    EXPECT_THROW(Language_LoadChunk(f.image, f.Chunk("LANG")), DataFileError);
+    EXPECT_THROW(Language_LoadChunk(f.Body("LANG")), DataFileError);
     Language_Free();
 }
 
@@ -220,4 +222,51 @@ TEST(ChunkDispatch, PrePassKeepsTheHeaderAndStringTable) {
     Code_Load(f.image);
     EXPECT_EQ(g_GameHeader.infoFlags, INFO_SHOW_CURSOR);
     CommandLine_FreeAll();
+}
+
+namespace {
+// A file with a record in every chunk that has a fixed-record reader.
+const char* const EVERY_CHUNK = R"({
+  "general": {"projectName": "Every", "roomOrder": ["R"]},
+  "options": {"constants": [{"name": "Named", "value": "1"}]},
+  "languages": {"entries": ["a", "b"], "languages": [{"name": "En", "text": "e", "texts": ["A", "B"]}]},
+  "scripts": [{"name": "S1"}, {"name": "S2"}],
+  "globals": ["tsl_Global_0", "tsl_Global_1"],
+  "texturePages": [{}],
+  "pageItems": [{"sourceWidth": 4, "sourceHeight": 4, "targetWidth": 4, "targetHeight": 4,
+                 "boundingWidth": 4, "boundingHeight": 4}],
+  "sprites": [{"name": "spr", "width": 4, "height": 4, "frames": [0]}],
+  "backgrounds": [{"name": "bg", "item": 0}],
+  "fonts": [{"name": "fnt", "face": "f", "item": 0, "glyphs": [{"code": 65, "w": 3, "h": 4, "shift": 4}]}],
+  "shaders": [{"name": "sh", "vertex": "void main() {}", "fragment": "void main() {}"}],
+  "objects": [{"name": "O", "events": [{"type": "Create"}, {"type": "Step"}]}],
+  "rooms": [{"name": "R", "instances": [{"object": "O"}], "views": [{"visible": true}], "tiles": [{"background": 0}]}]
+})";
+}  // namespace
+
+// Each reader, given its chunk cut short, is refused where before it read
+// the bytes after its chunk (here the next chunk's) as its own records.
+TEST(ChunkReaders, EveryReaderStaysInsideItsChunk) {
+    ShaderChunk_Install();
+    Resources_InstallChunkReaders(Chunk_SetReader, [] { return false; });
+    FixtureImage f = Fixture_FromJson(EVERY_CHUNK);
+    g_GameHeader = Header_Parse(f.Body("GEN8"));
+    for (const char* tag : {"GEN8", "OPTN", "LANG", "SCPT", "GLOB", "SHDR", "OBJT", "ROOM", "SPRT", "BGND", "FONT"}) {
+        SCOPED_TRACE(tag);
+        ChunkReader reader = nullptr;
+        ChunkReset reset = nullptr;
+        ASSERT_TRUE(Chunk_GetReader(tag, &reader, &reset));
+        ASSERT_NE(reader, nullptr);
+        const ChunkBody whole = f.Body(tag);
+        ASSERT_GT(whole.length, 8u);
+        if (reset) reset();
+        EXPECT_NO_THROW(reader(whole));
+        for (uint32_t length : {4u, (whole.length / 2) & ~3u}) {
+            if (reset) reset();
+            EXPECT_THROW(reader(ChunkBody{f.image, whole.body, length, tag}), DataFileError) << length;
+        }
+        if (reset) reset();
+    }
+    Options_SetDefaults();
+    Language_Free();
 }

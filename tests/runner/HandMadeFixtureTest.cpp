@@ -96,13 +96,13 @@ TEST(HandMadeFixture, HeaderReadsAsTheLayoutSays) {
 TEST(HandMadeFixture, OptionsAndLanguagesReadAsTheLayoutSays) {
     HandMade m;
     Options_SetDefaults();
-    ASSERT_TRUE(Options_LoadChunk(m.file.image, m.optn, 16, false, false));
+    ASSERT_TRUE(Options_LoadChunk(m.file.Body("OPTN"), 16, false, false));
     EXPECT_TRUE(g_Options.newAudioEngine && g_Options.altEnterFullScreen && g_Options.collisionTree);
     EXPECT_EQ(g_Options.sleepMargin, 1);
     EXPECT_EQ(g_Options.drawColour, 0xFFFFFFFFu);
     EXPECT_EQ(g_Options.constantCount, 0);
     Options_SetDefaults();
-    Language_LoadChunk(m.file.image, m.lang);
+    Language_LoadChunk(m.file.Body("LANG"));
     EXPECT_EQ(g_Languages.current, -1);
 }
 
@@ -183,10 +183,10 @@ uint32_t HandMadeObjects(FixtureImage* out, uint32_t* kinds, uint32_t* entries) 
 TEST(HandMadeFixture, ObjectsReadAsTheLayoutSays) {
     FixtureImage file;
     uint32_t kinds = 0, entries = 0;
-    const uint32_t body = HandMadeObjects(&file, &kinds, &entries);
+    HandMadeObjects(&file, &kinds, &entries);
     g_GameHeader.formatVersion = 16;
     Object_ResetTable();
-    ASSERT_TRUE(Object_LoadChunk(file.image, body, 0));
+    ASSERT_TRUE(Object_LoadChunk(file.Body("OBJT")));
     EXPECT_EQ(Object_GetCount(), 3);
     EXPECT_FALSE(Object_Exists(1));
     const CObject* hero = Object_FindByIndex(0);
@@ -229,11 +229,11 @@ TEST(HandMadeFixture, DamagedEventCountsFailAtOnce) {
         for (uint32_t count : {0x7FFFFFFFu, 0x40000001u, 0xFFFFFFFFu}) {
             FixtureImage file;
             uint32_t kinds = 0, entries = 0;
-            const uint32_t body = HandMadeObjects(&file, &kinds, &entries);
+            HandMadeObjects(&file, &kinds, &entries);
             file.Put(kindCount ? kinds : entries, count);
             g_GameHeader.formatVersion = 16;
             Object_ResetTable();
-            EXPECT_THROW(Object_LoadChunk(file.image, body, 0), DataFileError) << kindCount << " " << count;
+            EXPECT_THROW(Object_LoadChunk(file.Body("OBJT")), DataFileError) << kindCount << " " << count;
             Object_ResetTable();
         }
 }
@@ -246,7 +246,7 @@ TEST(HandMadeFixture, RoomsReadAsTheLayoutSays) {
     f.U32(0);
     const uint32_t name = f.String("Hall"), caption = f.String("The hall");
     f.End();
-    const uint32_t body = f.Begin("ROOM");
+    f.Begin("ROOM");
     f.U32(2);
     const uint32_t slots = f.Here();
     f.Zeros(8);
@@ -307,7 +307,7 @@ TEST(HandMadeFixture, RoomsReadAsTheLayoutSays) {
 
     g_GameHeader.formatVersion = 16;
     Room_ResetTables();
-    ASSERT_TRUE(Room_LoadChunk(file.image, body, 0));
+    ASSERT_TRUE(Room_LoadChunk(file.Body("ROOM")));
     EXPECT_EQ(Room_GetCount(), 2);
     EXPECT_FALSE(Room_Exists(1));
     EXPECT_STREQ(Room_GetName(1), "<undefined>");

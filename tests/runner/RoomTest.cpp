@@ -242,7 +242,7 @@ TEST_F(Rooms, HandMadeRoomChunkWithAnEmptySlot) {
     f.Begin("STRG");
     const uint32_t name = f.String("Only"), caption = f.String("");
     f.End();
-    const uint32_t body = f.Begin("ROOM");
+    f.Begin("ROOM");
     f.U32(2);
     f.U32(0);  // no room at index 0
     const uint32_t slot = f.Here();
@@ -263,7 +263,7 @@ TEST_F(Rooms, HandMadeRoomChunkWithAnEmptySlot) {
     for (uint32_t list : {40u, 44u, 48u, 52u}) f.Put(record + list, empty);
     FixtureImage raw(f.Finish());
     g_GameData = raw.image;
-    ASSERT_TRUE(Room_LoadChunk(raw.image, body, 0));
+    ASSERT_TRUE(Room_LoadChunk(raw.Body("ROOM")));
     EXPECT_FALSE(Room_Exists(0));
     EXPECT_STREQ(Room_GetName(0), "<undefined>");
     ASSERT_TRUE(Room_Exists(1));
@@ -277,5 +277,5 @@ TEST_F(Rooms, HandMadeRoomChunkWithAnEmptySlot) {
     EXPECT_EQ(r->backgrounds[0].index, -1);
     // A list offset pointing past the end is refused, not followed.
     raw.Put(record + 44, 0x7FFFFFF0);
-    EXPECT_THROW(Room_LoadChunk(raw.image, body, 0), DataFileError);
+    EXPECT_THROW(Room_LoadChunk(raw.Body("ROOM")), DataFileError);
 }

@@ -92,7 +92,7 @@ TEST_F(ObjectTest, ReadsItsRecordFromTheObjectChunk) {
     Image img;
     const uint32_t entry = WriteObject(img);
     CObject object(20);
-    ASSERT_TRUE(object.Read(img.bytes.data(), static_cast<uint32_t>(img.bytes.size()), entry, 9));
+    ASSERT_TRUE(object.Read(img.bytes.data(), 0, static_cast<uint32_t>(img.bytes.size()), entry, 9));
     EXPECT_EQ(object.spriteIndex, 7);
     EXPECT_EQ(object.flags, OBJECT_DEFAULT_FLAGS | OBJECT_SOLID);
     EXPECT_EQ(object.depth, -20);
@@ -108,18 +108,21 @@ TEST_F(ObjectTest, ReadsItsRecordFromTheObjectChunk) {
     EXPECT_STREQ(object.GetEvent(EVENT_STEP, 0)->code->name, "tsl_Object_Base_Step_0");
 }
 
-TEST_F(ObjectTest, RecordsLeavingTheFileAreRefused) {
+TEST_F(ObjectTest, RecordsLeavingTheChunkAreRefused) {
     Image img;
     const uint32_t entry = WriteObject(img);
     for (uint32_t cut : {entry + 20, entry + 70, static_cast<uint32_t>(img.bytes.size()) - 4}) {
         CObject object(21);
-        EXPECT_FALSE(object.Read(img.bytes.data(), cut, entry, 9)) << cut;
+        EXPECT_FALSE(object.Read(img.bytes.data(), 0, cut, entry, 9)) << cut;
     }
+    // A chunk that starts after the record's first fields.
+    CObject late(23);
+    EXPECT_FALSE(late.Read(img.bytes.data(), entry + 8, static_cast<uint32_t>(img.bytes.size()), entry, 9));
     Image bad;
     const uint32_t badEntry = WriteObject(bad);
     bad.Patch(badEntry + 64, 0x40000000);  // a point count far beyond the file
     CObject object(22);
-    EXPECT_FALSE(object.Read(bad.bytes.data(), static_cast<uint32_t>(bad.bytes.size()), badEntry, 9));
+    EXPECT_FALSE(object.Read(bad.bytes.data(), 0, static_cast<uint32_t>(bad.bytes.size()), badEntry, 9));
 }
 
 TEST_F(ObjectTest, IteratingAnObjectVisitsItsDescendantsInJoiningOrder) {
