@@ -4,6 +4,8 @@
 //   marrowen-build build DESCRIPTION.json -o FILE [--header FILE.h] [--embed FILE.cpp --symbol NAME]
 //                        [--files DIR]
 //   marrowen-build verify FILE
+//   marrowen-build check FOLDER...          (converts and checks every sprite source)
+//   marrowen-build preview SOURCE -o FILE.png [--scale N]
 //
 // The files that go beside the data file (audio groups "audiogroup<N>.dat"
 // and the files of streamed sounds) are written into DIR, by default the
@@ -12,6 +14,7 @@
 // Exit codes: 0 done (or a sound file), 1 a build error or a file with
 // problems, 2 a usage error.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -21,13 +24,17 @@
 
 #include "builder/Builder.h"
 #include "builder/FormVerifier.h"
+#include "spritemaps/SpritePreview.h"
+#include "spritemaps/SpriteSource.h"
 
 namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: marrowen-build build DESCRIPTION.json -o FILE [--header FILE.h] "
                  "[--embed FILE.cpp --symbol NAME] [--files DIR]\n"
-                 "       marrowen-build verify FILE\n");
+                 "       marrowen-build verify FILE\n"
+                 "       marrowen-build check FOLDER...\n"
+                 "       marrowen-build preview SOURCE -o FILE.png [--scale N]\n");
     return 2;
 }
 
@@ -123,11 +130,52 @@ int Verify(int argc, char** argv) {
     std::printf("%s: %zu problem%s\n", argv[2], problems.size(), problems.size() == 1 ? "" : "s");
     return problems.empty() ? 0 : 1;
 }
+// Every sprite source under the folders, converted and checked.
+int Check(int argc, char** argv) {
+    if (argc < 3) return Usage();
+    size_t problems = 0;
+    for (int i = 2; i < argc; ++i)
+        for (const std::string& p : SpriteSource_CheckFolder(argv[i])) {
+            std::printf("%s\n", p.c_str());
+            ++problems;
+        }
+    std::printf("%zu problem%s\n", problems, problems == 1 ? "" : "s");
+    return problems ? 1 : 0;
+}
+
+// A picture of one source's frames, for reviewing what a text map or formula makes.
+int Preview(int argc, char** argv) {
+    std::string source, output;
+    int scale = 8;
+    for (int i = 2; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "-o") && i + 1 < argc)
+            output = argv[++i];
+        else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc)
+            scale = std::atoi(argv[++i]);
+        else if (source.empty() && argv[i][0] != '-')
+            source = argv[i];
+        else
+            return Usage();
+    }
+    if (source.empty() || output.empty() || scale < 1) return Usage();
+    try {
+        const SpriteSource s = SpriteSource_Load(source);
+        const int perRow = s.width > 100 ? 4 : s.width > 20 ? 6 : 8;
+        const std::vector<uint8_t> png = SpritePreview_Png(s, scale, perRow);
+        WriteFile(output, std::string(png.begin(), png.end()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "marrowen-build: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     if (!std::strcmp(argv[1], "build")) return Build(argc, argv);
     if (!std::strcmp(argv[1], "verify")) return Verify(argc, argv);
+    if (!std::strcmp(argv[1], "check")) return Check(argc, argv);
+    if (!std::strcmp(argv[1], "preview")) return Preview(argc, argv);
     return Usage();
 }

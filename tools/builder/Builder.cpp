@@ -5,6 +5,7 @@
 
 #include "builder/BuildContext.h"
 #include "builder/ChunkKinds.h"
+#include "builder/FramePack.h"
 #include "builder/SoundPlan.h"
 
 namespace {
@@ -16,7 +17,16 @@ bool IsIdentifier(const std::string& s) {
 }
 }  // namespace
 
-BuildResult Builder_Build(const GameDescription& description) {
+BuildResult Builder_Build(const GameDescription& given) {
+    // Frames the builder makes itself get pages and items of their own first.
+    const bool placing = std::any_of(given.sprites.begin(), given.sprites.end(),
+                                     [](const SpriteDesc& s) { return !s.images.empty(); });
+    GameDescription placed;
+    if (placing) {
+        placed = given;
+        FramePack_Place(placed);
+    }
+    const GameDescription& description = placing ? placed : given;
     BuildContext context(description);
     context.Prepare();
     FormImage image;

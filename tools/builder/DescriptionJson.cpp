@@ -17,6 +17,7 @@
 #include <set>
 
 #include "builder/Builder.h"
+#include "spritemaps/SpriteSource.h"
 
 namespace {
 // A whole number from a JSON number, boolean or text ("0x10", "-1").
@@ -451,7 +452,50 @@ void ReadMask(json_object* v, const std::string& where, const SpriteDesc& s, std
     }
 }
 
-void ReadSprite(Fields& f, SpriteDesc& s) {
+// A sprite may take its frames from a sprite source (a text map or a
+// formula file, named relative to the description's folder): the source is
+// converted and checked, the entry's size and origin must agree with it
+// (left out, they are the source's), and the box is the union of the
+// frames' visible pixels unless the entry gives one.
+void ReadSpriteSource(Fields& f, SpriteDesc& s, const std::string& file, const std::string& baseDir,
+                      std::vector<SpriteSource>& sources) {
+    const std::string path = file[0] == '/' || baseDir.empty() ? file : baseDir + "/" + file;
+    try {
+        sources.push_back(SpriteSource_Load(path));
+    } catch (const SpriteSourceError& e) {
+        f.Fail(std::string("takes its frames from a source that does not hold: ") + e.what());
+    }
+    const SpriteSource& src = sources.back();
+    if (src.name != s.name) f.Fail("names the source " + Quote(file) + ", which makes " + Quote(src.name));
+    if (f.Get("frames")) f.Fail("takes its frames from " + Quote(file) + "; leave out \"frames\"");
+    const struct {
+        const char* key;
+        int32_t& entry;
+        int32_t source;
+    } fields[] = {{"width", s.width, src.width},
+                  {"height", s.height, src.height},
+                  {"xOrigin", s.xOrigin, src.xOrigin},
+                  {"yOrigin", s.yOrigin, src.yOrigin}};
+    for (const auto& field : fields) {
+        if (f.Get(field.key) && field.entry != field.source)
+            f.Fail("says " + std::string(field.key) + " " + std::to_string(field.entry) + " but its source " +
+                   Quote(file) + " has " + std::to_string(field.source));
+        field.entry = field.source;
+    }
+    s.images = src.frames;
+    if (f.Get("bboxLeft") || f.Get("bboxRight") || f.Get("bboxTop") || f.Get("bboxBottom")) return;
+    s.bboxLeft = s.width, s.bboxTop = s.height, s.bboxRight = -1, s.bboxBottom = -1;
+    for (const auto& frame : s.images)
+        for (int32_t y = 0; y < s.height; ++y)
+            for (int32_t x = 0; x < s.width; ++x) {
+                if (!frame[(static_cast<size_t>(y) * s.width + x) * 4 + 3]) continue;
+                s.bboxLeft = std::min(s.bboxLeft, x), s.bboxRight = std::max(s.bboxRight, x);
+                s.bboxTop = std::min(s.bboxTop, y), s.bboxBottom = std::max(s.bboxBottom, y);
+            }
+    if (s.bboxRight < 0) s.bboxLeft = s.bboxTop = s.bboxRight = s.bboxBottom = 0;
+}
+
+void ReadSprite(Fields& f, SpriteDesc& s, const std::string& baseDir, std::vector<SpriteSource>& sources) {
     f.Text("name", s.name);
     f.Int("width", s.width);
     f.Int("height", s.height);
@@ -474,6 +518,9 @@ void ReadSprite(Fields& f, SpriteDesc& s) {
     f.Array("frames", [&](json_object* v, const std::string& where) {
         s.frames.push_back(static_cast<int32_t>(JsonInt(v, where)));
     });
+    std::string source;
+    f.Text("source", source);
+    if (!source.empty()) ReadSpriteSource(f, s, source, baseDir, sources);
     f.Array("masks", [&](json_object* v, const std::string& where) {
         s.masks.emplace_back();
         ReadMask(v, where, s, s.masks.back());
@@ -630,7 +677,18 @@ GameDescription Description_FromJson(const std::string& text, const std::string&
         ReadList(top, "texturePages", d.texturePages,
                  [&](Fields& f, TexturePageDesc& t) { ReadTexturePage(f, t, baseDir); });
         ReadList(top, "pageItems", d.pageItems, ReadPageItem);
-        ReadList(top, "sprites", d.sprites, ReadSprite);
+        std::vector<SpriteSource> sources;
+        ReadList(top, "sprites", d.sprites,
+                 [&](Fields& f, SpriteDesc& s) { ReadSprite(f, s, baseDir, sources); });
+        // Rules that look at several sprites at once (a start room under its
+        // overlays), once every source is in.
+        std::vector<const SpriteSource*> all;
+        for (const SpriteSource& src : sources) all.push_back(&src);
+        try {
+            SpriteSource_CheckSet(all);
+        } catch (const SpriteSourceError& e) {
+            throw BuildError(std::string("the sprite sources do not hold together: ") + e.what());
+        }
         ReadList(top, "backgrounds", d.backgrounds, ReadBackground);
         ReadList(top, "fonts", d.fonts, ReadFont);
         ReadList(top, "shaders", d.shaders, ReadShader);

@@ -209,6 +209,10 @@ struct SpriteDesc {
     int32_t xOrigin = 0, yOrigin = 0;
     std::vector<int32_t> frames;
     std::vector<std::vector<uint8_t>> masks;
+    // Frames the builder places itself (from a sprite source): RGBA pixels,
+    // width x height x 4 bytes each, put on texture pages after the given
+    // ones when the file is built, and `frames` pointed at them.
+    std::vector<std::vector<uint8_t>> images;
     // The extended form: frame count -1, the kind and, in version-2
     // projects, the playback speed; a version-2 bitmap sprite then writes its
     // frame count before the frames.
