@@ -95,6 +95,8 @@ TEST(FramePack, EntriesThatDisagreeWithTheirSourceAreRefused) {
          "leave out \"frames\""},
         {R"({"name": "four_way_room", "source": "sprites/rooms/four_way.txt"})",
          "takes its frames from a source that does not hold"},
+        {R"({"name": "zero", "source": "/dev/zero"})", "not a file, or larger than 4 MB"},
+        {R"({"name": "folder", "source": "sprites"})", "not a file, or larger than 4 MB"},
     };
     for (const auto& c : cases) {
         try {

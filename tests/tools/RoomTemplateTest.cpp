@@ -171,6 +171,10 @@ TEST(RoomTemplate, BrokenFramesAreRefused) {
         {"lever_rooms",
          {OVERLAY, With(OVERLAY, 4, 2, '.'), OVERLAY},
          "frame 1: has 0 levers; a lever template has one"},
+        {"waterworks_rooms", std::vector<Frame>(7, With(With(OVERLAY, 4, 2, '+'), 2, 8, 'c')),
+         "frame 0: the clutter at (2, 8) stands where the caves' entrance cross may run"},
+        {"waterworks_rooms", std::vector<Frame>(7, With(With(OVERLAY, 4, 2, '+'), 21, 1, 'Q')),
+         "the waterworks wall at (7, 1) stands where"},
     };
     for (const auto& c : cases) {
         const std::string e = Error(c.name, c.frames, c.extra);

@@ -88,6 +88,7 @@ TEST(SpriteSource, MalformedSourcesAreRefusedWithTheirLine) {
         {head + "count 1\nframe 0\naa\n", "\"count\" belongs to formula sources"},
         {head, "no frames and no formula"},
         {head + "formula light\n", "states its frame count with \"count N\" first"},
+        {"sprite t\nsize 2048 2048\ncount 5\nformula light\n", "src.txt:4: the frames would hold more than"},
         {head + "frame 0\naa\ncount 1\nformula light\n", "either frames or a formula"},
         {head + "count 1\nformula sparkle\n", "\"sparkle\" is not a formula (shadow-quarters, light"},
         {head + "count 1\nformula light\nglow 3\n", "src.txt:6: \"glow\" is not a parameter of this formula"},

@@ -82,7 +82,11 @@ void FramePack_Place(GameDescription& d) {
     }
     for (size_t i = 0; i < pageUsed.size(); ++i) {
         TexturePageDesc page;
-        page.image = Png_EncodeRgba(FRAME_PAGE_SIZE, PageHeight(pageUsed[i]), pixels[i].data());
+        try {
+            page.image = Png_EncodeRgba(FRAME_PAGE_SIZE, PageHeight(pageUsed[i]), pixels[i].data());
+        } catch (const std::exception& e) {
+            throw BuildError(std::string("texture page of placed frames: ") + e.what());
+        }
         d.texturePages.push_back(std::move(page));
     }
 }

@@ -181,9 +181,11 @@ const char* const DIRECTION[4] = {"east", "north", "west", "south"};
 const int STEP_X[4] = {1, 0, -1, 0};
 const int STEP_Y[4] = {0, -1, 0, 1};
 
-// The start room's fixed entrance cells, east, north, south: the branches
-// grow right, up and down, never left.
-const int START_ENTRANCE[3][2] = {{11, 6}, {6, 1}, {6, 11}};
+// The start room's fixed entrance cells, east, north, south (the branches
+// grow right, up and down, never left), then the cells just outside them
+// where the branches' doors stand; the doors open their cells but keep any
+// wall there, so both are open floor.
+const int START_ENTRANCE[6][2] = {{11, 6}, {6, 1}, {6, 11}, {12, 6}, {6, 0}, {6, 12}};
 
 // A cell as the readers leave it.
 struct Cell {
@@ -316,6 +318,46 @@ private:
     std::vector<Cell> cells;
 };
 
+// The cells the player can reach or stand beside, walking from the cell
+// `from` (component `main` of `id`): the walkable cells of that component,
+// their neighbours, and furniture and clutter standing against those (a
+// crate in a stack is reached by breaking the ones before it).
+std::vector<bool> Reached(const Grid& g, const std::vector<int>& id, int main) {
+    std::vector<bool> reached(id.size(), false);
+    if (main < 0) return reached;
+    std::vector<std::pair<int, int>> stack;
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x) {
+            if (id[g.Index(x, y)] != main) continue;
+            reached[g.Index(x, y)] = true;
+            stack.push_back({x, y});
+        }
+    while (!stack.empty()) {
+        auto [x, y] = stack.back();
+        stack.pop_back();
+        const bool walkable = id[g.Index(x, y)] == main;
+        for (int d = 0; d < 4; ++d) {
+            const int nx = x + STEP_X[d], ny = y + STEP_Y[d];
+            if (!g.Inside(nx, ny) || reached[g.Index(nx, ny)]) continue;
+            const Cell& c = g.At(nx, ny);
+            if (!walkable && !(c.blocks && c.world == 0)) continue;
+            reached[g.Index(nx, ny)] = true;
+            if (c.blocks && c.world == 0) stack.push_back({nx, ny});
+        }
+    }
+    return reached;
+}
+
+// Every cell that must be reachable from the stairs is; returns a
+// description of the first one that is not.
+std::string Unreached(const Grid& g, int sx, int sy, const std::vector<std::pair<int, int>>& must) {
+    const std::vector<int> id = g.Components(false);
+    const std::vector<bool> reached = Reached(g, id, id[g.Index(sx, sy)]);
+    for (auto [x, y] : must)
+        if (!reached[g.Index(x, y)]) return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return "";
+}
+
 class Checker {
 public:
     Checker(const SpriteSource& s) : s(s) {}
@@ -343,6 +385,7 @@ private:
     void Furniture(size_t f);
     void Margin(size_t f);
     void Reach(size_t f, const TemplateUse& use);
+    void Lanes(size_t f);
     int Count(size_t f, uint32_t colour) const;
 
     const SpriteSource& s;
@@ -494,28 +537,45 @@ void Checker::Reach(size_t f, const TemplateUse& use) {
                           (use.use == Use::Start ? " (stairs and entrances of the start room)"
                                                  : " (entrances)"));
     }
+    const std::vector<bool> reached = Reached(g, strict, main);
     for (int y = 0; y < ROOM; ++y)
         for (int x = 0; x < ROOM; ++x) {
             const Cell& c = g.At(x, y);
             const std::pair<int, int> p{x, y};
-            if (c.role != Role::None) {
-                bool reached = strict[g.Index(x, y)] == main && main >= 0;
-                for (int d = 0; d < 4 && !reached; ++d) {
-                    const int nx = x + STEP_X[d], ny = y + STEP_Y[d];
-                    reached = g.Inside(nx, ny) && strict[g.Index(nx, ny)] == main && main >= 0;
-                }
-                if (!reached)
-                    FailAt(f,
-                           "the " + std::string(Find(c.object)->name) + " at " + cell(p) +
-                               " cannot be reached from the room's entrances" +
-                               (c.random ? "" : " (walls, furniture and random wall cells count as closed)"));
-            }
+            if (c.role != Role::None && !reached[g.Index(x, y)])
+                FailAt(f,
+                       "the " + std::string(Find(c.object)->name) + " at " + cell(p) +
+                           " cannot be reached from the room's entrances (walls, furniture and random wall "
+                           "cells count as closed)");
             const int id = loose[g.Index(x, y)];
             if (id >= 0 && main >= 0) {
-                // The loose components join the strict ones; find the main one's.
+                // A cell open in the best case (random cells open) must join the entrances then.
                 const int mainLoose = loose[g.Index(anchors[0].first, anchors[0].second)];
                 if (id != mainLoose)
                     FailAt(f, "the open cell " + cell(p) + " cannot be reached from the room's entrances");
+            }
+        }
+}
+
+// The waterworks are laid over caves whose entrance cross has already been
+// opened: a row from the westernmost to the easternmost cave cell through
+// the first cave's centre, and a column likewise; that centre lies in rows
+// and columns 6 to 10. Anything solid there could cut the room off.
+void Checker::Lanes(size_t f) {
+    for (int y = 0; y < ROOM; ++y)
+        for (int x = 0; x < ROOM; ++x) {
+            if ((x < 6 || x > 10) && (y < 6 || y > 10)) continue;
+            for (int layer = 0; layer < 2; ++layer) {
+                const ColourInfo* info = Find(s.Colour(f, x + LAYER1 * layer, y));
+                const bool closes = info->blocks || info->effect == Effect::Solid ||
+                                    info->effect == Effect::Ledge || info->effect == Effect::Lava ||
+                                    info->effect == Effect::Random;
+                if (closes)
+                    FailAt(f,
+                           "the " + std::string(info->name) + " at (" + std::to_string(x) + ", " +
+                               std::to_string(y) +
+                               ") stands where the caves' entrance cross may run (rows and columns 6 to 10); "
+                               "keep what closes a cell to the corners");
             }
         }
 }
@@ -561,6 +621,7 @@ void Checker::Run() {
                    "hall, which unlocks the doors of the foyer's six upper blocks");
         if (use.use == Use::Shape || use.use == Use::Zone) Margin(f);
         if (use.use == Use::Shape || use.use == Use::Zone || use.use == Use::Start) Reach(f, use);
+        if (use.use == Use::Unmarked) Lanes(f);
     }
 }
 
@@ -574,22 +635,6 @@ const SpriteSource* Named(const std::vector<const SpriteSource*>& all, const cha
 
 [[noreturn]] void FailSet(const SpriteSource& s, const std::string& what) {
     throw SpriteSourceError(s.path + ": " + s.name + " " + what);
-}
-
-// Every cell that must be reachable from the stairs is, or stands beside a
-// reachable cell; returns a description of the first one that is not.
-std::string Unreached(const Grid& g, int sx, int sy, const std::vector<std::pair<int, int>>& must) {
-    const std::vector<int> id = g.Components(false);
-    const int main = id[g.Index(sx, sy)];
-    for (auto [x, y] : must) {
-        bool reached = main >= 0 && id[g.Index(x, y)] == main;
-        for (int d = 0; d < 4 && !reached; ++d) {
-            const int nx = x + STEP_X[d], ny = y + STEP_Y[d];
-            reached = main >= 0 && g.Inside(nx, ny) && id[g.Index(nx, ny)] == main;
-        }
-        if (!reached) return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    }
-    return "";
 }
 
 // A start room with every overlay it may get: the dungeon's extra rooms,
@@ -628,11 +673,11 @@ void CheckStart(const SpriteSource& start, const SpriteSource* extras, const Spr
                         // Top, middle, bottom: north, east, south.
                         const int e = b == 0 ? 1 : b == 1 ? 0 : 2;
                         must.push_back({START_ENTRANCE[e][0], START_ENTRANCE[e][1]});
+                        must.push_back({START_ENTRANCE[e + 3][0], START_ENTRANCE[e + 3][1]});
                     }
                     for (int y = 0; y < ROOM; ++y)
                         for (int x = 0; x < ROOM; ++x)
-                            if (g.At(x, y).role == Role::Lever || g.At(x, y).role == Role::StartStairs)
-                                must.push_back({x, y});
+                            if (g.At(x, y).role != Role::None) must.push_back({x, y});
                     if (sx < 0) continue;  // the frame's own check reports it
                     const std::string where = Unreached(g, sx, sy, must);
                     if (where.empty()) continue;

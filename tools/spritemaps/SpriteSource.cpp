@@ -43,7 +43,17 @@ std::vector<std::string> Words(const std::string& line) {
     return out;
 }
 
+// Sources and legends are small text files; anything else (a device, a
+// folder, a huge file named by mistake) is refused before it is read.
+constexpr uintmax_t MAX_FILE = 4u << 20;
+// The frames a source may make, in pixels, all frames together.
+constexpr int64_t MAX_PIXELS = 16 << 20;
+
 bool ReadText(const std::string& path, std::string& out) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error) ||
+        std::filesystem::file_size(path, error) > MAX_FILE || error)
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream text;
@@ -155,6 +165,8 @@ size_t Parser::Frames(const std::vector<std::string>& w, size_t at) {
         numbers.push_back(n);
     }
     const size_t k = numbers.size();
+    if (int64_t{source.width} * source.height * static_cast<int64_t>(given.size() + k) > MAX_PIXELS)
+        Fail(line, "the frames would hold more than " + std::to_string(MAX_PIXELS) + " pixels");
     const size_t rowLength = k * source.width + (k - 1);
     std::vector<SpriteFrame> frames(k, SpriteFrame(static_cast<size_t>(source.width) * source.height * 4));
     for (int y = 0; y < source.height; ++y) {
@@ -239,6 +251,8 @@ SpriteSource Parser::Run() {
             if (!sized) Fail(line, "\"formula\" comes after the \"size\" line");
             if (!given.empty()) Fail(line, "a source gives either frames or a formula, not both");
             if (count < 0) Fail(line, "a formula source states its frame count with \"count N\" first");
+            if (int64_t{source.width} * source.height * count > MAX_PIXELS)
+                Fail(line, "the frames would hold more than " + std::to_string(MAX_PIXELS) + " pixels");
             std::vector<FormulaParam> params;
             for (size_t j = i + 1; j < lines.size(); ++j) {
                 if (IsComment(lines[j])) continue;
@@ -297,7 +311,8 @@ SpriteSource SpriteSource_Parse(const std::string& text, const std::string& path
 
 SpriteSource SpriteSource_Load(const std::string& path) {
     std::string text;
-    if (!ReadText(path, text)) throw SpriteSourceError(path + ": cannot read the sprite source");
+    if (!ReadText(path, text))
+        throw SpriteSourceError(path + ": cannot read the sprite source (not a file, or larger than 4 MB)");
     return SpriteSource_Parse(text, path);
 }
 
