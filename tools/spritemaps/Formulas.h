@@ -10,6 +10,15 @@
 void Formula_ShadowQuarters(const FormulaParams& params, int frameCount, SpriteSource& s);
 // A radial light over the frame's ellipse, one colour per frame.
 void Formula_Light(const FormulaParams& params, int frameCount, SpriteSource& s);
+// A wall sheet: 4 x 4 pieces of 16 x 16 by which neighbours join.
+void Formula_WallSheet(const FormulaParams& params, int frameCount, SpriteSource& s);
+// A floor sheet: frames by join mask, then inner corners.
+void Formula_FloorSheet(const FormulaParams& params, int frameCount, SpriteSource& s);
+// A ledge sheet: top edges by neighbours, continuations, the face.
+void Formula_LedgeSheet(const FormulaParams& params, int frameCount, SpriteSource& s);
+// Whole tiles in random variants (sewer tiles, metal plates).
+void Formula_TileVariants(const FormulaParams& params, int frameCount, SpriteSource& s);
+
 // Helpers shared by the formulas.
 inline uint8_t* Formula_Pixel(SpriteSource& s, int frame, int x, int y) {
     return s.frames[frame].data() + (static_cast<size_t>(y) * s.width + x) * 4;

@@ -11,8 +11,9 @@ struct FormulaEntry {
     void (*make)(const FormulaParams&, int frameCount, SpriteSource&);
 };
 const FormulaEntry FORMULAS[] = {
-    {"shadow-quarters", Formula_ShadowQuarters},
-    {"light", Formula_Light},
+    {"shadow-quarters", Formula_ShadowQuarters}, {"light", Formula_Light},
+    {"wall-sheet", Formula_WallSheet},           {"floor-sheet", Formula_FloorSheet},
+    {"ledge-sheet", Formula_LedgeSheet},         {"tile-variants", Formula_TileVariants},
 };
 }  // namespace
 
