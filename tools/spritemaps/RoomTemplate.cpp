@@ -729,6 +729,36 @@ void RoomTemplate_Check(const SpriteSource& s) {
     Checker(s).Run();
 }
 
+std::vector<uint8_t> RoomTemplate_Picture(const SpriteSource& s, size_t frame) {
+    Grid g(ROOM, ROOM);
+    g.Lay(s, frame, 0, 0, false, false);
+    std::vector<uint8_t> out(ROOM * ROOM * 4, 255);
+    // The tiling colours are dark; lifted, floors read as floors.
+    const auto lift = [](uint32_t v) { return std::min(255u, v + 70); };
+    for (int y = 0; y < ROOM; ++y)
+        for (int x = 0; x < ROOM; ++x) {
+            const Cell& c = g.At(x, y);
+            uint32_t colour;
+            if (c.world == 2)
+                colour = c.wall == ROCK_WALL ? Rgb(44, 34, 30)
+                         : c.wall == 15      ? Rgb(120, 96, 84)
+                                             : Rgb(70, 70, 84);
+            else if (c.world == 1)
+                colour = Rgb(70, 70, 110);
+            else if (c.lava)
+                colour = Rgb(230, 60, 20);
+            else {
+                const uint32_t tile = s.Colour(frame, x + LAYER1, y);
+                colour = tile == WHITE ? Rgb(150, 150, 150)
+                                       : Rgb(lift(tile & 255), lift(tile >> 8 & 255), lift(tile >> 16));
+            }
+            if ((c.role != Role::None && c.role != Role::Enemy) || c.blocks) colour = s.Colour(frame, x, y);
+            uint8_t* p = &out[(y * ROOM + x) * 4];
+            p[0] = colour & 255, p[1] = colour >> 8 & 255, p[2] = colour >> 16 & 255;
+        }
+    return out;
+}
+
 void RoomTemplate_CheckSet(const std::vector<const SpriteSource*>& templates) {
     const SpriteSource* extras = Named(templates, "start_extra_rooms");
     if (const SpriteSource* s = Named(templates, "start_rooms"))

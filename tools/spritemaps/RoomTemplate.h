@@ -14,6 +14,11 @@
 // openings, its free cells, and that the player can reach what it holds.
 void RoomTemplate_Check(const SpriteSource& s);
 
+// What the readers make of frame `frame`, one RGBA pixel a cell (13 x 13),
+// for people reviewing a template: rock, walls by kind, floors in their
+// tiling colour, and what stands in a cell in its layer-0 colour.
+std::vector<uint8_t> RoomTemplate_Picture(const SpriteSource& s, size_t frame);
+
 // Checks templates that are laid together: each zone's start room under
 // every overlay the start room may get, and the castle foyer's twelve blocks
 // as one hall. Sprites missing from `templates` are left out of the checks

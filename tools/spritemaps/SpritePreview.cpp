@@ -3,8 +3,32 @@
 #include <algorithm>
 
 #include "spritemaps/PngEncode.h"
+#include "spritemaps/RoomTemplate.h"
 
-std::vector<uint8_t> SpritePreview_Png(const SpriteSource& s, int scale, int perRow) {
+namespace {
+// Templates are shown as their frame and, beside it, the room the readers
+// make of it.
+SpriteSource WithRoomPictures(const SpriteSource& s) {
+    SpriteSource shown = s;
+    shown.width = s.width + 1 + 13;
+    for (size_t f = 0; f < s.frames.size(); ++f) {
+        const std::vector<uint8_t> room = RoomTemplate_Picture(s, f);
+        SpriteFrame& out = shown.frames[f];
+        out.assign(static_cast<size_t>(shown.width) * s.height * 4, 0);
+        for (int y = 0; y < s.height; ++y) {
+            std::copy_n(&s.frames[f][static_cast<size_t>(y) * s.width * 4], s.width * 4,
+                        &out[static_cast<size_t>(y) * shown.width * 4]);
+            std::copy_n(&room[static_cast<size_t>(y) * 13 * 4], 13 * 4,
+                        &out[(static_cast<size_t>(y) * shown.width + s.width + 1) * 4]);
+        }
+    }
+    return shown;
+}
+}  // namespace
+
+std::vector<uint8_t> SpritePreview_Png(const SpriteSource& source, int scale, int perRow) {
+    const SpriteSource s =
+        source.check == "template" && source.height == 13 ? WithRoomPictures(source) : source;
     scale = std::clamp(scale, 1, 32);
     const int count = static_cast<int>(s.frames.size());
     perRow = std::clamp(perRow, 1, std::max(count, 1));

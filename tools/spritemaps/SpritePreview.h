@@ -1,6 +1,7 @@
 // A picture of a sprite source's frames for a person to look at (what
 // "marrowen-build preview" writes): the frames in rows, enlarged, over a
-// checkerboard that shows which pixels are transparent.
+// checkerboard that shows which pixels are transparent; a room template's
+// frames each with the room the readers make of it beside them.
 #pragma once
 
 #include <cstdint>
