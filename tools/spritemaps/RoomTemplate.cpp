@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <unordered_map>
 
 namespace {
 constexpr int ROOM = 13;
@@ -137,10 +138,16 @@ const ColourInfo COLOURS[] = {
     {Rgb(128, 110, 0), Layer::Structure, Effect::Open, Role::Thing, true, "waste"},
 };
 
+// The start rooms are laid thousands of times over (every overlay they may
+// get), so colours are looked up by table, not by walking COLOURS.
 const ColourInfo* Find(uint32_t colour) {
-    for (const ColourInfo& c : COLOURS)
-        if (c.colour == colour) return &c;
-    return nullptr;
+    static const std::unordered_map<uint32_t, const ColourInfo*> byColour = [] {
+        std::unordered_map<uint32_t, const ColourInfo*> m;
+        for (const ColourInfo& c : COLOURS) m.emplace(c.colour, &c);
+        return m;
+    }();
+    auto it = byColour.find(colour);
+    return it == byColour.end() ? nullptr : it->second;
 }
 
 std::string Rgb3(uint32_t c) {
