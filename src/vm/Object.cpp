@@ -197,10 +197,13 @@ bool CObject::Read(const uint8_t* data, uint32_t begin, uint32_t end, uint32_t e
     int32_t sprite = r.I32(entry + 4);
     if ((sprite & 0x70000000) == 0) sprite &= 0x7FFFFFFF;
     spriteIndex = sprite;
-    if (r.I32(entry + 8)) flags |= OBJECT_VISIBLE;
-    if (r.I32(entry + 12)) flags |= OBJECT_SOLID;
+    // The record's words set or clear their flags: a new object starts
+    // visible, and a record of an invisible object must make it invisible.
+    auto flag = [&](uint32_t bit, bool on) { flags = on ? flags | bit : flags & ~bit; };
+    flag(OBJECT_VISIBLE, r.I32(entry + 8) != 0);
+    flag(OBJECT_SOLID, r.I32(entry + 12) != 0);
     depth = r.I32(entry + 16);
-    if (r.I32(entry + 20)) flags |= OBJECT_PERSISTENT;
+    flag(OBJECT_PERSISTENT, r.I32(entry + 20) != 0);
     parentIndex = r.I32(entry + 24);
     maskIndex = r.I32(entry + 28);
     uint32_t at = entry + 32;

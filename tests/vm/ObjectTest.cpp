@@ -44,10 +44,10 @@ uint32_t WriteEventList(Image& img, uint32_t subKind, uint32_t codeIndex) {
 
 // An object (version 9 layout) with a Step event bound to code 3 and an
 // Alarm 5 event bound to code 2; returns the record's offset.
-uint32_t WriteObject(Image& img) {
+uint32_t WriteObject(Image& img, bool visible = true) {
     const uint32_t entry = img.Word(0);  // name
     img.Word(0x80000007);                // sprite 7, with the marker bit
-    img.Word(1);                         // visible
+    img.Word(visible ? 1 : 0);
     img.Word(1);                         // solid
     img.Word(static_cast<uint32_t>(-20));
     img.Word(0);
@@ -106,6 +106,16 @@ TEST_F(ObjectTest, ReadsItsRecordFromTheObjectChunk) {
     EXPECT_EQ(object.events[EVENT_ALARM].events[4], nullptr);
     ASSERT_NE(object.GetEvent(EVENT_ALARM, 5), nullptr);
     EXPECT_STREQ(object.GetEvent(EVENT_STEP, 0)->code->name, "tsl_Object_Base_Step_0");
+}
+
+// The game places objects that start invisible (slashes, auras, body parts):
+// their record's zero word clears the visible flag a new object starts with.
+TEST_F(ObjectTest, AnInvisibleRecordReadsInvisible) {
+    Image img;
+    const uint32_t entry = WriteObject(img, false);
+    CObject object(21);
+    ASSERT_TRUE(object.Read(img.bytes.data(), 0, static_cast<uint32_t>(img.bytes.size()), entry, 9));
+    EXPECT_EQ(object.flags, OBJECT_COLLISIONS_ON | OBJECT_SOLID);
 }
 
 TEST_F(ObjectTest, RecordsLeavingTheChunkAreRefused) {
