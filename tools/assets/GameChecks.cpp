@@ -167,6 +167,60 @@ const TemplateRule TEMPLATE_RULES[] = {
     {"sewer_start_room", 1, "-", false},   {"castle_foyer_spr", 12, "?", false},
 };
 
+const TemplateRule* RuleOf(const std::string& name) {
+    for (const TemplateRule& r : TEMPLATE_RULES)
+        if (name == r.name) return &r;
+    return nullptr;
+}
+}  // namespace
+
+void Check_TemplateFrame(const std::string& sprite, int32_t frame, const AssetImage& img,
+                         std::vector<std::string>& problems) {
+    const TemplateRule* rule = RuleOf(sprite);
+    const std::string at = "template " + sprite + " frame " + std::to_string(frame);
+    if (img.width != 27 || img.height != 13) {
+        problems.push_back(at + " is " + std::to_string(img.width) + " x " + std::to_string(img.height) +
+                           ", not 27 x 13");
+        return;
+    }
+    std::set<uint32_t> seen;
+    bool freeCell = false;
+    for (int32_t y = 0; y < 13; ++y)
+        for (int32_t x = 0; x < 27; ++x) {
+            const uint32_t p = img.At(x, y);
+            const std::string pixel = at + " pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            if (p >> 24 != 255) {
+                problems.push_back(pixel + " is not opaque");
+                continue;
+            }
+            if (x == 13) {
+                if (p != SEPARATOR) problems.push_back(pixel + " is not the magenta separator");
+                continue;
+            }
+            if (!Legend().count(p)) {
+                char rgb[32];
+                std::snprintf(rgb, sizeof rgb, "(%u, %u, %u)", p & 0xFF, p >> 8 & 0xFF, p >> 16 & 0xFF);
+                problems.push_back(pixel + " has the colour " + rgb + ", which no reader knows");
+            }
+            if (x < 13) {
+                seen.insert(p);
+                freeCell = freeCell || p == FREE;
+            }
+        }
+    if (!rule) return;
+    if (rule->freeCell && !freeCell) problems.push_back(at + " has no free cell (128, 128, 128)");
+    if (rule->openings[0] == '?') return;
+    const std::string want = rule->openings[0] == '-' ? "" : rule->openings;
+    const std::pair<char, uint32_t> markers[] = {{'E', MARKER_E}, {'N', MARKER_N}, {'W', MARKER_W}, {'S', MARKER_S}};
+    for (const auto& [letter, colour] : markers) {
+        const bool wanted = want.find(letter) != std::string::npos;
+        if (wanted && !seen.count(colour)) problems.push_back(at + " lacks the " + letter + " entrance marker");
+        if (!wanted && seen.count(colour))
+            problems.push_back(at + " has an " + letter + " entrance marker but no such opening");
+    }
+}
+
+namespace {
 void CheckTemplate(const TemplateRule& rule, const Form& form, const Frames& frames, uint32_t entry,
                    std::vector<std::string>& problems) {
     const std::string what = std::string("template ") + rule.name;
@@ -174,51 +228,9 @@ void CheckTemplate(const TemplateRule& rule, const Form& form, const Frames& fra
     if (rule.frames && count != rule.frames)
         problems.push_back(what + " has " + std::to_string(count) + " frames, not " + std::to_string(rule.frames));
     for (int32_t f = 0; f < count; ++f) {
-        const std::string at = what + " frame " + std::to_string(f);
         AssetImage img;
-        if (!frames.Get(entry, f, img)) {
-            problems.push_back(at + " cannot be read from its page");
-            continue;
-        }
-        if (img.width != 27 || img.height != 13) {
-            problems.push_back(at + " is " + std::to_string(img.width) + " x " + std::to_string(img.height) +
-                               ", not 27 x 13");
-            continue;
-        }
-        std::set<uint32_t> seen;
-        bool freeCell = false;
-        for (int32_t y = 0; y < 13; ++y)
-            for (int32_t x = 0; x < 27; ++x) {
-                const uint32_t p = img.At(x, y);
-                const std::string pixel = at + " pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-                if (p >> 24 != 255) {
-                    problems.push_back(pixel + " is not opaque");
-                    continue;
-                }
-                if (x == 13) {
-                    if (p != SEPARATOR) problems.push_back(pixel + " is not the magenta separator");
-                    continue;
-                }
-                if (!Legend().count(p)) {
-                    char rgb[32];
-                    std::snprintf(rgb, sizeof rgb, "(%u, %u, %u)", p & 0xFF, p >> 8 & 0xFF, p >> 16 & 0xFF);
-                    problems.push_back(pixel + " has the colour " + rgb + ", which no reader knows");
-                }
-                if (x < 13) {
-                    seen.insert(p);
-                    freeCell = freeCell || p == FREE;
-                }
-            }
-        if (rule.freeCell && !freeCell) problems.push_back(at + " has no free cell (128, 128, 128)");
-        if (rule.openings[0] == '?') continue;
-        const std::string want = rule.openings[0] == '-' ? "" : rule.openings;
-        const std::pair<char, uint32_t> markers[] = {{'E', MARKER_E}, {'N', MARKER_N}, {'W', MARKER_W}, {'S', MARKER_S}};
-        for (const auto& [letter, colour] : markers) {
-            const bool wanted = want.find(letter) != std::string::npos;
-            if (wanted && !seen.count(colour)) problems.push_back(at + " lacks the " + letter + " entrance marker");
-            if (!wanted && seen.count(colour))
-                problems.push_back(at + " has an " + letter + " entrance marker but no such opening");
-        }
+        if (!frames.Get(entry, f, img)) problems.push_back(what + " frame " + std::to_string(f) + " cannot be read from its page");
+        else Check_TemplateFrame(rule.name, f, img, problems);
     }
 }
 
@@ -233,6 +245,27 @@ const std::set<uint32_t>& BodyKeys() {
     return keys;
 }
 
+}  // namespace
+
+void Check_BodyFrame(const std::string& sprite, int32_t frame, const AssetImage& img,
+                     std::vector<std::string>& problems) {
+    for (int32_t y = 0; y < img.height; ++y)
+        for (int32_t x = 0; x < img.width; ++x) {
+            const uint32_t p = img.At(x, y);
+            if (p >> 24 == 0) continue;  // transparent reads as black
+            if (p >> 24 != 255 || !BodyKeys().count(p)) {
+                char rgb[48];
+                std::snprintf(rgb, sizeof rgb, "(%u, %u, %u, alpha %u)", p & 0xFF, p >> 8 & 0xFF, p >> 16 & 0xFF,
+                              p >> 24);
+                problems.push_back("race sprite " + sprite + " body-map frame " + std::to_string(frame) + " pixel (" +
+                                   std::to_string(x) + ", " + std::to_string(y) + ") has the colour " + rgb +
+                                   ", which is no body key");
+                return;  // one message a frame
+            }
+        }
+}
+
+namespace {
 void CheckBody(const std::string& name, const Form& form, const Frames& frames, uint32_t entry,
                std::vector<std::string>& problems) {
     const int32_t count = static_cast<int32_t>(form.U32(entry + 56));
@@ -242,25 +275,9 @@ void CheckBody(const std::string& name, const Form& form, const Frames& frames, 
     }
     for (int32_t f = 12; f < 16; ++f) {
         AssetImage img;
-        if (!frames.Get(entry, f, img)) {
+        if (!frames.Get(entry, f, img))
             problems.push_back("race sprite " + name + " frame " + std::to_string(f) + " cannot be read");
-            continue;
-        }
-        for (int32_t y = 0; y < img.height; ++y)
-            for (int32_t x = 0; x < img.width; ++x) {
-                uint32_t p = img.At(x, y);
-                if (p >> 24 == 0) continue;  // transparent reads as black
-                if (p >> 24 != 255 || !BodyKeys().count(p)) {
-                    char rgb[48];
-                    std::snprintf(rgb, sizeof rgb, "(%u, %u, %u, alpha %u)", p & 0xFF, p >> 8 & 0xFF,
-                                  p >> 16 & 0xFF, p >> 24);
-                    problems.push_back("race sprite " + name + " body-map frame " + std::to_string(f) + " pixel (" +
-                                       std::to_string(x) + ", " + std::to_string(y) + ") has the colour " + rgb +
-                                       ", which is no body key");
-                    y = img.height;  // one message a frame
-                    break;
-                }
-            }
+        else Check_BodyFrame(name, f, img, problems);
     }
 }
 
@@ -272,7 +289,9 @@ std::string Fold(const std::string& s) {
     return out;
 }
 
-void CheckCode(const GameTables& t, const std::string& codeDir, std::vector<std::string>& problems) {
+}  // namespace
+
+void Check_Code(const GameTables& t, const std::string& codeDir, std::vector<std::string>& problems) {
     std::set<std::string> table;
     for (const ScriptRow& s : t.scripts) table.insert("tsl_Script_" + s.name);
     for (const ObjectRow& o : t.objects)
@@ -307,7 +326,6 @@ void CheckCode(const GameTables& t, const std::string& codeDir, std::vector<std:
         }
     }
 }
-}  // namespace
 
 std::vector<std::string> Game_Check(const std::string& dataFile, const std::string& assetsDir,
                                     const std::string& codeDir) {
@@ -337,6 +355,6 @@ std::vector<std::string> Game_Check(const std::string& dataFile, const std::stri
     for (const SpriteRow& s : t.sprites)
         if (s.look == "race" && entryOf.count(s.name)) CheckBody(s.name, form, frames, entryOf[s.name], problems);
 
-    CheckCode(t, codeDir, problems);
+    Check_Code(t, codeDir, problems);
     return problems;
 }

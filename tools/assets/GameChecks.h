@@ -14,6 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "assets/AssetImage.h"
+#include "assets/AssetTables.h"
+
 // The problems found, each a sentence; empty when the file keeps every rule.
 std::vector<std::string> Game_Check(const std::string& dataFile, const std::string& assetsDir,
                                     const std::string& codeDir);
+
+// The rules one at a time (the tests use them): a frame of a room template
+// (the sprite's rule by its name), a body-map frame of a race sprite, and
+// the routines defined under `codeDir` against the tables' names.
+void Check_TemplateFrame(const std::string& sprite, int32_t frame, const AssetImage& image,
+                         std::vector<std::string>& problems);
+void Check_BodyFrame(const std::string& sprite, int32_t frame, const AssetImage& image,
+                     std::vector<std::string>& problems);
+void Check_Code(const GameTables& tables, const std::string& codeDir, std::vector<std::string>& problems);
