@@ -8,7 +8,7 @@ build-essential cmake ninja-build ccache clang libclang-rt-14-dev pkg-config
 python3 xvfb xauth
 libgtest-dev libgmock-dev libbenchmark-dev
 zlib1g-dev libpng-dev libjpeg-dev libgif-dev libfreetype-dev libvorbisidec-dev
-libbox2d-dev libpcre3-dev libjson-c-dev libzip-dev libcurl4-openssl-dev libutf8proc-dev libffi-dev
+libvorbis-dev libbox2d-dev libpcre3-dev libjson-c-dev libzip-dev libcurl4-openssl-dev libutf8proc-dev libffi-dev
 libsdl2-dev libgl-dev libgl1-mesa-dri libegl-dev
 fonts-dejavu-core fonts-ipafont-gothic fonts-crosextra-carlito
 "

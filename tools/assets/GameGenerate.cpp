@@ -229,7 +229,8 @@ void Game_Generate(const std::string& assetsDir, const std::string& outDir) {
     std::filesystem::create_directories(outDir + "/sounds");
     for (const SoundRow& s : t.sounds) {
         const std::vector<uint8_t> wav = Sound_Synthesise(s);
-        Game_WriteIfChanged(outDir + "/sounds/" + s.name + ".wav", std::string(wav.begin(), wav.end()));
+        const std::string file = outDir + "/sounds/" + s.name + (s.kind == "music" ? ".ogg" : ".wav");
+        Game_WriteIfChanged(file, std::string(wav.begin(), wav.end()));
     }
     std::filesystem::create_directories(outDir + "/game");
     Game_WriteIfChanged(outDir + "/game/GameVariables.h", VariableHeader(t));

@@ -1,5 +1,7 @@
 #include "assets/SoundSynth.h"
 
+#include <vorbis/vorbisenc.h>
+
 #include <cmath>
 #include <algorithm>
 #include <cstring>
@@ -130,12 +132,76 @@ void Put32(std::vector<uint8_t>& v, uint32_t x) {
     Put16(v, x & 0xFFFF);
     Put16(v, x >> 16);
 }
+
+// Ogg Vorbis of mono samples (libvorbisenc), at quality 0.3 with a fixed
+// stream serial number, so the same samples always give the same bytes.
+std::vector<uint8_t> EncodeOgg(const std::vector<double>& samples) {
+    std::vector<uint8_t> out;
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, 1, SOUND_RATE, 0.3f) != 0) {
+        vorbis_info_clear(&vi);
+        throw AssetError("the Vorbis encoder refuses mono at 22050 Hz");
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block vb;
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 0x4D415257);
+    ogg_packet header, comments, codebooks;
+    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
+    ogg_stream_packetin(&os, &header);
+    ogg_stream_packetin(&os, &comments);
+    ogg_stream_packetin(&os, &codebooks);
+    ogg_page page;
+    auto take = [&](ogg_page& p) {
+        out.insert(out.end(), p.header, p.header + p.header_len);
+        out.insert(out.end(), p.body, p.body + p.body_len);
+    };
+    while (ogg_stream_flush(&os, &page)) take(page);
+    size_t at = 0;
+    bool ended = false;
+    while (!ended) {
+        const size_t n = std::min<size_t>(1024, samples.size() - at);
+        if (n == 0) {
+            vorbis_analysis_wrote(&vd, 0);
+        } else {
+            float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
+            for (size_t i = 0; i < n; ++i) buffer[0][i] = static_cast<float>(samples[at + i]);
+            vorbis_analysis_wrote(&vd, static_cast<int>(n));
+            at += n;
+        }
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&vd, &packet)) {
+                ogg_stream_packetin(&os, &packet);
+                while (ogg_stream_pageout(&os, &page)) {
+                    take(page);
+                    if (ogg_page_eos(&page)) ended = true;
+                }
+            }
+        }
+        if (n == 0) ended = true;
+    }
+    while (ogg_stream_flush(&os, &page)) take(page);
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return out;
+}
 }  // namespace
 
 std::vector<uint8_t> Sound_Synthesise(const SoundRow& sound) {
     Recipe r{Words(sound), sound.name};
-    const std::vector<double> samples =
-        r.Text("wave", "") == "music" ? Music(r, sound.seconds) : Effect(r, sound.seconds);
+    if (sound.kind == "music") return EncodeOgg(Music(r, sound.seconds));
+    const std::vector<double> samples = Effect(r, sound.seconds);
     std::vector<uint8_t> wav;
     const uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
     wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
@@ -150,6 +216,7 @@ std::vector<uint8_t> Sound_Synthesise(const SoundRow& sound) {
     Put16(wav, 16);
     wav.insert(wav.end(), {'d', 'a', 't', 'a'});
     Put32(wav, bytes);
-    for (double s : samples) Put16(wav, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0, 1.0) * 32767))));
+    for (double v : samples)
+        Put16(wav, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767))));
     return wav;
 }

@@ -1,5 +1,6 @@
-// Sounds synthesised at build time: short effects and looping music, as
-// 16-bit mono WAV images at 22050 Hz, the same bytes on every run.
+// Sounds synthesised at build time, the same bytes on every run: short
+// effects as 16-bit mono WAV images at 22050 Hz, looping music as Ogg Vorbis
+// (mono, 22050 Hz) for streaming.
 //
 // A recipe is a list of key=value words (sounds.tsv):
 //   wave=sine|square|saw|noise  the voice of an effect
@@ -21,5 +22,6 @@
 
 constexpr int32_t SOUND_RATE = 22050;
 
-// The WAV image of `sound`; throws AssetError for a recipe it cannot read.
+// The WAV image of an effect or the Ogg Vorbis file of a music track;
+// throws AssetError for a recipe it cannot read.
 std::vector<uint8_t> Sound_Synthesise(const SoundRow& sound);
