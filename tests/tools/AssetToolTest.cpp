@@ -122,9 +122,9 @@ TEST(AssetChecks, TemplateFramesKeepTheLegendAndTheirOpenings) {
         Check_TemplateFrame("four_way_room", 0, img, problems);
         EXPECT_TRUE(Has(problems, c.message)) << (problems.empty() ? "no problem" : problems.front());
     }
-    // A corner room has no east opening, so an east marker is wrong there.
-    AssetImage corner = GoodFourWay();
-    corner.At(6, 12) = Rgba(255, 255, 255);
+    // A corner room opens north and west only: the four-way picture's east
+    // and south markers are wrong there.
+    const AssetImage corner = GoodFourWay();
     problems.clear();
     Check_TemplateFrame("two_way_corner_room", 0, corner, problems);
     EXPECT_TRUE(Has(problems, "has an E entrance marker but no such opening"));

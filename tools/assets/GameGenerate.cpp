@@ -65,13 +65,37 @@ json_object* Objects(const GameTables& t) {
     return list;
 }
 
-json_object* Sprites(const GameTables& t, PageWork& pages) {
+// The authored sprite sources under assets/sprites: "<sprite name>.txt"
+// anywhere below it, by sprite name.
+std::map<std::string, std::string> SpriteSources(const std::string& assetsDir) {
+    std::map<std::string, std::string> out;
+    std::error_code error;
+    const std::filesystem::path root = std::filesystem::absolute(assetsDir + "/sprites", error);
+    if (!std::filesystem::is_directory(root, error)) return out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root, error))
+        if (e.is_regular_file() && e.path().extension() == ".txt")
+            out[e.path().stem().string()] = e.path().lexically_normal().string();
+    return out;
+}
+
+json_object* Sprites(const GameTables& t, PageWork& pages, const std::string& assetsDir) {
+    const std::map<std::string, std::string> sources = SpriteSources(assetsDir);
     json_object* list = json_object_new_array();
     for (const SpriteRow& s : t.sprites) {
         json_object* j = json_object_new_object();
         Set(j, "name", Str(s.name));
         Set(j, "width", Int(s.width));
         Set(j, "height", Int(s.height));
+        auto source = sources.find(s.name);
+        if (source != sources.end()) {
+            // Authored pixels: the builder converts and checks the source and
+            // refuses it when its size or origin is not the table's.
+            Set(j, "xOrigin", Int(s.xOrigin));
+            Set(j, "yOrigin", Int(s.yOrigin));
+            Set(j, "source", Str(source->second));
+            json_object_array_add(list, j);
+            continue;
+        }
         // The whole image is the collision box: placeholders fill their
         // frame, and no sprite of the game asks for a finer mask.
         Set(j, "bboxLeft", Int(0));
@@ -217,7 +241,7 @@ void Game_Generate(const std::string& assetsDir, const std::string& outDir) {
     PageWork work;
     Set(root, "scripts", Scripts(t));
     Set(root, "objects", Objects(t));
-    Set(root, "sprites", Sprites(t, work));
+    Set(root, "sprites", Sprites(t, work, assetsDir));
     Set(root, "fonts", Fonts(t, work));
     Set(root, "shaders", Shaders(t, assetsDir));
     std::filesystem::create_directories(outDir);

@@ -2,7 +2,8 @@
 // tables: placeholder sprite frames, rasterised fonts and the shader texts
 // laid on texture pages, and the description (JSON) that names them, beside
 // the hand-written parts of assets/game.json (general settings, options,
-// rooms). Sounds are synthesised beside it.
+// rooms). A sprite with an authored source (assets/sprites/**/<name>.txt)
+// names it instead of placeholder frames. Sounds are synthesised beside it.
 #pragma once
 
 #include <string>
