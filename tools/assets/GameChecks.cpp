@@ -342,6 +342,7 @@ std::vector<std::string> Game_Check(const std::string& dataFile, const std::stri
     CheckNames("script", t.scripts, Names(form, "SCPT"), problems);
     CheckNames("font", t.fonts, Names(form, "FONT"), problems);
     CheckNames("shader", t.shaders, Names(form, "SHDR"), problems);
+    CheckNames("sound", t.sounds, Names(form, "SOND"), problems);
 
     const Frames frames(form);
     const std::vector<uint32_t> sprites = form.Chunk("SPRT") ? form.List(form.Chunk("SPRT")) : std::vector<uint32_t>{};

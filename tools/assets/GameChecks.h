@@ -1,6 +1,6 @@
 // The rules a built game data file must keep, checked after every build:
 // - each table's index resolves to the name the tables give it (objects,
-//   sprites, scripts, fonts, shaders), so a stated index cannot drift;
+//   sprites, scripts, fonts, shaders, sounds), so a stated index cannot drift;
 // - room-template frames: 27 x 13, opaque, the magenta separator in column
 //   13, only legend colours, the entrance markers of their openings and a
 //   free cell in every shape and zone room;

@@ -157,6 +157,25 @@ json_object* Shaders(const GameTables& t, const std::string& assetsDir) {
     return list;
 }
 
+// Synthesises every sound into outDir/sounds and names the files: effects
+// are WAV held in memory, music is Ogg Vorbis streamed from a file of its
+// own beside the data file.
+json_object* Sounds(const GameTables& t, const std::string& outDir) {
+    std::filesystem::create_directories(outDir + "/sounds");
+    json_object* list = json_object_new_array();
+    for (const SoundRow& s : t.sounds) {
+        const std::vector<uint8_t> bytes = Sound_Synthesise(s);
+        const std::string file = "sounds/" + s.name + (s.kind == "music" ? ".ogg" : ".wav");
+        Game_WriteIfChanged(outDir + "/" + file, std::string(bytes.begin(), bytes.end()));
+        json_object* j = json_object_new_object();
+        Set(j, "name", Str(s.name));
+        Set(j, "file", Str(file));
+        if (s.kind == "music") Set(j, "kind", Str("streamed"));
+        json_object_array_add(list, j);
+    }
+    return list;
+}
+
 json_object* Scripts(const GameTables& t) {
     json_object* list = json_object_new_array();
     for (const ScriptRow& s : t.scripts) {
@@ -233,12 +252,14 @@ void Game_Generate(const std::string& assetsDir, const std::string& outDir) {
     json_object* root = json_tokener_parse(baseText.c_str());
     if (!root || !json_object_is_type(root, json_type_object))
         throw AssetError(assetsDir + "/game.json is not a JSON object");
-    for (const char* key : {"scripts", "objects", "sprites", "fonts", "shaders", "texturePages", "pageItems"})
+    for (const char* key :
+         {"sounds", "audioGroups", "scripts", "objects", "sprites", "fonts", "shaders", "texturePages", "pageItems"})
         if (json_object_object_get_ex(root, key, nullptr)) {
             json_object_put(root);
             throw AssetError(assetsDir + "/game.json holds \"" + std::string(key) + "\", which the tables make");
         }
     PageWork work;
+    Set(root, "sounds", Sounds(t, outDir));
     Set(root, "scripts", Scripts(t));
     Set(root, "objects", Objects(t));
     Set(root, "sprites", Sprites(t, work, assetsDir));
@@ -250,12 +271,6 @@ void Game_Generate(const std::string& assetsDir, const std::string& outDir) {
     json_object_put(root);
     Game_WriteIfChanged(outDir + "/game.json", json + "\n");
 
-    std::filesystem::create_directories(outDir + "/sounds");
-    for (const SoundRow& s : t.sounds) {
-        const std::vector<uint8_t> wav = Sound_Synthesise(s);
-        const std::string file = outDir + "/sounds/" + s.name + (s.kind == "music" ? ".ogg" : ".wav");
-        Game_WriteIfChanged(file, std::string(wav.begin(), wav.end()));
-    }
     std::filesystem::create_directories(outDir + "/game");
     Game_WriteIfChanged(outDir + "/game/GameVariables.h", VariableHeader(t));
 }
