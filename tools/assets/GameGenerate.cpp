@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 
@@ -28,6 +29,13 @@ json_object* Bool(bool v) { return json_object_new_boolean(v); }
 json_object* NameOrNull(const std::string& s) { return s.empty() ? nullptr : Str(s); }
 
 void Set(json_object* o, const char* key, json_object* v) { json_object_object_add(o, key, v); }
+
+// A new JSON object of whole-number fields.
+json_object* Ints(std::initializer_list<std::pair<const char*, int64_t>> fields) {
+    json_object* o = json_object_new_object();
+    for (const auto& [key, value] : fields) Set(o, key, Int(value));
+    return o;
+}
 
 // Everything that goes on the texture pages, in page-item order.
 struct PageWork {
@@ -128,17 +136,9 @@ json_object* Fonts(const GameTables& t, PageWork& pages) {
         Set(j, "antialias", Int(1));
         Set(j, "item", Int(pages.Add(std::move(r.sheet))));
         json_object* glyphs = json_object_new_array();
-        for (const RasterGlyph& g : r.glyphs) {
-            json_object* gj = json_object_new_object();
-            Set(gj, "code", Int(g.code));
-            Set(gj, "x", Int(g.x));
-            Set(gj, "y", Int(g.y));
-            Set(gj, "w", Int(g.w));
-            Set(gj, "h", Int(g.h));
-            Set(gj, "shift", Int(g.shift));
-            Set(gj, "offset", Int(g.offset));
-            json_object_array_add(glyphs, gj);
-        }
+        for (const RasterGlyph& g : r.glyphs)
+            json_object_array_add(glyphs, Ints({{"code", g.code}, {"x", g.x}, {"y", g.y}, {"w", g.w}, {"h", g.h},
+                                                {"shift", g.shift}, {"offset", g.offset}}));
         Set(j, "glyphs", glyphs);
         json_object_array_add(list, j);
     }
@@ -205,17 +205,15 @@ void Pages(PageWork& work, const std::string& outDir, json_object* root) {
     for (size_t i = 0; i < work.images.size(); ++i) {
         const PagePlacement& at = packed.placements[i];
         const AssetImage& img = work.images[i];
-        json_object* j = json_object_new_object();
-        Set(j, "sourceX", Int(at.x));
-        Set(j, "sourceY", Int(at.y));
-        Set(j, "sourceWidth", Int(img.width));
-        Set(j, "sourceHeight", Int(img.height));
-        Set(j, "targetWidth", Int(img.width));
-        Set(j, "targetHeight", Int(img.height));
-        Set(j, "boundingWidth", Int(img.width));
-        Set(j, "boundingHeight", Int(img.height));
-        Set(j, "page", Int(at.page));
-        json_object_array_add(items, j);
+        json_object_array_add(items, Ints({{"sourceX", at.x},
+                                           {"sourceY", at.y},
+                                           {"sourceWidth", img.width},
+                                           {"sourceHeight", img.height},
+                                           {"targetWidth", img.width},
+                                           {"targetHeight", img.height},
+                                           {"boundingWidth", img.width},
+                                           {"boundingHeight", img.height},
+                                           {"page", at.page}}));
     }
     Set(root, "texturePages", pages);
     Set(root, "pageItems", items);
