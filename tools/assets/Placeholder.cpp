@@ -10,9 +10,11 @@ struct Look {
 };
 
 const std::map<std::string, Look> LOOKS = {
-    {"panel", {64, 66, 84}},   {"icon", {196, 156, 64}},   {"item", {86, 150, 196}},  {"world", {142, 112, 82}},
-    {"effect", {226, 122, 44}}, {"race", {206, 168, 138}},  {"critter", {136, 186, 104}}, {"wall", {88, 88, 100}},
-    {"floor", {118, 108, 98}}, {"light", {255, 255, 255}}, {"template", {255, 255, 255}}, {"unused", {255, 0, 255}},
+    {"panel", {64, 66, 84}},     {"icon", {196, 156, 64}},    {"item", {86, 150, 196}},
+    {"world", {142, 112, 82}},   {"effect", {226, 122, 44}},  {"race", {206, 168, 138}},
+    {"boss", {196, 150, 120}},   {"critter", {136, 186, 104}}, {"wall", {88, 88, 100}},
+    {"floor", {118, 108, 98}},   {"light", {255, 255, 255}},  {"template", {255, 255, 255}},
+    {"unused", {255, 0, 255}},
 };
 
 uint32_t Hash(const std::string& s) {
@@ -163,7 +165,7 @@ AssetImage Placeholder_Frame(const SpriteRow& s, int32_t frame) {
     if (s.look == "panel") return Panel(s, frame);
     if (s.look == "light") return Light(s, frame);
     if (s.look == "template" && s.width == 27 && s.height == 13) return Template(s);
-    if ((s.look == "race") && s.width >= 12 && s.height >= 16) return Body(s, frame);
+    if ((s.look == "race" || s.look == "boss") && s.width >= 12 && s.height >= 16) return Body(s, frame);
     if (s.look == "unused") return AssetImage(s.width, s.height, Rgba(255, 0, 255));
     return Plain(s, frame);
 }
