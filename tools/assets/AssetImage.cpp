@@ -1,5 +1,7 @@
 #include "assets/AssetImage.h"
 
+#include "spritemaps/PngEncode.h"
+
 #include <png.h>
 
 #include <cstring>
@@ -16,11 +18,6 @@ void AssetImage::Blit(const AssetImage& from, int32_t x, int32_t y) {
 }
 
 namespace {
-void Append(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
 struct Source {
     const uint8_t* bytes;
     size_t size, at;
@@ -35,23 +32,7 @@ void Take(png_structp png, png_bytep data, png_size_t length) {
 }  // namespace
 
 std::vector<uint8_t> Image_EncodePng(const AssetImage& image) {
-    std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
-    }
-    png_set_write_fn(png, &out, Append, nullptr);
-    png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 6);
-    png_write_info(png, info);
-    for (int32_t y = 0; y < image.height; ++y)
-        png_write_row(png, reinterpret_cast<png_const_bytep>(&image.pixels[size_t(y) * image.width]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    return Png_EncodeRgba(image.width, image.height, reinterpret_cast<const uint8_t*>(image.pixels.data()));
 }
 
 bool Image_DecodePng(const uint8_t* bytes, size_t size, AssetImage& out) {
