@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "audio/Audio.h"
+#include "audio/AudioGroup.h"
+#include "audio/SoundSystem.h"
 #include "core/Console.h"
 #include "core/Globals.h"
 #include "core/Time.h"
@@ -66,6 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Background_FreeTable();
     Font_FreeTable();
     Texture_FreeAll();
+    Sound_Clear();
+    Audio_ClearAssets();
+    AudioGroup_Destroy();
     Code_FreeList();
     Language_Free();
     Options_SetDefaults();

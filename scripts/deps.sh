@@ -5,7 +5,7 @@ set -e
 
 PACKAGES="
 build-essential cmake ninja-build ccache clang libclang-rt-14-dev pkg-config
-python3 xvfb xauth
+python3 xvfb xauth vorbis-tools
 libgtest-dev libgmock-dev libbenchmark-dev
 zlib1g-dev libpng-dev libjpeg-dev libgif-dev libfreetype-dev libvorbisidec-dev
 libvorbis-dev libbox2d-dev libpcre3-dev libjson-c-dev libzip-dev libcurl4-openssl-dev libutf8proc-dev libffi-dev
@@ -14,7 +14,7 @@ fonts-dejavu-core fonts-ipafont-gothic fonts-crosextra-carlito
 "
 
 # `deps.sh bench` adds what the benchmarks compare against.
-if [ "${1:-}" = "bench" ]; then PACKAGES="$PACKAGES love mesa-utils"; fi
+if [ "${1:-}" = "bench" ]; then PACKAGES="$PACKAGES love mesa-utils libopenal-dev"; fi
 
 missing=""
 for p in $PACKAGES; do

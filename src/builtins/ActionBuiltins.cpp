@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "audio/Audio.h"
+#include "audio/LegacySound.h"
+#include "audio/SoundSystem.h"
 #include "builtins/Actions.h"
 #include "builtins/BuiltinArgs.h"
 #include "builtins/Motion.h"
@@ -22,6 +25,7 @@
 #include "resources/Sprite.h"
 #include "resources/SpriteTable.h"
 #include "resources/Text.h"
+#include "runner/Options.h"
 #include "runner/Random.h"
 #include "vm/BuiltinFunction.h"
 #include "vm/CollisionQuery.h"
@@ -375,6 +379,58 @@ void F_ReplaceSprite(RValue*, CInstance*, CInstance*, int32_t argc, RValue* args
                            sprite->smooth, sprite->preload, sprite->xOrigin, sprite->yOrigin);
 }
 
+// The sound actions go to the audio engine when the options select it,
+// else to the legacy sound table.
+LegacySound* LegacyRecord(int32_t index, const char* missing) {
+    LegacySound* s = Sound_GetByIndex(index);
+    if (!s && missing) Vm_ReportError(missing, false);
+    return s;
+}
+
+void F_Sound(RValue*, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    const int32_t sound = ArgInt(args, argc, 0);
+    const bool loop = ArgBool(args, argc, 1);
+    if (g_Options.newAudioEngine) {
+        Audio_PlaySimple(sound, 1, loop ? 1 : 0);
+    } else if (LegacySound* s = LegacyRecord(sound, "Trying to play non-existing sound.")) {
+        Sound_Play(s->fileName, Sound_GetHardwareId(s), loop);
+    }
+}
+
+void F_EndSound(RValue*, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    const int32_t sound = ArgInt(args, argc, 0);
+    if (g_Options.newAudioEngine) {
+        Audio_StopSound(sound);
+    } else if (LegacySound* s = LegacyRecord(sound, "Trying to stop non-existing sound.")) {
+        Sound_Stop(s->fileName, Sound_GetHardwareId(s));
+    }
+}
+
+void F_IfSound(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    const int32_t sound = ArgInt(args, argc, 0);
+    bool playing = false;
+    if (g_Options.newAudioEngine)
+        playing = Audio_IsPlaying(sound);
+    else if (LegacySound* s = LegacyRecord(sound, nullptr))
+        playing = Sound_IsPlaying(s->fileName, Sound_GetHardwareId(s));
+    Result_Real(result, playing ? 1 : 0);
+}
+
+void F_ReplaceSound(RValue*, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    const int32_t index = ArgInt(args, argc, 0);
+    ArgText file(args, argc, 1);
+    if (!Sound_Exists(index)) {
+        Vm_ReportError("Trying to replace non-existing resource.", false);
+        return;
+    }
+    if (!File_IsFile(file.Get())) {
+        Vm_ReportError("File does not exist.", false);
+        return;
+    }
+    const LegacySound* s = Sound_GetByIndex(index);
+    Sound_Replace(index, file.Get(), s->kind, s->preload != 0);
+}
+
 void F_ReplaceBackground(RValue*, CInstance*, CInstance*, int32_t argc, RValue* args) {
     const int32_t index = ArgInt(args, argc, 0);
     ArgText file(args, argc, 1);
@@ -525,6 +581,9 @@ void ActionBuiltins_Register() {
     Builtin_AddFunction("action_sprite_transform", F_SpriteTransform, 4, 1);
     Builtin_AddFunction("action_sprite_color", F_SpriteColour, 2, 1);
     Builtin_AddFunction("action_sprite_colour", F_SpriteColour, 2, 1);
+    Builtin_AddFunction("action_sound", F_Sound, 2, 0);
+    Builtin_AddFunction("action_end_sound", F_EndSound, 1, 0);
+    Builtin_AddFunction("action_if_sound", F_IfSound, 1, 0);
     Builtin_AddFunction("action_another_room", F_AnotherRoom, 1, 0);
     Builtin_AddFunction("action_current_room", F_CurrentRoom, 0, 0);
     Builtin_AddFunction("action_previous_room", F_PreviousRoom, 0, 0);
@@ -546,6 +605,7 @@ void ActionBuiltins_Register() {
     Builtin_AddFunction("action_end_game", F_EndGame, 0, 0);
     Builtin_AddFunction("action_restart_game", F_RestartGame, 0, 0);
     Builtin_AddFunction("action_replace_sprite", F_ReplaceSprite, 3, 1);
+    Builtin_AddFunction("action_replace_sound", F_ReplaceSound, 2, 1);
     Builtin_AddFunction("action_replace_background", F_ReplaceBackground, 2, 1);
     Builtin_AddFunction("action_if_empty", F_IfEmpty<true>, 3, 0);
     Builtin_AddFunction("action_if_collision", F_IfEmpty<false>, 3, 0);

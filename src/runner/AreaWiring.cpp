@@ -6,6 +6,10 @@
 
 #include <vector>
 
+#include "audio/AudioBuiltins.h"
+#include "audio/AudioServices.h"
+#include "audio/AudioWiring.h"
+#include "builtins/Debug.h"
 #include "builtins/Registrars.h"
 #include "core/DsMap.h"
 #include "net/AsyncRequest.h"
@@ -287,10 +291,13 @@ void Runner_ConnectAreas() {
     FillFamily(g_BuiltinFamilies.interaction, Interaction_RegisterBuiltins);
     FillFamily(g_BuiltinFamilies.gamepad, GamepadFunctions_Register);
     FillFamily(g_BuiltinFamilies.platform, Platform_RegisterBuiltins);
+    FillFamily(g_BuiltinFamilies.sound, Sound_RegisterBuiltins);
     g_PlatformRegisterConstants = Platform_RegisterConstants;
     g_PlatformRegisterGlobalVariables = Platform_RegisterVariables;
 
     TextureChunks_Install();
+    Audio_Install(Chunk_SetReader);
+    g_AudioServices.debugFlags = &g_DebugSwitches.displayFlags;
     ShaderChunk_Install();
     Resources_InstallChunkReaders(Chunk_SetReader, Version2);
     Input_InstallServices();

@@ -267,8 +267,10 @@ void Runner_Shutdown() {
     Font_FreeTable();
     Options_SetDefaults();
     Language_Free();
-    Runner_FreeGameData();
+    // The sound system goes before the data file: its stream threads may
+    // still be decoding sounds held in the file's audio chunk.
     if (g_FrameServices.audioShutdown) g_FrameServices.audioShutdown();
+    Runner_FreeGameData();
     Graphics_Shutdown();
     Window_Destroy();
 }

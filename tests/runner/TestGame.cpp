@@ -93,6 +93,11 @@ int PlayBytes(const BuildResult& built, const std::vector<std::string>& extra) {
     s_Path = s_Directory + "/game.win";
     std::ofstream(s_Path, std::ios::binary)
         .write(reinterpret_cast<const char*>(built.bytes.data()), static_cast<std::streamsize>(built.bytes.size()));
+    for (const auto& [name, bytes] : built.files) {  // audio groups and streamed sounds
+        fs::create_directories(fs::path(s_Directory + "/" + name).parent_path());
+        std::ofstream(s_Directory + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
 
     std::vector<std::string> words = {"marrowen-runner", "-game", s_Path};
     words.insert(words.end(), extra.begin(), extra.end());

@@ -1,0 +1,3 @@
+#include "audio/AudioServices.h"
+
+AudioServices g_AudioServices = {};
