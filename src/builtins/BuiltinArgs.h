@@ -23,6 +23,9 @@ inline float ArgFloat(const RValue* args, int32_t argc, int32_t i) {
 inline int32_t ArgInt(const RValue* args, int32_t argc, int32_t i) {
     return i < argc ? Value_GetArgInt32(args, i) : 0;
 }
+inline uint32_t ArgUInt(const RValue* args, int32_t argc, int32_t i) {
+    return i < argc ? Value_GetArgUInt32(args, i) : 0;
+}
 inline int64_t ArgInt64(const RValue* args, int32_t argc, int32_t i) {
     return i < argc ? Value_GetArgInt64(args, i) : 0;
 }

@@ -2,6 +2,7 @@
 #include "buffers/BufferTable.h"
 #include "builtins/FileFamily.h"
 #include "builtins/GraphicsBuiltins.h"
+#include "builtins/PhysicsFamily.h"
 #include "builtins/Registrars.h"
 #include "builtins/SpriteBuiltins.h"
 #include "builtins/StringBuiltins.h"
@@ -46,4 +47,5 @@ void Builtins_FillFamilies(BuiltinFamilies* families) {
     families->shaders = ShaderBuiltins_Register;
     families->vertexFormats = VertexFormatBuiltins_Register;
     families->vertexBuffers = VertexBufferBuiltins_Register;
+    families->physics = Physics_RegisterBuiltins;
 }

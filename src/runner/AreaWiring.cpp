@@ -33,6 +33,8 @@
 #include "files/IoHooks.h"
 #include "input/Joysticks.h"
 #include "files/PlatformBuiltins.h"
+#include "physics/PhysicsChecks.h"
+#include "physics/PhysicsServices.h"
 #include "resources/ResourceChunks.h"
 #include "resources/Sprite.h"
 #include "resources/SpriteTable.h"
@@ -276,6 +278,12 @@ void Runner_ConnectAreas() {
     f.windowVisible = WindowVisible;
     f.viewCorners = ViewCorners;
     f.spritePlayback = SpritePlayback;
+    f.worldCreate = PhysicsWorld_Create;
+    f.worldCopy = PhysicsWorld_Copy;
+    f.worldDestroy = PhysicsWorld_Destroy;
+    f.worldStep = PhysicsWorld_Step;
+    f.instanceCreateBody = Physics_CreateInstanceBody;
+    Physics_InstallServices();
 
     CameraServices& cameras = g_CameraServices;
     cameras.runScript = RunCameraScript;
@@ -328,4 +336,6 @@ void Runner_PublishGameInfo() {
     g.projectName = g_GameHeader.projectName;
     g_VmSwitches.executionEnabled = g_CommandLine.executionOn;
     g_VmSwitches.vmTrace = g_CommandLine.vmTrace;
+    // The physics library's checks are reported only in the debug mode.
+    Physics_AssertHook = g_CommandLine.physicsAssertHook ? Debug_PhysicsAssertHook : nullptr;
 }
