@@ -119,8 +119,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+// No cap on the input's size: counts read from a saved game are only
+// plausible against the bytes that follow them, so large inputs must reach
+// the readers too.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > (1u << 20)) return 0;
     if (!Load(data, size)) {
         Check(Save() == s_Baseline);
         return 0;

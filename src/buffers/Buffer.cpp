@@ -74,7 +74,7 @@ bool IsText(int32_t type) {
 
 // A new string value of `n` bytes (stopping at a zero byte).
 void SetStringOfBytes(RValue* out, const uint8_t* bytes, int32_t n) {
-    char* text = static_cast<char*>(Memory_Alloc(uint32_t(n) + 1, kTag, 612, false));
+    char* text = static_cast<char*>(Memory_Alloc(uint64_t(n) + 1, kTag, 612, false));
     if (n > 0) std::memcpy(text, bytes, size_t(n));
     text[n] = '\0';
     Value_SetString(out, text);
@@ -122,7 +122,7 @@ IBuffer::IBuffer(int32_t n, int32_t kind, int32_t align) {
     alignment = Buffer_NormaliseAlignment(align);
     type = kind;
     rawSize = n + alignment;
-    rawBlock = static_cast<uint8_t*>(Memory_Alloc(uint32_t(rawSize), kTag, 118, true));
+    rawBlock = static_cast<uint8_t*>(Memory_Alloc(rawSize, kTag, 118, true));
     std::memset(rawBlock, 0, size_t(rawSize));
     data = AlignUp(rawBlock, alignment);
     size = n;
@@ -310,7 +310,7 @@ void IBuffer::Poke(int32_t offset, int32_t itemType, RValue* value) {
 int32_t IBuffer::Resize(int32_t n) {
     if (n < 0) n = 0;
     const int32_t newRaw = n + alignment;
-    auto* block = static_cast<uint8_t*>(Memory_Alloc(uint32_t(newRaw), kTag, 1123, true));
+    auto* block = static_cast<uint8_t*>(Memory_Alloc(newRaw, kTag, 1123, true));
     std::memset(block, 0, size_t(newRaw));
     uint8_t* newData = AlignUp(block, alignment);
     if (data && size > 0) std::memcpy(newData, data, size_t(std::min(size, n)));
@@ -439,7 +439,7 @@ void IBuffer::CopyOut(uint8_t** out, int32_t* outLength, int32_t offset, int32_t
     int64_t count = n < 0 ? size - at : n;
     if (!wrap) count = std::min<int64_t>(count, size - at);
     if (count <= 0 || count > INT32_MAX) return;
-    auto* block = static_cast<uint8_t*>(Memory_Alloc(uint32_t(count), kTag, 1402, false));
+    auto* block = static_cast<uint8_t*>(Memory_Alloc(count, kTag, 1402, false));
     GetWrapped(data, size, at, block, int32_t(count));
     *out = block;
     *outLength = int32_t(count);
@@ -538,7 +538,7 @@ void IBuffer::Base64Encode(RValue* out, int32_t offset, int32_t n) {
     uint8_t* block;
     int32_t length;
     CopyOut(&block, &length, offset, n, false);
-    char* text = static_cast<char*>(Memory_Alloc(uint32_t(int64_t(length) * 4 / 3 + 4), kTag, 1480, false));
+    char* text = static_cast<char*>(Memory_Alloc(int64_t(length) * 4 / 3 + 4, kTag, 1480, false));
     Base64_Encode(block, length, text);
     Value_SetString(out, text);
     Memory_Free(text);
@@ -549,7 +549,7 @@ bool IBuffer::Base64Decode(const char* text, int32_t destinationOffset, int32_t)
     if (!text) return false;
     const int64_t capacity = int64_t(std::strlen(text)) * 3 / 4 + 4;
     if (capacity > INT32_MAX) return false;
-    auto* block = static_cast<uint8_t*>(Memory_Alloc(uint32_t(capacity), kTag, 1502, true));
+    auto* block = static_cast<uint8_t*>(Memory_Alloc(capacity, kTag, 1502, true));
     std::memset(block, 0, size_t(capacity));
     Base64_Decode(text, int32_t(capacity), block, false);
     CopyIn(block, int32_t(capacity), 0, -1, destinationOffset);
@@ -618,7 +618,7 @@ uint8_t* IBuffer::Compress(int32_t offset, int32_t n, int32_t* outLength) {
         Memory_Free(block);
         return nullptr;
     }
-    auto* out = static_cast<uint8_t*>(Memory_Alloc(uint32_t(room), kTag, 1547, false));
+    auto* out = static_cast<uint8_t*>(Memory_Alloc(room, kTag, 1547, false));
     uLongf produced = uLongf(room);
     const int rc = compress(out, &produced, block, uLong(length));
     Memory_Free(block);
@@ -639,7 +639,7 @@ uint8_t* IBuffer::Decompress(int32_t* outLength) {
     if (rc != Z_OK) return nullptr;
     const int64_t step = std::max<int64_t>(2 * int64_t(usedSize), 8192);
     int64_t capacity = step;
-    auto* out = static_cast<uint8_t*>(Memory_Alloc(uint32_t(capacity), kTag, 1590, false));
+    auto* out = static_cast<uint8_t*>(Memory_Alloc(capacity, kTag, 1590, false));
     z.next_in = data;
     z.avail_in = uInt(usedSize);
     int64_t produced = 0;
@@ -662,7 +662,7 @@ uint8_t* IBuffer::Decompress(int32_t* outLength) {
                 return nullptr;
             }
             capacity += step;
-            out = static_cast<uint8_t*>(Memory_Realloc(out, uint32_t(capacity), kTag, 1611));
+            out = static_cast<uint8_t*>(Memory_Realloc(out, capacity, kTag, 1611));
         }
     }
     inflateEnd(&z);

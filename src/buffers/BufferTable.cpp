@@ -28,7 +28,7 @@ int32_t Buffer_ReserveIndex() {
     }
     const int32_t first = s_Count;
     const int32_t count = s_Count == 0 ? 32 : s_Count * 2;
-    s_Table = static_cast<IBuffer**>(MEMORY_REALLOC(s_Table, uint32_t(count) * sizeof(IBuffer*)));
+    s_Table = static_cast<IBuffer**>(MEMORY_REALLOC(s_Table, uint64_t(count) * sizeof(IBuffer*)));
     for (int32_t i = first; i < count; ++i) s_Table[i] = nullptr;
     s_Count = count;
     s_Table[first] = RESERVED;

@@ -100,7 +100,7 @@ void ReadAt(RValue* v, IBuffer* b, int depth, Budget* budget) {
                 const int32_t length = b->ReadS32();
                 if (!Plausible(b, length) || budget->left < length) continue;
                 ArrayRow& row = arr->rows[r];
-                Memory_ReallocArray(reinterpret_cast<void**>(&row.values), uint32_t(length) * sizeof(RValue),
+                Memory_ReallocArray(reinterpret_cast<void**>(&row.values), uint64_t(length) * sizeof(RValue),
                                     "Files/Code/Code_Main", 1900);
                 std::memset(row.values, 0, size_t(length) * sizeof(RValue));
                 row.length = length;

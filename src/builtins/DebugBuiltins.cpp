@@ -68,7 +68,7 @@ void Debug_CallStackArray(RValue* result) {
             Value_MakeString(&text, name);
         } else {
             const size_t n = std::strlen(name) + 16;
-            char* line = static_cast<char*>(MEMORY_ALLOC(static_cast<uint32_t>(n), false));
+            char* line = static_cast<char*>(MEMORY_ALLOC(n, false));
             std::snprintf(line, n, "%s:%d", name, r->line + 1);
             Value_MakeString(&text, line);
             Memory_Free(line);

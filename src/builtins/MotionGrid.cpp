@@ -53,7 +53,7 @@ SearchQueue s_Queue;
 CGrid::CGrid(int32_t left, int32_t top, int32_t columns, int32_t rows, int32_t cellWidth, int32_t cellHeight)
     : left(left), top(top), cellWidth(cellWidth), cellHeight(cellHeight), columns(columns), rows(rows) {
     cellTotal = columns * rows;
-    cells = static_cast<int32_t*>(MEMORY_ALLOC(static_cast<uint32_t>(std::max(cellTotal, 1)) * sizeof(int32_t), true));
+    cells = static_cast<int32_t*>(MEMORY_ALLOC(uint64_t(std::max(cellTotal, 1)) * sizeof(int32_t), true));
     ClearAll();
 }
 

@@ -238,7 +238,7 @@ class DrawnText {
 public:
     DrawnText(const RValue* a, int32_t argc, int i) {
         capacity = 1024;
-        start = static_cast<char*>(MEMORY_ALLOC(static_cast<uint32_t>(capacity), true));
+        start = static_cast<char*>(MEMORY_ALLOC(capacity, true));
         char* pos = start;
         if (i < argc) Value_AppendText(&pos, &start, &capacity, &a[i]);
     }

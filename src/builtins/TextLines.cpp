@@ -15,7 +15,7 @@ int32_t String_CountLines(const char* text) {
 char** String_SplitLines(char* text, int32_t n) {
     if (n <= 0 || !text || !*text) return nullptr;
     auto** lines = static_cast<char**>(
-        Memory_Alloc(uint32_t(n) * sizeof(char*), "Files/Support/Support_Various", 236, true));
+        Memory_Alloc(uint64_t(n) * sizeof(char*), "Files/Support/Support_Various", 236, true));
     std::memset(lines, 0, size_t(n) * sizeof(char*));
     int32_t line = 0;
     bool atStart = true;

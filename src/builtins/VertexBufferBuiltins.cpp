@@ -3,6 +3,7 @@
 // misuse is a fatal error, and release-mode routines that tsl_release_mode
 // switches in, which append in call order and skip the checks (but still
 // never touch memory outside a buffer).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "core/Error.h"
 #include "core/ValueArgs.h"
 #include "gfx/Shader.h"
+#include "gfx/VertexBatch.h"
 #include "gfx/VertexBuffer.h"
 #include "gfx/VertexFormat.h"
 #include "buffers/Buffer.h"
@@ -112,8 +114,17 @@ GFX_BUILTIN(F_VertexCreateBuffer) {
     }
     Value_SetReal(result, VertexBuffer_Create(VERTEX_BUFFER_DEFAULT_BYTES));
 }
+// The size is read as a u32; a number beyond the largest buffer (and so any
+// beyond the u32 range, whose low 32 bits would make a buffer of another
+// size) is refused.
 GFX_BUILTIN(F_VertexCreateBufferExt) {
-    uint32_t bytes = argc > 0 ? Value_GetArgUInt32(args, 0) : 0;
+    const double wanted = argc > 0 ? Value_GetArgReal(args, 0) : 0;
+    if (wanted > VERTEX_BUFFER_MAX_BYTES) {
+        VertexBuffer_ReportCannotCreate(static_cast<int64_t>(std::min(wanted, 9.0e18)));
+        Value_SetReal(result, -1);
+        return;
+    }
+    const uint32_t bytes = argc > 0 ? Value_GetArgUInt32(args, 0) : 0;
     Value_SetReal(result, VertexBuffer_Create(bytes < VERTEX_BUFFER_MIN_BYTES ? VERTEX_BUFFER_MIN_BYTES : bytes));
 }
 GFX_BUILTIN(F_VertexDeleteBuffer) {

@@ -150,14 +150,14 @@ RefArray* Array_CopyOnWrite(RefArray* src, RValue* newOwner) {
     RefArray* copy = Array_Create(newOwner);
     copy->rowCount = src->rowCount;
     copy->rows = static_cast<ArrayRow*>(
-        Memory_Alloc(static_cast<uint32_t>(src->rowCount) * sizeof(ArrayRow), SOURCE_FILE, 550, true));
+        Memory_Alloc(uint64_t(src->rowCount) * sizeof(ArrayRow), SOURCE_FILE, 550, true));
     for (int32_t r = 0; r < src->rowCount; ++r) {
         const ArrayRow& from = src->rows[r];
         ArrayRow& to = copy->rows[r];
         if (from.length <= 0) continue;
         to.length = from.length;
         to.values = static_cast<RValue*>(
-            Memory_Alloc(static_cast<uint32_t>(from.length) * sizeof(RValue), SOURCE_FILE, 565, false));
+            Memory_Alloc(uint64_t(from.length) * sizeof(RValue), SOURCE_FILE, 565, false));
         for (int32_t c = 0; c < from.length; ++c) Value_Copy(&to.values[c], &from.values[c]);
     }
     --src->refCount;

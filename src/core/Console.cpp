@@ -32,7 +32,7 @@ void SetPath(char** slot, const char* path) {
     *slot = nullptr;
     if (!path) return;
     const size_t n = std::strlen(path) + 1;
-    *slot = static_cast<char*>(Memory_Alloc(uint32_t(n), __FILE__, __LINE__, false));
+    *slot = static_cast<char*>(Memory_Alloc(n, __FILE__, __LINE__, false));
     std::memcpy(*slot, path, n);
 }
 

@@ -118,7 +118,7 @@ void ReadArray(RValue* target, CStream* s, int32_t layout, int depth) {
         ArrayRow& row = arr->rows[r];
         const int32_t length = Stream_ReadInt32(s);
         if (length <= 0 || length > DS_ValuesLeft(s)) continue;
-        Memory_ReallocArray(reinterpret_cast<void**>(&row.values), uint32_t(length) * sizeof(RValue),
+        Memory_ReallocArray(reinterpret_cast<void**>(&row.values), uint64_t(length) * sizeof(RValue),
                             "Files/Support/Support_Data_Structures", 126);
         std::memset(row.values, 0, size_t(length) * sizeof(RValue));
         row.length = length;
@@ -216,7 +216,7 @@ void DS_Unlock() {
 
 void DS_SizeSlots(RValue** items, int32_t n) {
     if (n > 0)
-        Memory_ReallocArray(reinterpret_cast<void**>(items), uint32_t(n) * sizeof(RValue),
+        Memory_ReallocArray(reinterpret_cast<void**>(items), uint64_t(n) * sizeof(RValue),
                             "Files/Support/Support_Data_Structures", 64);
 }
 

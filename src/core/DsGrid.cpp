@@ -76,7 +76,7 @@ void CDS_Grid::SetSize(int32_t w, int32_t h) {
     height = h;
     if (w > 0 && h > 0) {
         const size_t bytes = size_t(w) * size_t(h) * sizeof(RValue);
-        cells = static_cast<RValue*>(Memory_Alloc(uint32_t(bytes), kTag, 1012, true));
+        cells = static_cast<RValue*>(Memory_Alloc(bytes, kTag, 1012, true));
         std::memset(cells, 0, bytes);
     }
 }

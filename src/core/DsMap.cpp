@@ -34,7 +34,7 @@ int HexDigit(char c) {
 // is dropped.
 void ParseHexText(RValue* target, const char* digits, size_t n) {
     const size_t bytes = n / 2;
-    char* text = static_cast<char*>(Memory_Alloc(uint32_t(bytes + 1), kTag, 1840, false));
+    char* text = static_cast<char*>(Memory_Alloc(bytes + 1, kTag, 1840, false));
     for (size_t i = 0; i < bytes; ++i)
         text[i] = char(HexDigit(digits[2 * i]) << 4 | HexDigit(digits[2 * i + 1]));
     text[bytes] = '\0';
@@ -59,7 +59,7 @@ CDS_Map::CDS_Map(int32_t n) {
     if (n < 1) n = DEFAULT_BUCKETS;
     if (n > MAX_BUCKETS) n = MAX_BUCKETS;
     buckets = static_cast<DsMapBucket*>(
-        Memory_Alloc(uint32_t(n) * sizeof(DsMapBucket), "Platform/Hash", 187, true));
+        Memory_Alloc(uint64_t(n) * sizeof(DsMapBucket), "Platform/Hash", 187, true));
     std::memset(buckets, 0, size_t(n) * sizeof(DsMapBucket));
     mask = n - 1;
 }

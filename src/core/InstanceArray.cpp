@@ -15,7 +15,7 @@ void GrowWhenFull(InstanceArray* a) {
 
 void InstanceArray_Init(InstanceArray* a, int32_t capacity) {
     a->items = static_cast<CInstance**>(
-        Memory_Alloc(uint32_t(capacity) * uint32_t(sizeof(CInstance*)), "Platform/List", 50, true));
+        Memory_Alloc(uint64_t(capacity) * uint32_t(sizeof(CInstance*)), "Platform/List", 50, true));
     a->capacity = capacity;
     a->count = 0;
 }

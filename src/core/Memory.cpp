@@ -406,8 +406,17 @@ __attribute__((constructor(101))) void StartUpBeforeGlobals() { Memory_StartUp()
 
 }  // namespace
 
-void* Memory_Alloc(uint32_t size, const char* file, int32_t line, bool clear) {
-    if (size == 0) return nullptr;
+namespace {
+// True for a size the manager can serve; null is the answer to the other
+// sizes that fit in 32 bits, and the end of the process to larger ones.
+bool Servable(uint64_t size) {
+    if (size > 0xFFFFFFFFull) Platform_OutOfMemoryHandler(size);
+    return size <= MEMORY_MAX_BLOCK;
+}
+}  // namespace
+
+void* Memory_Alloc(uint64_t size, const char* file, int32_t line, bool clear) {
+    if (size == 0 || !Servable(size)) return nullptr;
     if (size <= 256 && !Tracking()) {
         const int cls = SmallClassOfSize(size);
         if (void* e = CachePop(cls)) {
@@ -416,12 +425,13 @@ void* Memory_Alloc(uint32_t size, const char* file, int32_t line, bool clear) {
         }
     }
     ManagerLock hold;
-    return AllocLocked(size, file, line, clear);
+    return AllocLocked(uint32_t(size), file, line, clear);
 }
 
-void* Memory_AllocBlock(uint32_t size, const char* file, int32_t line, bool clear) {
+void* Memory_AllocBlock(uint64_t size, const char* file, int32_t line, bool clear) {
+    if (!Servable(size)) return nullptr;
     ManagerLock hold;
-    return AllocLocked(size, file, line, clear);
+    return AllocLocked(uint32_t(size), file, line, clear);
 }
 
 void* Memory_PoolAlloc(uint32_t size, bool clear) {
@@ -439,7 +449,11 @@ void Memory_Free(void* p) {
     FreeLocked(p);
 }
 
-void* Memory_Realloc(void* p, uint32_t size, const char* file, int32_t line) {
+void* Memory_Realloc(void* p, uint64_t wanted, const char* file, int32_t line) {
+    // A container that cannot grow cannot go on: the process ends as out of
+    // memory, as when the standard heap refuses.
+    if (wanted > MEMORY_MAX_BLOCK) Platform_OutOfMemoryHandler(wanted);
+    const auto size = uint32_t(wanted);
     if (!p) return size == 0 ? nullptr : Memory_AllocBlock(size, file, line, true);
     ManagerLock hold;
     uint32_t capacity;
@@ -462,7 +476,7 @@ void* Memory_Realloc(void* p, uint32_t size, const char* file, int32_t line) {
     return grown;
 }
 
-void* Memory_ReallocArray(void** pp, uint32_t size, const char* file, int32_t line) {
+void* Memory_ReallocArray(void** pp, uint64_t size, const char* file, int32_t line) {
     return *pp = Memory_Realloc(*pp, size, file, line);
 }
 
@@ -521,8 +535,8 @@ int32_t Memory_FrameCount() {
     return s_FrameCount;
 }
 
-void* Memory_AllocSimple(uint32_t size) { return Memory_Alloc(size, "Files/Code/Code_Main", 1293, false); }
-void* Memory_ReallocSimple(void* p, uint32_t size) { return Memory_Realloc(p, size, "Files/Code/Code_Main", 1298); }
+void* Memory_AllocSimple(uint64_t size) { return Memory_Alloc(size, "Files/Code/Code_Main", 1293, false); }
+void* Memory_ReallocSimple(void* p, uint64_t size) { return Memory_Realloc(p, size, "Files/Code/Code_Main", 1298); }
 void Memory_FreeSimple(void* p) { Memory_Free(p); }
 
 void Memory_PushTag(const char*) {}

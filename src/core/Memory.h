@@ -2,6 +2,15 @@
 // header-tagged blocks of the standard heap for the rest, one recursive lock
 // ("MemoryManagerMutex") around every entry point. Callers name their source
 // file and line; MEMORY_ALLOC and kin fill them in.
+//
+// Sizes are taken in 64 bits, so that a size computed from a count (count x
+// element size) reaches the manager whole instead of cut to its low 32 bits,
+// a block into which the caller would then write the whole count. A block
+// records its size in 32 bits: an allocation whose block would not fit
+// (above MEMORY_MAX_BLOCK) gives null as long as the size itself fits in 32
+// bits; a size beyond 32 bits, and any reallocation beyond the largest
+// block (its callers keep growing containers and cannot go on without it),
+// ends the process as out of memory, as a refusal of the standard heap does.
 #pragma once
 
 #include <cstddef>
@@ -10,12 +19,16 @@
 class CBucketBase;
 class tagIConsole;
 
-void* Memory_Alloc(uint32_t size, const char* file, int32_t line, bool clear);
-void* Memory_AllocBlock(uint32_t size, const char* file, int32_t line, bool clear);
+// The largest block the manager hands out: its size and 16-byte header fit
+// in 32 bits.
+constexpr uint64_t MEMORY_MAX_BLOCK = 0xFFFFFFFFull - 16;
+
+void* Memory_Alloc(uint64_t size, const char* file, int32_t line, bool clear);
+void* Memory_AllocBlock(uint64_t size, const char* file, int32_t line, bool clear);
 void* Memory_PoolAlloc(uint32_t size, bool clear);
 void Memory_Free(void* p);
-void* Memory_Realloc(void* p, uint32_t size, const char* file, int32_t line);
-void* Memory_ReallocArray(void** pp, uint32_t size, const char* file, int32_t line);
+void* Memory_Realloc(void* p, uint64_t size, const char* file, int32_t line);
+void* Memory_ReallocArray(void** pp, uint64_t size, const char* file, int32_t line);
 bool Memory_IsHeapBlock(void* p);
 CBucketBase* Memory_FindPool(void* p);
 void Memory_RegisterBlock(void* first, void* last);
@@ -27,8 +40,8 @@ int32_t Memory_FrameCount();
 char* Memory_CaptureCallStack();
 
 // The value code's and the compiled game code's allocation entry points.
-void* Memory_AllocSimple(uint32_t size);
-void* Memory_ReallocSimple(void* p, uint32_t size);
+void* Memory_AllocSimple(uint64_t size);
+void* Memory_ReallocSimple(void* p, uint64_t size);
 void Memory_FreeSimple(void* p);
 
 // Hooks called at fixed points by their users; they do nothing here.

@@ -88,7 +88,7 @@ void ZVObject_PushContext(ZVObjectBase* object) {
     if (s_ContextCount == s_ContextCapacity) {
         s_ContextCapacity = s_ContextCapacity ? s_ContextCapacity * 2 : 1;
         s_ContextItems = static_cast<ZVObjectBase**>(
-            MEMORY_REALLOC(s_ContextItems, static_cast<uint32_t>(s_ContextCapacity * sizeof(ZVObjectBase*))));
+            MEMORY_REALLOC(s_ContextItems, s_ContextCapacity * sizeof(ZVObjectBase*)));
     }
     s_ContextItems[s_ContextCount++] = object;
 }

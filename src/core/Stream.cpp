@@ -30,7 +30,7 @@ bool Reserve(CStream* s, int64_t need, int32_t line) {
     if (need > INT32_MAX) return false;
     const int64_t grown = std::min<int64_t>(std::max<int64_t>(2 * s->size, need), INT32_MAX);
     if (s->borrowed) {
-        auto* block = static_cast<uint8_t*>(Memory_Alloc(uint32_t(grown), kTag, line, true));
+        auto* block = static_cast<uint8_t*>(Memory_Alloc(grown, kTag, line, true));
         if (s->buffer && s->size > 0) std::memcpy(block, s->buffer, size_t(s->size));
         s->buffer = block;
         s->borrowed = 0;
@@ -75,7 +75,7 @@ int HexValue(unsigned char c) {
 void* ZAlloc(void*, uInt items, uInt size) {
     const uint64_t bytes = uint64_t(items) * size;
     if (bytes == 0 || bytes > UINT32_MAX) return Z_NULL;
-    return Memory_Alloc(uint32_t(bytes), kTag, 796, true);
+    return Memory_Alloc(bytes, kTag, 796, true);
 }
 void ZFree(void*, void* p) {
     Memory_Free(p);
@@ -107,7 +107,7 @@ CStream* Stream_Construct(CStream* s, int32_t n) {
     s->size = n > 0 ? n : 0;
     s->buffer = nullptr;
     if (n > 0) {
-        s->buffer = static_cast<uint8_t*>(Memory_Realloc(nullptr, uint32_t(n), kTag, 76));
+        s->buffer = static_cast<uint8_t*>(Memory_Realloc(nullptr, n, kTag, 76));
         std::memset(s->buffer, 0, size_t(n));
     }
     return s;
@@ -234,7 +234,7 @@ void Stream_ToHex(const CStream* s, char** out) {
     const int64_t n = std::min(s->position, s->size);
     if (n <= 0 || !s->buffer) return;
     static const char digits[] = "0123456789ABCDEF";
-    char* text = static_cast<char*>(Memory_Alloc(uint32_t(2 * n + 1), kTag, 1292, false));
+    char* text = static_cast<char*>(Memory_Alloc(2 * n + 1, kTag, 1292, false));
     for (int64_t i = 0; i < n; ++i) {
         text[2 * i] = digits[s->buffer[i] >> 4];
         text[2 * i + 1] = digits[s->buffer[i] & 0xF];

@@ -8,7 +8,7 @@
 char* String_Duplicate(const char* text) {
     if (!text) return nullptr;
     const size_t n = std::strlen(text) + 1;
-    auto* copy = static_cast<char*>(Memory_Alloc(static_cast<uint32_t>(n), "Files/Code/VM_Exec", 11460, false));
+    auto* copy = static_cast<char*>(Memory_Alloc(n, "Files/Code/VM_Exec", 11460, false));
     std::memcpy(copy, text, n);
     return copy;
 }
@@ -18,7 +18,7 @@ char* String_Concat(const char* first, const char* second) {
     if (!second) return String_Duplicate(first);
     const size_t a = std::strlen(first);
     const size_t b = std::strlen(second);
-    auto* text = static_cast<char*>(Memory_Alloc(static_cast<uint32_t>(a + b + 1), "Files/Code/VM_Exec", 11439, false));
+    auto* text = static_cast<char*>(Memory_Alloc(a + b + 1, "Files/Code/VM_Exec", 11439, false));
     std::memcpy(text, first, a);
     std::memcpy(text + a, second, b + 1);
     return text;

@@ -13,7 +13,7 @@ namespace {
 void Grow(StringBuilder* b, int32_t base, int32_t need) {
     int32_t capacity = (b->text ? b->capacity : base) * 3 / 2;
     if (capacity < need) capacity = need * 3 / 2;
-    auto* text = static_cast<char*>(Memory_AllocSimple(static_cast<uint32_t>(capacity)));
+    auto* text = static_cast<char*>(Memory_AllocSimple(capacity));
     if (b->text) {
         std::memcpy(text, b->text, static_cast<size_t>(b->capacity));
         Memory_FreeSimple(b->text);

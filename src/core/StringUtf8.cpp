@@ -28,7 +28,7 @@ const std::ctype<wchar_t>& CaseFacet() {
 }
 
 char* NewText(const char* begin, size_t n) {
-    char* text = static_cast<char*>(Memory_Alloc(uint32_t(n + 1), kTag, 58, false));
+    char* text = static_cast<char*>(Memory_Alloc(n + 1, kTag, 58, false));
     if (n) std::memcpy(text, begin, n);
     text[n] = '\0';
     return text;
@@ -139,7 +139,7 @@ const char* String_Utf8FindLastOf(const char* text, int32_t a, int32_t b) {
 
 char* String_FromValue(const RValue* value) {
     int32_t capacity = 256;
-    char* start = static_cast<char*>(Memory_Alloc(uint32_t(capacity), kTag, 412, false));
+    char* start = static_cast<char*>(Memory_Alloc(capacity, kTag, 412, false));
     start[0] = '\0';
     char* pos = start;
     Value_AppendText(&pos, &start, &capacity, value);

@@ -197,7 +197,7 @@ void TextCursor_Append(char** pos, char** start, int32_t* capacity, const char* 
     const size_t inUse = offset + 1;
     if (static_cast<size_t>(*capacity) < inUse + n) {
         const size_t grown = std::max(2 * static_cast<size_t>(*capacity), inUse + n + 1);
-        *start = static_cast<char*>(Memory_Realloc(*start, static_cast<uint32_t>(grown), "Files/Code/Code_Main", 907));
+        *start = static_cast<char*>(Memory_Realloc(*start, grown, "Files/Code/Code_Main", 907));
         *capacity = static_cast<int32_t>(grown);
         *pos = *start + offset;
     }

@@ -324,7 +324,7 @@ int32_t IniFile::TextLength() const {
 
 char* IniFile::Flush() {
     const int32_t total = TextLength();
-    auto* out = static_cast<char*>(MEMORY_ALLOC(static_cast<uint32_t>(total) + 1, false));
+    auto* out = static_cast<char*>(MEMORY_ALLOC(uint64_t(total) + 1, false));
     char* p = out;
     char* const end = out + total;
     auto put = [&](const char* s, size_t n) {

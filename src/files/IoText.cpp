@@ -11,7 +11,7 @@ char* Text_Duplicate(const char* text) {
 }
 
 char* Text_Duplicate(std::string_view text) {
-    auto* p = static_cast<char*>(MEMORY_ALLOC(static_cast<uint32_t>(text.size() + 1), false));
+    auto* p = static_cast<char*>(MEMORY_ALLOC(text.size() + 1, false));
     if (!text.empty()) std::memcpy(p, text.data(), text.size());
     p[text.size()] = '\0';
     return p;

@@ -19,7 +19,7 @@ void Stream_LoadFile(CStream* stream, const char* name, int32_t skip) {
     if (skip < length) {
         const int32_t n = length - skip;
         stream->buffer =
-            static_cast<uint8_t*>(Memory_Alloc(uint32_t(n), "Files/Support/Support_Stream", 272, false));
+            static_cast<uint8_t*>(Memory_Alloc(n, "Files/Support/Support_Stream", 272, false));
         std::memcpy(stream->buffer, file + skip, size_t(n));
         stream->size = n;
     }

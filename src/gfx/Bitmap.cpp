@@ -83,7 +83,7 @@ void* TBitmap::Lock(int row, void** rowAddress, int* outPitch) {
     if (!image) {
         if (width < 0 || height < 0 || pitch < 0) return nullptr;
         imageSize = kPixelOffset + pitch * height;
-        image = static_cast<uint8_t*>(MEMORY_ALLOC(static_cast<uint32_t>(imageSize), true));
+        image = static_cast<uint8_t*>(MEMORY_ALLOC(imageSize, true));
         WriteU32(image + 8, kPixelOffset);
         pixels = image + kPixelOffset;
     }
@@ -109,7 +109,7 @@ void TBitmap::Assign(IBitmap* other) {
     width = o->width;
     height = o->height;
     if (o->image) {
-        image = static_cast<uint8_t*>(MEMORY_ALLOC(static_cast<uint32_t>(o->imageSize), false));
+        image = static_cast<uint8_t*>(MEMORY_ALLOC(o->imageSize, false));
         std::memcpy(image, o->image, static_cast<size_t>(o->imageSize));
         imageSize = o->imageSize;
         pixels = image + (o->pixels - o->image);
@@ -131,7 +131,7 @@ void TBitmap::LoadFromStream(CStream* stream) {
     if (left < 2 || Stream_ReadBytes(stream, sig, 2) != 2 || sig[0] != 'B' || sig[1] != 'M') return;
     left -= 2;
     if (left < kPixelOffset) return;
-    auto* block = static_cast<uint8_t*>(MEMORY_ALLOC(static_cast<uint32_t>(left), false));
+    auto* block = static_cast<uint8_t*>(MEMORY_ALLOC(left, false));
     Stream_ReadBytes(stream, block, left);
     int32_t w = static_cast<int32_t>(ReadU32(block + 16)), h = static_cast<int32_t>(ReadU32(block + 20));
     int bits = block[26] | block[27] << 8;
@@ -180,7 +180,7 @@ void TBitmap::LoadFromStream(CStream* stream) {
     // Turn the padded rows top-down in place at the pixel offset.
     uint8_t* dst = block + (fileOffset - 2);
     size_t rowBytes = static_cast<size_t>(pitch);
-    auto* tmp = static_cast<uint8_t*>(MEMORY_ALLOC(static_cast<uint32_t>(rowBytes * h), false));
+    auto* tmp = static_cast<uint8_t*>(MEMORY_ALLOC(rowBytes * h, false));
     for (int y = 0; y < h; ++y)
         std::memcpy(tmp + y * rowBytes, src + static_cast<size_t>(bottomUp ? h - 1 - y : y) * stored, rowBytes);
     std::memcpy(dst, tmp, rowBytes * h);
@@ -205,7 +205,7 @@ BitmapLoader::~BitmapLoader() {
 
 TBitmap* BitmapLoader::CreateFrameBitmap(int index) {
     if (index < 0 || index >= frameCount || !image) return nullptr;
-    auto* copy = static_cast<uint8_t*>(MEMORY_ALLOC(static_cast<uint32_t>(imageSize), false));
+    auto* copy = static_cast<uint8_t*>(MEMORY_ALLOC(imageSize, false));
     std::memcpy(copy, image, static_cast<size_t>(imageSize));
     TBitmap* b = TBitmap::Create();
     b->AttachImage(copy, imageSize);

@@ -71,7 +71,7 @@ void Grow() {
     if (m.count < m.capacity && m.table) return;
     int32_t cap = m.capacity > 0 ? m.capacity * 2 : 1;
     while (cap <= m.count) cap *= 2;
-    m.table = static_cast<CCamera**>(MEMORY_REALLOC(m.table, static_cast<uint32_t>(cap * sizeof(CCamera*))));
+    m.table = static_cast<CCamera**>(MEMORY_REALLOC(m.table, cap * sizeof(CCamera*)));
     m.capacity = cap;
 }
 

@@ -377,8 +377,8 @@ uint8_t* DeviceTexture_ReadPixels(DeviceTexture* t, int x, int y, int width, int
     int cw = width < t->width - x ? width : t->width - x;
     int ch = height < t->height - y ? height : t->height - y;
     if (cw < 1 || ch < 1) return nullptr;
-    auto* out = static_cast<uint8_t*>(MEMORY_ALLOC(static_cast<uint32_t>(width) * height * 4u, true));
-    uint8_t* rows = static_cast<uint8_t*>(MEMORY_ALLOC(static_cast<uint32_t>(cw) * ch * 4u, false));
+    auto* out = static_cast<uint8_t*>(MEMORY_ALLOC(uint64_t(width) * height * 4u, true));
+    uint8_t* rows = static_cast<uint8_t*>(MEMORY_ALLOC(uint64_t(cw) * ch * 4u, false));
     bool ok = g_GraphicsDevice->ReadPixels(t->texture, x, y, cw, ch, rows);
     if (ok)
         for (int r = 0; r < ch; ++r)

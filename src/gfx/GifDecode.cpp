@@ -48,7 +48,7 @@ uint32_t* GIF_Decode(const uint8_t* data, uint32_t size, int* width, int* height
                 if (e.Function == GRAPHICS_EXT_FUNC_CODE && e.ByteCount == 4 && (e.Bytes[0] & 1)) transparent = e.Bytes[3];
             }
             const ColorMapObject* map = gif->SColorMap;
-            pixels = static_cast<uint32_t*>(MEMORY_ALLOC(static_cast<uint32_t>(w) * static_cast<uint32_t>(h) * 4u, false));
+            pixels = static_cast<uint32_t*>(MEMORY_ALLOC(uint64_t(w) * static_cast<uint32_t>(h) * 4u, false));
             size_t n = static_cast<size_t>(w) * h;
             for (size_t i = 0; i < n; ++i) {
                 int index = img.RasterBits[i];

@@ -293,7 +293,7 @@ uint8_t* Graphics_ReadWindowPixels(int* width, int* height) {
     if (!g_GraphicsDevice) return nullptr;
     Graphics_FlushBatch();
     int w = g_GraphicsDevice->BackBufferWidth(), h = g_GraphicsDevice->BackBufferHeight();
-    auto* out = static_cast<uint8_t*>(MEMORY_ALLOC(static_cast<uint32_t>(w) * h * 4u, false));
+    auto* out = static_cast<uint8_t*>(MEMORY_ALLOC(uint64_t(w) * h * 4u, false));
     if (!g_GraphicsDevice->ReadPixels(nullptr, 0, 0, w, h, out)) {
         Memory_Free(out);
         return nullptr;

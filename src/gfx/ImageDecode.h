@@ -28,3 +28,6 @@ uint32_t* Image_Decode(const uint8_t* data, uint32_t size, int* width, int* heig
 // can make the decoders allocate.
 constexpr uint64_t IMAGE_MAX_PIXELS = 8192ull * 8192ull;
 constexpr int IMAGE_MAX_SIDE = 16384;
+// The memory libjpeg may take for one decode: room for the coefficients of a
+// progressive image of IMAGE_MAX_PIXELS in four components, two bytes each.
+constexpr long JPEG_MAX_MEMORY = static_cast<long>(IMAGE_MAX_PIXELS * 4 * 2 + (16 << 20));

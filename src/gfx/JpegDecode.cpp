@@ -1,7 +1,11 @@
 // JPEG decoding through libjpeg, from memory.
 //
 // A corrupt file must not end the process: the error manager's exit routine
-// long-jumps back here and the decode answers null.
+// long-jumps back here and the decode answers null. The size the header
+// claims is checked before decompression starts, and libjpeg's own memory
+// is capped: a progressive image keeps every coefficient of the whole image
+// in memory, so a few hundred bytes claiming a huge image would otherwise
+// take gigabytes and seconds before the first row.
 #include <cstddef>
 #include <cstdio>
 // jpeglib.h needs size_t and FILE declared first.
@@ -40,11 +44,13 @@ uint32_t* JPEG_Decode(const uint8_t* data, uint32_t size, int* width, int* heigh
         return nullptr;
     }
     jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = JPEG_MAX_MEMORY;
     jpeg_mem_src(&info, data, size);
     int r;
     while ((r = jpeg_read_header(&info, FALSE)) == JPEG_HEADER_TABLES_ONLY) {
     }
-    if (r != JPEG_HEADER_OK) {
+    if (r != JPEG_HEADER_OK || info.image_width < 1 || info.image_height < 1 ||
+        static_cast<uint64_t>(info.image_width) * info.image_height > IMAGE_MAX_PIXELS) {
         jpeg_destroy_decompress(&info);
         return nullptr;
     }
@@ -55,8 +61,8 @@ uint32_t* JPEG_Decode(const uint8_t* data, uint32_t size, int* width, int* heigh
         jpeg_destroy_decompress(&info);
         return nullptr;
     }
-    row = static_cast<uint8_t*>(MEMORY_ALLOC(static_cast<uint32_t>(w * comps), false));
-    pixels = static_cast<uint32_t*>(MEMORY_ALLOC(static_cast<uint32_t>(w) * static_cast<uint32_t>(h) * 4u, true));
+    row = static_cast<uint8_t*>(MEMORY_ALLOC(w * comps, false));
+    pixels = static_cast<uint32_t*>(MEMORY_ALLOC(uint64_t(w) * static_cast<uint32_t>(h) * 4u, true));
     uint32_t* out = pixels;
     while (info.output_scanline < info.output_height) {
         JSAMPROW rows[1] = {row};

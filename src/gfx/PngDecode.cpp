@@ -105,8 +105,8 @@ bool Read(PngDecodeState* s, bool rows) {
     s->height = static_cast<int>(h);
     if (!rows) return true;
     size_t rowBytes = png_get_rowbytes(s->png, s->info);
-    s->pixelBlock = static_cast<uint8_t*>(MEMORY_ALLOC(static_cast<uint32_t>(rowBytes * h), false));
-    s->rowPointers = static_cast<png_bytep*>(MEMORY_ALLOC(static_cast<uint32_t>(sizeof(png_bytep) * h), false));
+    s->pixelBlock = static_cast<uint8_t*>(MEMORY_ALLOC(rowBytes * h, false));
+    s->rowPointers = static_cast<png_bytep*>(MEMORY_ALLOC(sizeof(png_bytep) * h, false));
     if (!s->pixelBlock || !s->rowPointers) png_error(s->png, "out of memory");
     for (png_uint_32 i = 0; i < h; ++i) s->rowPointers[i] = s->pixelBlock + i * rowBytes;
     png_read_image(s->png, s->rowPointers);

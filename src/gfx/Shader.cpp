@@ -68,7 +68,7 @@ ShaderEntry* Shader_Add(const char* name, int32_t kind, const char* const source
     e->matrices = e->lightsDirection = e->lightsPosRange = e->lightsColour = e->ambientColour = e->lightingEnabled =
         -1;
     g_ShaderTable = static_cast<ShaderEntry**>(
-        MEMORY_REALLOC(g_ShaderTable, static_cast<uint32_t>(sizeof(ShaderEntry*) * (g_ShaderCount + 1))));
+        MEMORY_REALLOC(g_ShaderTable, sizeof(ShaderEntry*) * (g_ShaderCount + 1)));
     g_ShaderTable[g_ShaderCount++] = e;
     return e;
 }

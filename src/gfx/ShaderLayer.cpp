@@ -22,7 +22,7 @@ constexpr int kMessageSize = 4096;
 
 char* CopyText(const char* text) {
     size_t n = std::strlen(text);
-    auto* c = static_cast<char*>(MEMORY_ALLOC(static_cast<uint32_t>(n + 1), false));
+    auto* c = static_cast<char*>(MEMORY_ALLOC(n + 1, false));
     std::memcpy(c, text, n + 1);
     return c;
 }
@@ -150,7 +150,7 @@ void Shader_BuildUniforms(ShaderEntry* e) {
     const int count = g_GraphicsDevice->ShaderConstantCount(n->shader);
     n->uniformCount = count;
     n->uniforms = count > 0 ? static_cast<ShaderUniform*>(
-                                  MEMORY_ALLOC(static_cast<uint32_t>(sizeof(ShaderUniform) * count), true))
+                                  MEMORY_ALLOC(sizeof(ShaderUniform) * count, true))
                             : nullptr;
     for (int i = 0; i < count; ++i) {
         const DeviceShaderConstant* c = g_GraphicsDevice->ShaderConstant(n->shader, i);

@@ -294,7 +294,7 @@ uint8_t* Surface_ReadPixels(int32_t id, int x, int y, int width, int height) {
     if (static_cast<int64_t>(width) * height > (int64_t{1} << 28)) return nullptr;
     if (x >= 0 && y >= 0 && x + width <= t->width && y + height <= t->height)
         return DeviceTexture_ReadPixels(t, x, y, width, height);
-    auto* out = static_cast<uint8_t*>(MEMORY_ALLOC(static_cast<uint32_t>(width) * height * 4u, true));
+    auto* out = static_cast<uint8_t*>(MEMORY_ALLOC(uint64_t(width) * height * 4u, true));
     int sx = x < 0 ? 0 : x, sy = y < 0 ? 0 : y;
     int ex = x + width < t->width ? x + width : t->width, ey = y + height < t->height ? y + height : t->height;
     if (ex > sx && ey > sy) {

@@ -41,7 +41,7 @@ int Texture_AllocSlot() {
     if (g_TextureCount == s_TableCapacity) {
         int cap = s_TableCapacity ? s_TableCapacity * 2 : 16;
         g_TextureTable = static_cast<TextureEntry**>(
-            MEMORY_REALLOC(g_TextureTable, static_cast<uint32_t>(cap * sizeof(TextureEntry*))));
+            MEMORY_REALLOC(g_TextureTable, cap * sizeof(TextureEntry*)));
         s_TableCapacity = cap;
     }
     g_TextureTable[g_TextureCount] = static_cast<TextureEntry*>(MEMORY_ALLOC(sizeof(TextureEntry), true));
@@ -115,9 +115,9 @@ int Texture_CreateFromBitmap(CBitmap32* bitmap) {
 
 int Texture_CreateFromAlpha8(int width, int height, const uint8_t* source) {
     if (width < 1 || height < 1 || !source) return -1;
-    uint32_t n = static_cast<uint32_t>(width) * static_cast<uint32_t>(height);
+    const uint64_t n = uint64_t(width) * uint64_t(height);
     auto* px = static_cast<uint32_t*>(MEMORY_ALLOC(n * 4u, false));
-    for (uint32_t k = 0; k < n; ++k) px[k] = 0x00FFFFFFu | static_cast<uint32_t>(source[k]) << 24;
+    for (uint64_t k = 0; k < n; ++k) px[k] = 0x00FFFFFFu | static_cast<uint32_t>(source[k]) << 24;
     int i = Texture_AllocSlot();
     TextureEntry* e = g_TextureTable[i];
     e->texture = DeviceTexture_Create(width, height, 0, 6);

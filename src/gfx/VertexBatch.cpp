@@ -314,16 +314,20 @@ bool DeviceVertexBuffer_Create(DeviceVertexBuffer* b, int layout, int count, uin
     } else {
         b->device = g_GraphicsDevice ? g_GraphicsDevice->CreateBuffer(bytes, false) : nullptr;
         if (!b->device) {
-            Error_Runtime(
-                "Fatal Error: Can not create vertex buffer of size %d bytes\n%d vertex buffers allocated with total "
-                "size of %d KB\n",
-                static_cast<int>(bytes), s_Batch.bufferCount, s_Batch.bufferBytes / 1024);
+            VertexBuffer_ReportCannotCreate(bytes);
             return true;
         }
     }
     ++s_Batch.bufferCount;
     s_Batch.bufferBytes += static_cast<int32_t>(bytes);
     return true;
+}
+
+void VertexBuffer_ReportCannotCreate(int64_t bytes) {
+    Error_Runtime(
+        "Fatal Error: Can not create vertex buffer of size %lld bytes\n%d vertex buffers allocated with total size of "
+        "%d KB\n",
+        static_cast<long long>(bytes), s_Batch.bufferCount, s_Batch.bufferBytes / 1024);
 }
 
 void DeviceVertexBuffer_Upload(DeviceVertexBuffer* b, const void* bytes, int size) {

@@ -64,6 +64,9 @@ int Graphics_PrimitiveCount(int type, int n);
 
 void DeviceVertexBuffer_Reset(DeviceVertexBuffer* b);
 bool DeviceVertexBuffer_Create(DeviceVertexBuffer* b, int layout, int count, uint32_t flags);
+// The fatal runtime error of a vertex buffer of `bytes` that cannot be made
+// (with the count and total size of the device buffers made so far).
+void VertexBuffer_ReportCannotCreate(int64_t bytes);
 void DeviceVertexBuffer_Upload(DeviceVertexBuffer* b, const void* bytes, int size);
 void DeviceVertexBuffer_Release(DeviceVertexBuffer* b);
 void Graphics_DrawVertexBuffer(int type, int n, DeviceTexture* texture, DeviceVertexBuffer* b);

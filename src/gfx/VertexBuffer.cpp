@@ -12,16 +12,23 @@ VertexBuffer** s_Buffers = nullptr;
 int32_t s_BufferSlots = 0;
 
 // Room for `bytes` more behind `used`: the block grows by half its size plus
-// the request.
-void MakeRoom(VertexBuffer* b, uint32_t bytes) {
-    if (b->capacity >= b->used && b->capacity - b->used >= bytes) return;
+// the request, up to the largest buffer. False (reported) when even that
+// cannot hold them.
+bool MakeRoom(VertexBuffer* b, uint32_t bytes) {
+    if (b->capacity >= b->used && b->capacity - b->used >= bytes) return true;
     uint64_t grown = static_cast<uint64_t>(b->capacity) + b->capacity / 2 + bytes;
-    uint64_t need = static_cast<uint64_t>(b->used) + bytes;
+    const uint64_t need = static_cast<uint64_t>(b->used) + bytes;
+    if (need > VERTEX_BUFFER_MAX_BYTES) {
+        VertexBuffer_ReportCannotCreate(static_cast<int64_t>(need));
+        return false;
+    }
     if (grown < need) grown = need;
+    if (grown > VERTEX_BUFFER_MAX_BYTES) grown = VERTEX_BUFFER_MAX_BYTES;
     uint32_t old = b->capacity;
-    b->data = static_cast<uint8_t*>(MEMORY_REALLOC(b->data, static_cast<uint32_t>(grown)));
+    b->data = static_cast<uint8_t*>(MEMORY_REALLOC(b->data, grown));
     std::memset(b->data + old, 0, static_cast<size_t>(grown - old));
     b->capacity = static_cast<uint32_t>(grown);
+    return true;
 }
 
 void ReleaseDevice(VertexBuffer* b) {
@@ -51,7 +58,11 @@ bool MakeDevice(VertexBuffer* b) {
 
 }  // namespace
 
-int32_t VertexBuffer_Create(uint32_t bytes) {
+int32_t VertexBuffer_Create(uint64_t bytes) {
+    if (bytes > VERTEX_BUFFER_MAX_BYTES) {
+        VertexBuffer_ReportCannotCreate(static_cast<int64_t>(bytes));
+        return -1;
+    }
     int32_t slot = -1;
     for (int32_t i = 0; i < s_BufferSlots; ++i)
         if (!s_Buffers[i]) {
@@ -61,14 +72,14 @@ int32_t VertexBuffer_Create(uint32_t bytes) {
     if (slot < 0) {
         int32_t grown = s_BufferSlots == 0 ? 32 : s_BufferSlots * 2;
         s_Buffers = static_cast<VertexBuffer**>(
-            MEMORY_REALLOC(s_Buffers, static_cast<uint32_t>(sizeof(VertexBuffer*) * grown)));
+            MEMORY_REALLOC(s_Buffers, sizeof(VertexBuffer*) * grown));
         for (int32_t i = s_BufferSlots; i < grown; ++i) s_Buffers[i] = nullptr;
         slot = s_BufferSlots;
         s_BufferSlots = grown;
     }
     auto* b = static_cast<VertexBuffer*>(MEMORY_ALLOC(sizeof(VertexBuffer), true));
     b->data = static_cast<uint8_t*>(MEMORY_ALLOC(bytes, true));
-    b->capacity = bytes;
+    b->capacity = static_cast<uint32_t>(bytes);
     b->buildingFormat = b->contentFormat = -1;
     s_Buffers[slot] = b;
     return slot;
@@ -123,7 +134,7 @@ VertexWriteResult VertexBuffer_WriteElement(VertexBuffer* b, int32_t usage, int3
     if (b->buildingFormat == -1) return VERTEX_WRITE_NOT_BEGUN;
     const VertexFormat* f = VertexFormat_Find(b->buildingFormat);
     if (!f) return VERTEX_WRITE_FORMAT_INVALID;
-    if (b->writtenBits == 0) MakeRoom(b, static_cast<uint32_t>(f->stride));
+    if (b->writtenBits == 0 && !MakeRoom(b, static_cast<uint32_t>(f->stride))) return VERTEX_WRITE_NO_ROOM;
     bool seen = false;
     for (int32_t i = 0; i < f->elementCount; ++i) {
         const VertexElement& e = f->elements[i];
@@ -150,7 +161,7 @@ void VertexBuffer_AppendElement(VertexBuffer* b, const void* value, uint32_t siz
     if (!b->data) return;
     const VertexFormat* f = b->buildingFormat != -1 ? VertexFormat_Find(b->buildingFormat) : nullptr;
     uint32_t stride = f && f->stride > 0 ? static_cast<uint32_t>(f->stride) : 0;
-    MakeRoom(b, stride > size ? stride : size);
+    if (!MakeRoom(b, stride > size ? stride : size)) return;
     std::memcpy(b->data + b->used, value, size);
     b->used += size;
     if (++b->elementIndex >= b->elementsPerVertex) {

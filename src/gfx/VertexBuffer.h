@@ -15,6 +15,9 @@ class DeviceTexture;
 
 constexpr uint32_t VERTEX_BUFFER_DEFAULT_BYTES = 32768;
 constexpr uint32_t VERTEX_BUFFER_MIN_BYTES = 256;
+// The largest block a vertex buffer grows to (its sizes are counted in
+// signed 32 bits where they reach the device).
+constexpr uint32_t VERTEX_BUFFER_MAX_BYTES = 0x7FFFFFFF;
 
 struct VertexBuffer {
     uint8_t* data;  // zero-filled at creation; null once frozen
@@ -37,6 +40,7 @@ enum VertexWriteResult : int {
     VERTEX_WRITE_FORMAT_INVALID,
     VERTEX_WRITE_ALREADY_WRITTEN,
     VERTEX_WRITE_NO_SUCH_TYPE,
+    VERTEX_WRITE_NO_ROOM,  // the buffer would pass VERTEX_BUFFER_MAX_BYTES (reported)
 };
 
 enum VertexSubmitResult : int {
@@ -46,7 +50,9 @@ enum VertexSubmitResult : int {
     VERTEX_SUBMIT_FORMAT_INVALID,
 };
 
-int32_t VertexBuffer_Create(uint32_t bytes);
+// -1, with the fatal runtime error of a buffer that cannot be made, above
+// VERTEX_BUFFER_MAX_BYTES.
+int32_t VertexBuffer_Create(uint64_t bytes);
 VertexBuffer* VertexBuffer_Get(int32_t id);
 // A buffer made to receive `used` bytes of vertices of a format from
 // elsewhere: ended, `vertexCount` vertices, its block zero-filled for the

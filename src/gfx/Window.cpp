@@ -329,7 +329,7 @@ double* Window_GetVisibleRects(double x1, double y1, double x2, double y2, int* 
     int n = Display_GetCount();
     *count = n > 0 ? n : 0;
     if (n <= 0) return nullptr;
-    auto* out = static_cast<double*>(MEMORY_ALLOC(static_cast<uint32_t>(n) * 8u * sizeof(double), true));
+    auto* out = static_cast<double*>(MEMORY_ALLOC(uint64_t(n) * 8u * sizeof(double), true));
     for (int i = 0; i < n; ++i) {
         int x, y, w, h;
         if (!Display_GetUsableBounds(i, &x, &y, &w, &h)) continue;
@@ -416,7 +416,7 @@ uint8_t* Graphics_ReadTargetPixels(int areaWidth, int areaHeight, int x, int y, 
     if (w <= 0 || h <= 0) return nullptr;
     *width = w;
     *height = h;
-    auto* out = static_cast<uint8_t*>(MEMORY_ALLOC(static_cast<uint32_t>(w) * h * 4u, false));
+    auto* out = static_cast<uint8_t*>(MEMORY_ALLOC(uint64_t(w) * h * 4u, false));
     if (!g_GraphicsDevice->ReadPixels(target ? target->texture : nullptr, x, y, w, h, out)) {
         Memory_Free(out);
         return nullptr;

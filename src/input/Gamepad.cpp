@@ -155,7 +155,7 @@ float Gamepad::AxisValue(int code) const {
 void Gamepads_SetCount(int count) {
     g_DebugConsole->Output("Attempting to set gamepadcount to %d\n", count);
     if (count == g_GamepadCount || count < 0) return;
-    auto** table = static_cast<Gamepad**>(MEMORY_ALLOC(static_cast<uint32_t>(sizeof(Gamepad*) * (count ? count : 1)), true));
+    auto** table = static_cast<Gamepad**>(MEMORY_ALLOC(sizeof(Gamepad*) * (count ? count : 1), true));
     for (int i = 0; i < count && i < g_GamepadCount; ++i) table[i] = g_Gamepads[i];
     Memory_Free(g_Gamepads);
     g_Gamepads = table;

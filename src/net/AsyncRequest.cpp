@@ -23,7 +23,7 @@ void NoEvent(int32_t, int32_t) {}
 char* CopyText(const char* text) {
     if (!text) return nullptr;
     const size_t n = std::strlen(text) + 1;
-    char* copy = static_cast<char*>(MEMORY_ALLOC(static_cast<uint32_t>(n), false));
+    char* copy = static_cast<char*>(MEMORY_ALLOC(n, false));
     std::memcpy(copy, text, n);
     return copy;
 }
@@ -108,7 +108,7 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url, int32_t capacity, AsyncProce
     HttpLockGuard http;
     DsLockGuard ds;
     if (capacity > 0) {
-        data = static_cast<uint8_t*>(MEMORY_ALLOC(static_cast<uint32_t>(capacity), false));
+        data = static_cast<uint8_t*>(MEMORY_ALLOC(capacity, false));
         std::memset(data, 0xFF, static_cast<size_t>(capacity));
         this->capacity = capacity;
     }
@@ -166,7 +166,7 @@ void HTTP_REQ_CONTEXT::ParseHeaders(const char* raw) {
 bool HTTP_REQ_CONTEXT::Reserve(int64_t size) {
     if (size <= capacity) return true;
     if (size > 0x7FFFFFF0) return false;
-    void* grown = Memory_Realloc(data, static_cast<uint32_t>(size), __FILE__, __LINE__);
+    void* grown = Memory_Realloc(data, size, __FILE__, __LINE__);
     if (!grown) return false;
     data = static_cast<uint8_t*>(grown);
     capacity = static_cast<int32_t>(size);

@@ -29,7 +29,7 @@ std::atomic<bool> g_StopWorkers{false};
 char* Copy(const char* text) {
     if (!text) return nullptr;
     const size_t n = std::strlen(text) + 1;
-    char* c = static_cast<char*>(MEMORY_ALLOC(static_cast<uint32_t>(n), false));
+    char* c = static_cast<char*>(MEMORY_ALLOC(n, false));
     std::memcpy(c, text, n);
     return c;
 }
@@ -150,7 +150,7 @@ HTTP_REQ_CONTEXT_WIN32::HTTP_REQ_CONTEXT_WIN32(const char* url, AsyncProcess pro
     : HTTP_REQ_CONTEXT(url, HTTP_INITIAL_CAPACITY, process, cleanup, userData, false) {
     if (!body) return;
     this->bodyLength = bodyLength < 0 ? static_cast<int32_t>(std::strlen(static_cast<const char*>(body))) : bodyLength;
-    this->body = static_cast<uint8_t*>(MEMORY_ALLOC(static_cast<uint32_t>(this->bodyLength + 1), true));
+    this->body = static_cast<uint8_t*>(MEMORY_ALLOC(uint64_t(this->bodyLength) + 1, true));
     std::memcpy(this->body, body, static_cast<size_t>(this->bodyLength));
 }
 

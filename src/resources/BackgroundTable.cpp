@@ -164,8 +164,8 @@ bool Background_ReadChunk(const ChunkBody& chunk) {
     uint32_t count = d.U32(chunk.body, "background count");
     d.Need(chunk.body + 4ull, count * 4ull, "background list");
     Background_FreeTable();
-    s_Backgrounds.backgrounds = static_cast<CBackground**>(Memory_Alloc(count * 8 + 8, TABLE_FILE, __LINE__, true));
-    s_Backgrounds.names = static_cast<char**>(Memory_Alloc(count * 8 + 8, TABLE_FILE, __LINE__, true));
+    s_Backgrounds.backgrounds = static_cast<CBackground**>(Memory_Alloc(uint64_t(count) * 8 + 8, TABLE_FILE, __LINE__, true));
+    s_Backgrounds.names = static_cast<char**>(Memory_Alloc(uint64_t(count) * 8 + 8, TABLE_FILE, __LINE__, true));
     s_Backgrounds.count = static_cast<int32_t>(count);
     const bool version2 = Resources_Version2();
     for (uint32_t i = 0; i < count; ++i) {

@@ -133,7 +133,7 @@ void CSprite::BuildMasks() {
     if (!MaskSizeOk(width, height)) return;
     int32_t n = width * height;
     masks = static_cast<SpriteMask*>(
-        Memory_Alloc(static_cast<uint32_t>(frameCount * sizeof(SpriteMask)), MASK_FILE, __LINE__, true));
+        Memory_Alloc(frameCount * sizeof(SpriteMask), MASK_FILE, __LINE__, true));
     maskCount = frameCount;
     for (int32_t f = 0; f < frameCount; ++f) {
         masks[f] = {n, NewMask(n)};
@@ -150,7 +150,7 @@ void CSprite::UnpackMasks() {
     int32_t n = width * height;
     int32_t rowBytes = (width + 7) / 8;
     masks = static_cast<SpriteMask*>(
-        Memory_Alloc(static_cast<uint32_t>(dataMaskCount * sizeof(SpriteMask)), MASK_FILE, __LINE__, true));
+        Memory_Alloc(dataMaskCount * sizeof(SpriteMask), MASK_FILE, __LINE__, true));
     maskCount = dataMaskCount;
     const uint8_t* packed = dataMasks;
     for (int32_t m = 0; m < maskCount; ++m) {
@@ -203,7 +203,7 @@ void CSprite::SetCollisionMask(bool separate, int mode, const SpriteRect& rect, 
     if (EntriesFromData() || frameCount <= 0 || !MaskSizeOk(width, height)) return;
     const int32_t n = width * height;
     masks = static_cast<SpriteMask*>(
-        Memory_Alloc(static_cast<uint32_t>(frameCount * sizeof(SpriteMask)), MASK_FILE, __LINE__, true));
+        Memory_Alloc(frameCount * sizeof(SpriteMask), MASK_FILE, __LINE__, true));
     maskCount = frameCount;
     for (int32_t f = 0; f < frameCount; ++f) masks[f] = {n, NewMask(n)};
 
@@ -277,7 +277,7 @@ void CSprite::LoadRunLengthMasks(const uint8_t* const* runs, const int32_t* leng
     if (!precise || count <= 0 || !MaskSizeOk(width, height)) return;
     const int32_t n = width * height;
     masks = static_cast<SpriteMask*>(
-        Memory_Alloc(static_cast<uint32_t>(count * sizeof(SpriteMask)), MASK_FILE, __LINE__, true));
+        Memory_Alloc(count * sizeof(SpriteMask), MASK_FILE, __LINE__, true));
     maskCount = count;
     for (int m = 0; m < count; ++m) {
         masks[m] = {n, NewMask(n)};

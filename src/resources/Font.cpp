@@ -16,7 +16,7 @@ constexpr int TPAGE_ENTRY_BYTES = 22;
 char* CopyText(const char* text) {
     if (!text) return nullptr;
     size_t n = std::strlen(text);
-    auto* copy = static_cast<char*>(Memory_Alloc(static_cast<uint32_t>(n + 1), FONT_FILE, __LINE__, false));
+    auto* copy = static_cast<char*>(Memory_Alloc(n + 1, FONT_FILE, __LINE__, false));
     std::memcpy(copy, text, n + 1);
     return copy;
 }
@@ -86,7 +86,7 @@ bool CFontTS::LoadFromChunk(const DataReader& d, uint32_t record) {
     name = CopyText(d.Text(d.U32(record + 4, "font face name"), "font face name"));
     uint32_t n = d.U32(record + 40, "font glyph count");
     d.Need(record + 44, n * 4ull, "font glyph list");
-    glyphs = static_cast<FontGlyph**>(Memory_Alloc(n * 8 + 8, FONT_FILE, __LINE__, true));
+    glyphs = static_cast<FontGlyph**>(Memory_Alloc(uint64_t(n) * 8 + 8, FONT_FILE, __LINE__, true));
     glyphCount = static_cast<int32_t>(n);
     for (uint32_t i = 0; i < n; ++i) {
         uint32_t at = d.U32(record + 44 + 4 * i, "font glyph");
@@ -110,7 +110,7 @@ CFontTS* CFontTS::CFontTSDefault(const uint8_t* table, int first, int last, int 
     // One block: the pointer array, then the records (20 bytes a glyph in
     // the 32-bit layout; pointers are 8 bytes here).
     auto* block = static_cast<uint8_t*>(
-        Memory_Alloc(static_cast<uint32_t>(n * (sizeof(FontGlyph*) + sizeof(FontGlyph))), FONT_FILE, __LINE__, true));
+        Memory_Alloc(n * (sizeof(FontGlyph*) + sizeof(FontGlyph)), FONT_FILE, __LINE__, true));
     f->glyphs = reinterpret_cast<FontGlyph**>(block);
     auto* records = reinterpret_cast<FontGlyph*>(block + n * sizeof(FontGlyph*));
     f->glyphCount = n;

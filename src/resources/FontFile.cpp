@@ -32,7 +32,7 @@ FT_Library s_Library = nullptr;
 
 char* CopyText(const char* text) {
     size_t n = std::strlen(text);
-    auto* copy = static_cast<char*>(Memory_Alloc(static_cast<uint32_t>(n + 1), FONT_FILE, __LINE__, false));
+    auto* copy = static_cast<char*>(Memory_Alloc(n + 1, FONT_FILE, __LINE__, false));
     std::memcpy(copy, text, n + 1);
     return copy;
 }
@@ -248,7 +248,7 @@ bool CFontTS::LoadFreeType() {
         if (c <= 0xFFFF) ++codes;
     glyphCount = 1 + codes;
     glyphs = static_cast<FontGlyph**>(
-        Memory_Alloc(static_cast<uint32_t>(glyphCount * sizeof(FontGlyph*)), FONT_FILE, __LINE__, true));
+        Memory_Alloc(glyphCount * sizeof(FontGlyph*), FONT_FILE, __LINE__, true));
     auto record = [&](uint16_t code) {
         auto* g = static_cast<FontGlyph*>(Memory_Alloc(sizeof(FontGlyph), FONT_FILE, __LINE__, true));
         g->code = code;
@@ -283,7 +283,7 @@ bool CFontTS::LoadFreeType() {
     while (side > 1 && side * side / (a * b) > 4 * wanted) side /= 2;
     cache.Init(side, side, face, wanted);
     cellOfGlyph = static_cast<FontGlyphCell**>(
-        Memory_Alloc(static_cast<uint32_t>(glyphCount * sizeof(FontGlyphCell*)), FONT_FILE, __LINE__, true));
+        Memory_Alloc(glyphCount * sizeof(FontGlyphCell*), FONT_FILE, __LINE__, true));
     texture = cache.textureIndex;
     texelInset = 0;
     return true;
@@ -306,7 +306,7 @@ CFontTS* CFontTS::CFontTSFromSprite(int spriteIndex, const char* map, bool propo
     const int32_t characters = static_cast<int32_t>(codes.size());
     if (!hasSpace) codes.push_back(32);
     const int32_t n = static_cast<int32_t>(codes.size());
-    auto* block = static_cast<uint8_t*>(Memory_Alloc(static_cast<uint32_t>(n * (sizeof(FontGlyph*) + sizeof(FontGlyph))),
+    auto* block = static_cast<uint8_t*>(Memory_Alloc(n * (sizeof(FontGlyph*) + sizeof(FontGlyph)),
                                                      FONT_FILE, __LINE__, true));
     f->glyphs = reinterpret_cast<FontGlyph**>(block);
     auto* records = reinterpret_cast<FontGlyph*>(block + n * sizeof(FontGlyph*));

@@ -26,9 +26,9 @@ void Reserve(int32_t wanted) {
     int32_t capacity = s_Fonts.capacity;
     while (capacity < wanted) capacity += 5;
     s_Fonts.fonts = static_cast<CFontTS**>(
-        Memory_Realloc(s_Fonts.fonts, static_cast<uint32_t>(capacity * sizeof(CFontTS*)), TABLE_FILE, __LINE__));
+        Memory_Realloc(s_Fonts.fonts, capacity * sizeof(CFontTS*), TABLE_FILE, __LINE__));
     s_Fonts.names = static_cast<char**>(
-        Memory_Realloc(s_Fonts.names, static_cast<uint32_t>(capacity * sizeof(char*)), TABLE_FILE, __LINE__));
+        Memory_Realloc(s_Fonts.names, capacity * sizeof(char*), TABLE_FILE, __LINE__));
     for (int32_t i = s_Fonts.capacity; i < capacity; ++i) {
         s_Fonts.fonts[i] = nullptr;
         s_Fonts.names[i] = nullptr;

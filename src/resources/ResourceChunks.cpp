@@ -22,7 +22,7 @@ int32_t Resources_FrameNumber() { return g_ResourcesFrameNumber ? g_ResourcesFra
 
 char* Resources_CopyName(const char* text, const char* tag) {
     const size_t n = text ? std::strlen(text) : 0;
-    auto* copy = static_cast<char*>(Memory_Alloc(static_cast<uint32_t>(n + 1), tag, __LINE__, false));
+    auto* copy = static_cast<char*>(Memory_Alloc(n + 1, tag, __LINE__, false));
     if (n) std::memcpy(copy, text, n);
     copy[n] = 0;
     return copy;

@@ -119,7 +119,7 @@ bool CSprite::LoadFromData(const DataReader& d, uint32_t entry, bool version2) {
     if (frameCount < 0) throw DataFileError("SPRT: negative frame count");
     auto readEntries = [&](uint32_t count) {
         d.Need(at, count * 4ull, "sprite frame list");
-        entries = static_cast<TPageEntry**>(Memory_Alloc(count * 8 + 8, SPRITE_FILE, __LINE__, true));
+        entries = static_cast<TPageEntry**>(Memory_Alloc(uint64_t(count) * 8 + 8, SPRITE_FILE, __LINE__, true));
         entryArrayCount = static_cast<int32_t>(count);
         for (uint32_t i = 0; i < count; ++i)
             entries[i] = reinterpret_cast<TPageEntry*>(
@@ -210,7 +210,7 @@ void CSprite::InitTextures() {
     Memory_Free(textures);
     textureCount = frameCount > 0 ? frameCount : 0;
     textures = static_cast<int32_t*>(
-        Memory_Alloc(static_cast<uint32_t>(textureCount * sizeof(int32_t) + 4), SPRITE_FILE, __LINE__, false));
+        Memory_Alloc(textureCount * sizeof(int32_t) + 4, SPRITE_FILE, __LINE__, false));
     for (int32_t i = 0; i < textureCount; ++i) {
         // An empty frame (a strip narrower than its frame count) gets no
         // texture and draws nothing.
@@ -224,7 +224,7 @@ void CSprite::CreateTexturePageEntries() {
     if (EntriesFromData()) return;
     FreeEntries();
     entries = static_cast<TPageEntry**>(
-        Memory_Alloc(static_cast<uint32_t>(bitmapCount * sizeof(TPageEntry*) + 8), SPRITE_FILE, __LINE__, true));
+        Memory_Alloc(bitmapCount * sizeof(TPageEntry*) + 8, SPRITE_FILE, __LINE__, true));
     entryArrayCount = bitmapCount;
     for (int32_t i = 0; i < bitmapCount; ++i) {
         auto* e = static_cast<TPageEntry*>(Memory_Alloc(sizeof(TPageEntry), SPRITE_FILE, __LINE__, true));

@@ -171,7 +171,7 @@ void CSprite::Assign(const CSprite* source) {
     if (source->EntriesFromData()) {
         entryArrayCount = source->entryArrayCount;
         entries = static_cast<TPageEntry**>(Memory_Alloc(
-            static_cast<uint32_t>(entryArrayCount * sizeof(TPageEntry*) + 8), SPRITE_FILE, __LINE__, true));
+            entryArrayCount * sizeof(TPageEntry*) + 8, SPRITE_FILE, __LINE__, true));
         std::memcpy(entries, source->entries, static_cast<size_t>(entryArrayCount) * sizeof(TPageEntry*));
     }
     if (source->bitmapCount > 0) {

@@ -229,8 +229,8 @@ bool Sprite_ReadChunk(const ChunkBody& chunk) {
     uint32_t count = d.U32(chunk.body, "sprite count");
     d.Need(chunk.body + 4ull, count * 4ull, "sprite list");
     Sprite_FreeTable();
-    s_Sprites.sprites = static_cast<CSprite**>(Memory_Alloc(count * 8 + 8, TABLE_FILE, __LINE__, true));
-    s_Sprites.names = static_cast<char**>(Memory_Alloc(count * 8 + 8, TABLE_FILE, __LINE__, true));
+    s_Sprites.sprites = static_cast<CSprite**>(Memory_Alloc(uint64_t(count) * 8 + 8, TABLE_FILE, __LINE__, true));
+    s_Sprites.names = static_cast<char**>(Memory_Alloc(uint64_t(count) * 8 + 8, TABLE_FILE, __LINE__, true));
     s_Sprites.count = static_cast<int32_t>(count);
     s_Sprites.byName.Init(64);
     const bool version2 = Resources_Version2();

@@ -207,7 +207,7 @@ void Text_SplitLines(char* text, int32_t wrapWidth, TextLineList* list) {
     if (wrapWidth < 0) wrapWidth = TEXT_NO_WRAP;
     int32_t n = String_ExpandHashNewlines(text);
     auto* q = static_cast<uint16_t*>(
-        Memory_Alloc(static_cast<uint32_t>((n + 1) * sizeof(uint16_t)), TEXT_FILE, __LINE__, false));
+        Memory_Alloc((n + 1) * sizeof(uint16_t), TEXT_FILE, __LINE__, false));
     const char* p = text;
     for (int32_t k = 0; k < n; ++k) q[k] = static_cast<uint16_t>(String_DecodeUtf8Char(&p));
     q[n] = 0;

@@ -1,5 +1,7 @@
 #include "runner/CameraSave.h"
 
+#include <algorithm>
+
 #include "core/Memory.h"
 #include "core/ValueArgs.h"
 #include "gfx/Camera.h"
@@ -42,14 +44,20 @@ void CameraManager_Save(IBuffer* b) {
 bool SavedCameras_Read(SavedCameras* saved, IBuffer* b) {
     SavedCameras_Free(saved);
     const int32_t count = b->ReadS32();
-    if (count < 0 || count > (b->size - b->position) / 4) return false;
-    if (count > 0)
+    // Every entry takes at least its 4-byte flag and every camera kept a
+    // whole record: the table is sized, in 64 bits, by the cameras the rest
+    // of the buffer can hold, never by the count alone (count x the size of
+    // a camera passes 32 bits long before the count is implausible).
+    const int64_t left = int64_t(b->size) - b->position;
+    if (count < 0 || count > left / 4) return false;
+    const int64_t room = std::min<int64_t>(count, left / CAMERA_RECORD_BYTES);
+    if (room > 0)
         saved->cameras = static_cast<CCamera*>(
-            Memory_Alloc(uint32_t(count) * sizeof(CCamera), CAMERA_SAVE_FILE, __LINE__, true));
+            Memory_Alloc(uint64_t(room) * sizeof(CCamera), CAMERA_SAVE_FILE, __LINE__, true));
     for (int32_t i = 0; i < count && !b->readFailed; ++i) {
         b->Read(BUFFER_S32, &b->scratch);
         if (Value_GetArgReal(&b->scratch, 0) <= 0.5) continue;
-        if ((b->size - b->position) < CAMERA_RECORD_BYTES - 4) {
+        if ((b->size - b->position) < CAMERA_RECORD_BYTES - 4 || saved->count >= room) {
             b->readFailed = true;
             break;
         }

@@ -16,7 +16,7 @@ int s_ArgumentCount = 0;
 
 char* CopyText(const char* text) {
     const size_t n = std::strlen(text) + 1;
-    auto* copy = static_cast<char*>(Memory_Alloc(static_cast<uint32_t>(n), __FILE__, __LINE__, false));
+    auto* copy = static_cast<char*>(Memory_Alloc(n, __FILE__, __LINE__, false));
     std::memcpy(copy, text, n);
     return copy;
 }
@@ -173,7 +173,7 @@ uint8_t Runner_ParseCommandLine(const char* text) {
 char* CommandLine_Join(int argc, const char* const* argv) {
     size_t n = 1;
     for (int i = 0; i < argc; ++i) n += std::strlen(argv[i]) + 3;
-    auto* text = static_cast<char*>(Memory_Alloc(static_cast<uint32_t>(n), __FILE__, __LINE__, true));
+    auto* text = static_cast<char*>(Memory_Alloc(n, __FILE__, __LINE__, true));
     char* out = text;
     for (int i = 0; i < argc; ++i) {
         bool quote = argv[i][0] == 0;

@@ -46,7 +46,7 @@ bool SavedGlobals_Read(SavedGlobals* saved, IBuffer* b) {
     saved->count = count;
     if (count > 0) {
         saved->values =
-            static_cast<RValue*>(Memory_Alloc(uint32_t(count) * sizeof(RValue), GLOBALS_FILE, __LINE__, true));
+            static_cast<RValue*>(Memory_Alloc(uint64_t(count) * sizeof(RValue), GLOBALS_FILE, __LINE__, true));
         for (int32_t i = 0; i < count; ++i) {
             saved->values[i] = Value_Undefined();
             Value_ReadFromBuffer(&saved->values[i], b);
@@ -57,7 +57,7 @@ bool SavedGlobals_Read(SavedGlobals* saved, IBuffer* b) {
     // damage.
     if (flagCount < 0 || flagCount > (b->size - b->position) / 4) b->readFailed = true;
     if (!b->readFailed && flagCount > 0) {
-        saved->flags = static_cast<uint8_t*>(Memory_Alloc(uint32_t(flagCount), GLOBALS_FILE, __LINE__, true));
+        saved->flags = static_cast<uint8_t*>(Memory_Alloc(flagCount, GLOBALS_FILE, __LINE__, true));
         saved->flagCount = flagCount;
         for (int32_t i = 0; i < flagCount; ++i) {
             b->Read(BUFFER_S32, &b->scratch);

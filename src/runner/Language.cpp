@@ -10,7 +10,7 @@ constexpr const char* LANGUAGE_FILE = "Files/Language/Language_Manager";
 
 const char** NewTexts(int32_t n) {
     return static_cast<const char**>(
-        Memory_Alloc(static_cast<uint32_t>(n) * sizeof(char*), LANGUAGE_FILE, __LINE__, true));
+        Memory_Alloc(uint64_t(n) * sizeof(char*), LANGUAGE_FILE, __LINE__, true));
 }
 }  // namespace
 
@@ -36,7 +36,7 @@ void Language_LoadChunk(const ChunkBody& chunk) {
     r.Need(body, bytes, "language table");
     g_Languages.entryIds = NewTexts(entries);
     g_Languages.languages = static_cast<LanguageRecord*>(Memory_Alloc(
-        static_cast<uint32_t>(languages) * sizeof(LanguageRecord), LANGUAGE_FILE, __LINE__, true));
+        uint64_t(languages) * sizeof(LanguageRecord), LANGUAGE_FILE, __LINE__, true));
     g_Languages.languageCount = languages;
     g_Languages.entryCount = entries;
     for (int32_t e = 0; e < entries; ++e)

@@ -14,7 +14,7 @@ constexpr const char* OPTION_FILE = "Files/Option/Option_Main";
 char* Copy(const char* text) {
     if (!text) text = "";
     const size_t n = std::strlen(text) + 1;
-    auto* c = static_cast<char*>(Memory_Alloc(static_cast<uint32_t>(n), OPTION_FILE, __LINE__, false));
+    auto* c = static_cast<char*>(Memory_Alloc(n, OPTION_FILE, __LINE__, false));
     std::memcpy(c, text, n);
     return c;
 }

@@ -19,7 +19,7 @@ constexpr const char* ROOM_CLASS_FILE = "Files/Room/Room_Class";
 char* Duplicate(const char* text) {
     if (!text) return nullptr;
     const size_t n = std::strlen(text) + 1;
-    auto* c = static_cast<char*>(Memory_Alloc(static_cast<uint32_t>(n), ROOM_CLASS_FILE, __LINE__, false));
+    auto* c = static_cast<char*>(Memory_Alloc(n, ROOM_CLASS_FILE, __LINE__, false));
     std::memcpy(c, text, n);
     return c;
 }
@@ -31,8 +31,8 @@ RoomEntryArray* NewOwnedArray(int32_t count, uint32_t bytes, uint8_t* const* fro
     a->count = count;
     if (count > 0) {
         a->entries = static_cast<uint8_t**>(
-            Memory_Alloc(static_cast<uint32_t>(count * sizeof(uint8_t*)), ROOM_CLASS_FILE, __LINE__, true));
-        a->storage = static_cast<uint8_t*>(Memory_Alloc(count * bytes, ROOM_CLASS_FILE, __LINE__, true));
+            Memory_Alloc(count * sizeof(uint8_t*), ROOM_CLASS_FILE, __LINE__, true));
+        a->storage = static_cast<uint8_t*>(Memory_Alloc(uint64_t(count) * bytes, ROOM_CLASS_FILE, __LINE__, true));
         for (int32_t i = 0; i < count; ++i) {
             a->entries[i] = a->storage + i * bytes;
             if (from) std::memcpy(a->entries[i], from[i], bytes);
@@ -49,7 +49,7 @@ void NewImageArray(RoomEntryArray*& slot, const DataReader& r, uint32_t listAt, 
     slot = a;
     if (count > 0)
         a->entries = static_cast<uint8_t**>(
-            Memory_Alloc(static_cast<uint32_t>(count * sizeof(uint8_t*)), ROOM_CLASS_FILE, __LINE__, true));
+            Memory_Alloc(count * sizeof(uint8_t*), ROOM_CLASS_FILE, __LINE__, true));
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t entry = r.U32(listAt + 4 + 4 * i, what);
         r.Need(entry, bytes, what);
@@ -91,7 +91,7 @@ CCode* NewRoomCode(int32_t index) {
     if (s_RoomCodeCount == s_RoomCodeCapacity) {
         s_RoomCodeCapacity = s_RoomCodeCapacity ? s_RoomCodeCapacity * 2 : 16;
         s_RoomCodes = static_cast<CCode**>(
-            MEMORY_REALLOC(s_RoomCodes, static_cast<uint32_t>(s_RoomCodeCapacity * sizeof(CCode*))));
+            MEMORY_REALLOC(s_RoomCodes, s_RoomCodeCapacity * sizeof(CCode*)));
     }
     return s_RoomCodes[s_RoomCodeCount++] = new CCode(index, 0);
 }
@@ -397,7 +397,7 @@ void Room_CopyFrom(CRoom* target, const CRoom* source, bool clearFirst, bool ins
         if (const RoomEntryArray* stored = source->storedInstances) {
             Memory_Free(target->createdIds);
             target->createdIds = static_cast<int32_t*>(
-                Memory_Alloc(static_cast<uint32_t>(stored->count > 0 ? stored->count : 1) * 4, ROOM_CLASS_FILE,
+                Memory_Alloc(uint64_t(stored->count > 0 ? stored->count : 1) * 4, ROOM_CLASS_FILE,
                              __LINE__, true));
             target->createdCount = 0;
             for (int32_t i = 0; i < stored->count; ++i) {

@@ -189,7 +189,7 @@ bool Room_Deserialise(CRoom* room, IBuffer* b) {
     room->tileCount = room->tileCapacity = 0;
     if (tiles > 0) {
         room->tiles = static_cast<RoomTile*>(
-            Memory_Alloc(uint32_t(tiles) * sizeof(RoomTile), ROOM_SAVE_FILE, __LINE__, true));
+            Memory_Alloc(uint64_t(tiles) * sizeof(RoomTile), ROOM_SAVE_FILE, __LINE__, true));
         room->tileCount = room->tileCapacity = tiles;
         for (int32_t i = 0; i < tiles; ++i) ReadTile(b, room->tiles[i]);
     }

@@ -40,14 +40,14 @@ void CarriedReset(int32_t capacity) {
     s_CarriedCapacity = capacity;
     s_CarriedCount = 0;
     s_Carried = static_cast<CInstance**>(
-        Memory_Alloc(static_cast<uint32_t>(capacity * sizeof(CInstance*)), RUN_FILE, __LINE__, true));
+        Memory_Alloc(capacity * sizeof(CInstance*), RUN_FILE, __LINE__, true));
 }
 
 void CarriedAppend(CInstance* inst) {
     if (s_CarriedCount == s_CarriedCapacity) {
         s_CarriedCapacity += 5;
         s_Carried = static_cast<CInstance**>(
-            MEMORY_REALLOC(s_Carried, static_cast<uint32_t>(s_CarriedCapacity * sizeof(CInstance*))));
+            MEMORY_REALLOC(s_Carried, s_CarriedCapacity * sizeof(CInstance*)));
     }
     s_Carried[s_CarriedCount++] = inst;
 }
@@ -74,7 +74,7 @@ void Room_ResizeTable(int32_t count) {
         s_StateCount = 0;
         return;
     }
-    s_States = static_cast<CRoom**>(MEMORY_REALLOC(s_States, static_cast<uint32_t>(count * sizeof(CRoom*))));
+    s_States = static_cast<CRoom**>(MEMORY_REALLOC(s_States, count * sizeof(CRoom*)));
     for (int32_t i = s_StateCount; i < count; ++i) s_States[i] = nullptr;
     s_StateCount = count;
 }

@@ -51,7 +51,7 @@ bool Runner_ErrorBox(const char* message, bool abortable) {
     Graphics_ExitFullscreen();
     const size_t length = std::strlen(message);
     auto* text = static_cast<char*>(
-        Memory_Alloc(static_cast<uint32_t>(length * 2 + 256), __FILE__, __LINE__, true));
+        Memory_Alloc(length * 2 + 256, __FILE__, __LINE__, true));
     char* out = text + std::snprintf(text, 256, "\r\n%s\r\n", "___________________________________________");
     for (const char* c = message; *c; ++c) {
         if (*c == '\r' || *c == '\n') {

@@ -163,7 +163,7 @@ bool ReadRooms(IBuffer* b, SavedRooms* r) {
     if (count <= 0 || count > (b->size - b->position) / 4) return false;
     r->lastInstanceId = b->ReadS32();
     r->lastTileId = b->ReadS32();
-    r->rooms = static_cast<CRoom**>(Memory_Alloc(uint32_t(count) * sizeof(CRoom*), SAVE_FILE, __LINE__, true));
+    r->rooms = static_cast<CRoom**>(Memory_Alloc(uint64_t(count) * sizeof(CRoom*), SAVE_FILE, __LINE__, true));
     r->count = count;
     for (int32_t i = 0; i < count && !b->readFailed; ++i) {
         if (!GetFlag(b)) continue;

@@ -23,7 +23,7 @@ char** s_Names = nullptr;
 char* Duplicate(const char* text) {
     if (!text) text = "";
     const size_t n = std::strlen(text) + 1;
-    auto* c = static_cast<char*>(Memory_Alloc(static_cast<uint32_t>(n), SCRIPT_FILE, __LINE__, false));
+    auto* c = static_cast<char*>(Memory_Alloc(n, SCRIPT_FILE, __LINE__, false));
     std::memcpy(c, text, n);
     return c;
 }
@@ -137,7 +137,7 @@ bool Script_Perform(int32_t index, CInstance* self, CInstance* other, int32_t co
         RValue* pointers[64];
         RValue** argv = pointers;
         if (count > 64)
-            argv = static_cast<RValue**>(Memory_Alloc(static_cast<uint32_t>(count) * sizeof(RValue*), SCRIPT_FILE,
+            argv = static_cast<RValue**>(Memory_Alloc(uint64_t(count) * sizeof(RValue*), SCRIPT_FILE,
                                                       __LINE__, false));
         for (int32_t i = 0; i < count; ++i) argv[i] = &values[i];
         s->compiledEntry->script(self, other, result, count, argv);

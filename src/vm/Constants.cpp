@@ -299,7 +299,7 @@ bool Constant_AddDefinition(const char* name, const char* value) {
     while (*start && Trimmed(*start)) ++start;
     size_t length = std::strlen(start);
     while (length > 0 && Trimmed(start[length - 1])) --length;
-    char* trimmed = static_cast<char*>(MEMORY_ALLOC(static_cast<uint32_t>(length + 1), false));
+    char* trimmed = static_cast<char*>(MEMORY_ALLOC(length + 1, false));
     std::memcpy(trimmed, start, length);
     trimmed[length] = 0;
     if (!Constant_IsValidName(trimmed)) {

@@ -81,7 +81,7 @@ void OutDirectory(RValue* out, const char* dir) {
         Value_SetString(out, dir);
         return;
     }
-    char* text = static_cast<char*>(MEMORY_ALLOC(static_cast<uint32_t>(n + 2), false));
+    char* text = static_cast<char*>(MEMORY_ALLOC(n + 2, false));
     if (n) std::memcpy(text, dir, n);
     text[n] = '/';
     text[n + 1] = 0;
@@ -719,7 +719,7 @@ void Variable_InitWorkingDirectory(const char* path) {
     const char* cut = path ? std::strrchr(path, '/') : nullptr;
     if (!cut && path) cut = std::strrchr(path, '\\');
     const size_t n = cut ? static_cast<size_t>(cut - path) + 1 : 0;
-    char* dir = static_cast<char*>(MEMORY_ALLOC(static_cast<uint32_t>(n + 1), false));
+    char* dir = static_cast<char*>(MEMORY_ALLOC(n + 1, false));
     if (n) std::memcpy(dir, path, n);
     dir[n] = 0;
     g_GameGlobals.workingDirectory = dir;

@@ -316,4 +316,35 @@ TEST_F(VertexBufferBuiltins, ReleaseModeWritersStayInsideTheBuffer) {
     Call("surface_reset_target");
 }
 
+// A size beyond the largest buffer is refused with the fatal error of a
+// buffer that cannot be made, where its low 32 bits made a buffer of
+// another size (1e12: 3.5 GB) or none at all (4294967295: a capacity with no
+// block, written through null by the first vertex).
+TEST_F(VertexBufferBuiltins, SizesBeyondTheLargestBufferAreRefused) {
+    for (double size : {1e12, 4294967295.0, 2147483648.0, -1.0}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(Real("vertex_create_buffer_ext", {Held(size)}), -1);
+        EXPECT_EQ(errors.Messages().size(), 1u);
+        EXPECT_NE(errors.Messages().front().find("Fatal Error: Can not create vertex buffer of size"),
+                  std::string::npos);
+        errors.Clear();
+    }
+    // A buffer whose next vertex would take it past the largest size is
+    // refused too, and nothing is written.
+    double fmt = Format({"vertex_format_add_position"});
+    int32_t id = VertexBuffer_Create(VERTEX_BUFFER_MIN_BYTES);
+    VertexBuffer* b = VertexBuffer_Get(id);
+    VertexBuffer_Begin(b, VertexFormat_Find(static_cast<int32_t>(fmt)));
+    const uint32_t capacity = b->capacity;
+    b->used = b->capacity = VERTEX_BUFFER_MAX_BYTES - 4;
+    const float four[4] = {1, 2, 3, 4};
+    VertexBuffer_AppendElement(b, four, 16);
+    EXPECT_EQ(b->used, VERTEX_BUFFER_MAX_BYTES - 4);
+    EXPECT_EQ(VertexBuffer_WriteElement(b, 1, 2, four, 8), VERTEX_WRITE_NO_ROOM);
+    EXPECT_EQ(errors.Messages().size(), 2u);
+    errors.Clear();
+    b->used = 0;
+    b->capacity = capacity;
+}
+
 }  // namespace

@@ -51,6 +51,26 @@ TEST(Memory, ZeroSizesGiveNull) {
     Memory_Free(nullptr);
 }
 
+struct RValue16 {
+    unsigned char bytes[16];
+};
+
+// A size computed from a count (count x element size) reaches the manager
+// whole: one beyond 32 bits ends the process as out of memory, never cut to
+// the small block of its low bits, into which the caller would then write
+// the whole count; a growth beyond the largest block does the same.
+TEST(MemoryDeathTest, SizesBeyond32BitsAreOutOfMemoryNotCutToTheirLowBits) {
+    const uint32_t count = (1u << 28) + 4;  // 16-byte elements: 2^32 + 64 bytes
+    EXPECT_EXIT(Memory_Alloc(count * sizeof(RValue16), __FILE__, __LINE__, false), testing::ExitedWithCode(255),
+                "");
+    EXPECT_EXIT(Memory_AllocSimple((uint64_t(1) << 32) + 8), testing::ExitedWithCode(255), "");
+    void* p = Memory_Alloc(64, __FILE__, __LINE__, false);
+    EXPECT_EXIT(Memory_ReallocArray(&p, count * sizeof(RValue16), __FILE__, __LINE__), testing::ExitedWithCode(255),
+                "");
+    EXPECT_EXIT(Memory_Realloc(p, 0xFFFFFFF8u, __FILE__, __LINE__), testing::ExitedWithCode(255), "");
+    Memory_Free(p);
+}
+
 TEST(Memory, SizeClassesServeUpTo256AndExactly16384) {
     struct Case {
         uint32_t size;

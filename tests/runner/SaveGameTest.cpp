@@ -14,7 +14,9 @@
 #include "buffers/Buffer.h"
 #include "buffers/BufferTable.h"
 #include "support/FileSandbox.h"
+#include "runner/CameraSave.h"
 #include "runner/GlobalsRecord.h"
+#include "gfx/Camera.h"
 #include "runner/ChunkDispatch.h"
 #include "runner/ObjectChunk.h"
 #include "runner/FrameServices.h"
@@ -268,6 +270,33 @@ TEST_F(SaveGames, DamagedOrTruncatedSavedGamesLoseNothing) {
     EXPECT_STREQ(failure, "Save game format has changed");
     g_GlobalVariableCount = 2;
     EXPECT_EQ(Snapshot(), now);
+}
+
+// A camera count whose table (count x the size of a camera) passes 32 bits
+// while every entry still fits the buffer as a 4-byte flag: the table must
+// be sized in 64 bits by what the buffer holds, not wrap to a block smaller
+// than the first camera written into it.
+TEST(SavedCameras, ACountWhoseTableWouldWrapIsReadWithinTheBuffer) {
+    constexpr uint32_t RECORD = 4 * (2 + 6 * 16 + 9 + 4 + 2);
+    const uint32_t count = uint32_t(((uint64_t(1) << 32) + sizeof(CCamera) - 1) / sizeof(CCamera));
+    ASSERT_LT(uint32_t(uint64_t(count) * sizeof(CCamera)), sizeof(CCamera));
+    std::vector<uint8_t> bytes(4 + size_t(count) * 4 + RECORD, 0);
+    auto put = [&](size_t at, uint32_t v) { std::memcpy(&bytes[at], &v, 4); };
+    put(0, count);
+    put(4, 1);      // the first camera is there
+    put(8, 4242);   // its id; the rest of its record is zeros
+    // Every later entry is a zero flag: no camera.
+    Buffer_Standard b(bytes.data(), int32_t(bytes.size()), BUFFER_FIXED, 1, false);
+    SavedCameras saved;
+    ASSERT_TRUE(SavedCameras_Read(&saved, &b));
+    ASSERT_EQ(saved.count, 1);
+    EXPECT_EQ(saved.cameras[0].id, 4242);
+    SavedCameras_Free(&saved);
+    // Claiming more cameras than the rest of the buffer holds is refused.
+    put(0, count + RECORD / 4 + 1);
+    Buffer_Standard short_(bytes.data(), int32_t(bytes.size()), BUFFER_FIXED, 1, false);
+    EXPECT_FALSE(SavedCameras_Read(&saved, &short_));
+    EXPECT_EQ(saved.cameras, nullptr);
 }
 
 TEST_F(SaveGames, RecordsOfAnotherFormat) {
