@@ -304,6 +304,10 @@ bool File_WriteToSave(const char* name, const void* data, int32_t size) {
     return Platform_WriteFileAtomically(path.c_str(), data, static_cast<size_t>(size));
 }
 
+bool File_StoreImage(const char* name, const uint8_t* bytes, size_t size) {
+    return size <= size_t(INT32_MAX) && File_WriteToSave(name, bytes, static_cast<int32_t>(size));
+}
+
 bool File_DeleteInSave(const char* name) {
     std::string path = MapName(name, true);
     if (path.empty()) return false;

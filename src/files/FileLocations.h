@@ -57,6 +57,8 @@ uint8_t* File_LoadFromSaveOrBundle(const char* name, int32_t* size);
 // Writes the whole file at the save path of the name, creating missing
 // directories; the old file stays intact unless the new one is complete.
 bool File_WriteToSave(const char* name, const void* data, int32_t size);
+// File_WriteToSave for the image writers (PngWrite_StoreFile).
+bool File_StoreImage(const char* name, const uint8_t* bytes, size_t size);
 bool File_DeleteInSave(const char* name);
 
 // Unmapped operations on a path used as given.

@@ -5,22 +5,11 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "core/Console.h"
 #include "core/Memory.h"
 
 namespace {
-
-bool StoreToDisk(const char* fileName, const uint8_t* bytes, size_t size) {
-    std::error_code ec;
-    std::filesystem::path p(fileName);
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    FILE* f = std::fopen(fileName, "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
-}
 
 struct MemoryFile {
     uint8_t* bytes;
@@ -80,7 +69,7 @@ uint8_t* PNG_Encode(const uint8_t* pixels, int width, int height, uint32_t* size
     }
     MemoryFile file{nullptr, 0, 0, false};
     Image img{pixels, width, height, nullptr, &file};
-    img.rows = static_cast<png_bytep*>(MEMORY_ALLOC(static_cast<uint32_t>(sizeof(png_bytep) * height), false));
+    img.rows = static_cast<png_bytep*>(MEMORY_ALLOC(sizeof(png_bytep) * height, false));
     for (int i = 0; i < height; ++i) img.rows[i] = const_cast<png_bytep>(pixels + static_cast<size_t>(i) * width * 4);
     bool ok = Stage(png, "[write_png_file] Error during init_io\n",
                     [](png_structp p, png_infop, void* a) {
@@ -111,10 +100,10 @@ uint8_t* PNG_Encode(const uint8_t* pixels, int width, int height, uint32_t* size
     return file.bytes;
 }
 
-bool (*PngWrite_StoreFile)(const char* fileName, const uint8_t* bytes, size_t size) = StoreToDisk;
+bool (*PngWrite_StoreFile)(const char* fileName, const uint8_t* bytes, size_t size) = nullptr;
 
 bool write_png_file(const char* fileName, const uint8_t* pixels, int width, int height) {
-    if (!fileName) return false;
+    if (!fileName || !PngWrite_StoreFile) return false;
     uint32_t size = 0;
     uint8_t* bytes = PNG_Encode(pixels, width, height, &size);
     if (!bytes) return false;

@@ -10,6 +10,8 @@ bool write_png_file(const char* fileName, const uint8_t* pixels, int width, int 
 // Encodes into a new memory-manager block (*size bytes); null on failure.
 uint8_t* PNG_Encode(const uint8_t* pixels, int width, int height, uint32_t* size);
 
-// Where the file's bytes go. The save area of the file layer installs its
-// own; the default writes the named file, creating its folders.
+// Where the file's bytes go: the file layer installs its save-area writer
+// (File_StoreImage), which maps the name into the save area and writes the
+// file whole, as every file built-in does. Until then nothing is written and
+// write_png_file answers false.
 extern bool (*PngWrite_StoreFile)(const char* fileName, const uint8_t* bytes, size_t size);

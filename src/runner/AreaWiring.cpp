@@ -23,6 +23,7 @@
 #include "gfx/DrawColour.h"
 #include "gfx/GPUState.h"
 #include "gfx/Graphics.h"
+#include "gfx/PngWrite.h"
 #include "gfx/Window.h"
 #include "input/Gamepad.h"
 #include "input/GamepadBuiltins.h"
@@ -30,6 +31,7 @@
 #include "files/IniBuiltins.h"
 #include "input/InputState.h"
 #include "input/InteractionBuiltins.h"
+#include "files/FileLocations.h"
 #include "files/IoHooks.h"
 #include "input/Joysticks.h"
 #include "files/PlatformBuiltins.h"
@@ -303,6 +305,9 @@ void Runner_ConnectAreas() {
     g_PlatformRegisterConstants = Platform_RegisterConstants;
     g_PlatformRegisterGlobalVariables = Platform_RegisterVariables;
 
+    // Screenshots and saved surfaces, sprites and backgrounds are files of
+    // the save area like any other.
+    PngWrite_StoreFile = File_StoreImage;
     TextureChunks_Install();
     Audio_Install(Chunk_SetReader);
     g_AudioServices.debugFlags = &g_DebugSwitches.displayFlags;

@@ -127,7 +127,9 @@ TEST_F(SpriteBuiltins, DuplicatesMergesAndStrips) {
     EXPECT_EQ(errors.Only(), "Cannot merge to or from non-existing sprite");
     errors.Clear();
     Call("sprite_save_strip", {Held(d), Held("strip_out.png")});
-    std::string bytes = Read("strip_out.png");
+    // Saved images are files of the save area, never of the current folder.
+    EXPECT_FALSE(Exists("strip_out.png"));
+    std::string bytes = Read(Save("strip_out.png"));
     int w = 0, h = 0;
     ASSERT_FALSE(bytes.empty());
     ASSERT_TRUE(Texture_GetPNGSize(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
@@ -138,6 +140,23 @@ TEST_F(SpriteBuiltins, DuplicatesMergesAndStrips) {
     EXPECT_EQ(Real("sprite_delete", {Held(d)}), -1);
     Call("sprite_assign", {Held(d), Held(s)});
     EXPECT_EQ(errors.Only(), "Cannot assign to or from non-existing sprite");
+}
+
+// A name that leads out of the save area is refused like any file
+// built-in's: nothing is written and no folder is made outside.
+TEST_F(SpriteBuiltins, SavedImagesStayInsideTheSaveArea) {
+    int s = static_cast<int>(Real("sprite_add", {Held("strip.png"), Held(3), Held(0), Held(0), Held(0), Held(0)}));
+    ConsoleCapture console;
+    for (const char* name : {"../outside/shot.png", "../../escape.png", "/tmp/../outside-abs/shot.png"}) {
+        Call("sprite_save", {Held(s), Held(0), Held(name)});
+        Call("sprite_save_strip", {Held(s), Held(name)});
+    }
+    EXPECT_FALSE(Exists((root / "outside").string()));
+    EXPECT_FALSE(Exists((root.parent_path() / "escape.png").string()));
+    EXPECT_FALSE(Exists("/tmp/../outside-abs"));
+    Call("sprite_save", {Held(s), Held(1), Held("shots/one.png")});
+    EXPECT_FALSE(Read(Save("shots/one.png")).empty());
+    EXPECT_FALSE(Exists("shots"));
 }
 
 TEST_F(SpriteBuiltins, DrawingMissingResourcesReportsAndDrawsNothing) {

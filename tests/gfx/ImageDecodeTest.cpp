@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#if defined(MARROWEN_SANITIZE)
+#include <sanitizer/allocator_interface.h>
+#endif
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -121,16 +126,25 @@ TEST(ImageDecode, PngWritingRoundTrips) {
     Texture_FreeDecodedPNG();
     Memory_Free(bytes);
 
-    std::string dir = ::testing::TempDir() + "png_write_test/new/folder";
-    std::string file = dir + "/shot.png";
-    ASSERT_TRUE(write_png_file(file.c_str(), red, 1, 1));
-    FILE* f = std::fopen(file.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    std::fclose(f);
-    EXPECT_FALSE(write_png_file(file.c_str(), nullptr, 1, 1));
+    // The file's bytes go where the file layer says, and nowhere without it.
+    auto* store = PngWrite_StoreFile;
+    PngWrite_StoreFile = nullptr;
+    EXPECT_FALSE(write_png_file("shot.png", red, 1, 1));
+    static std::string s_Name;
+    static size_t s_Size;
+    PngWrite_StoreFile = [](const char* name, const uint8_t*, size_t size) {
+        s_Name = name;
+        s_Size = size;
+        return true;
+    };
+    ASSERT_TRUE(write_png_file("shot.png", red, 1, 1));
+    EXPECT_EQ(s_Name, "shot.png");
+    EXPECT_GT(s_Size, 8u);
+    EXPECT_FALSE(write_png_file("shot.png", nullptr, 1, 1));
+    PngWrite_StoreFile = store;
 }
 
-std::vector<uint8_t> EncodeJpeg(int w, int h, int comps, const uint8_t* pixels) {
+std::vector<uint8_t> EncodeJpeg(int w, int h, int comps, const uint8_t* pixels, bool progressive = false) {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
     c.err = jpeg_std_error(&err);
@@ -144,6 +158,7 @@ std::vector<uint8_t> EncodeJpeg(int w, int h, int comps, const uint8_t* pixels) 
     c.in_color_space = comps == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 100, TRUE);
+    if (progressive) jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
     for (int y = 0; y < h; ++y) {
         JSAMPROW row = const_cast<JSAMPROW>(pixels + y * w * comps);
@@ -173,6 +188,51 @@ TEST(ImageDecode, JpegGreyAndTruncated) {
     if (maybe) Memory_Free(maybe);
     px = JPEG_Decode(jpg.data(), static_cast<uint32_t>(jpg.size() / 2), &w, &h);
     if (px) Memory_Free(px);
+}
+
+#if defined(MARROWEN_SANITIZE)
+// Bytes allocated while counting is on, seen through the sanitizer's hooks.
+std::atomic<bool> s_Counting{false};
+std::atomic<uint64_t> s_Allocated{0};
+void CountAllocation(const volatile void*, size_t size) {
+    if (s_Counting) s_Allocated += size;
+}
+void IgnoreFree(const volatile void*) {}
+#endif
+
+// A progressive image keeps the coefficients of the whole image: a small
+// file whose header claims a huge size is refused from the header, before
+// libjpeg sets out to allocate gigabytes for it.
+TEST(ImageDecode, JpegClaimingAHugeSizeIsRefusedFromItsHeader) {
+    std::vector<uint8_t> grey(8 * 8, 0x80);
+    const std::vector<uint8_t> jpg = EncodeJpeg(8, 8, 1, grey.data(), true);
+    size_t sof = 0;
+    for (size_t i = 0; i + 8 < jpg.size(); ++i)
+        if (jpg[i] == 0xFF && jpg[i + 1] == 0xC2) sof = i;
+    ASSERT_NE(sof, 0u);
+    int w, h;
+    uint32_t* px = JPEG_Decode(jpg.data(), static_cast<uint32_t>(jpg.size()), &w, &h);
+    ASSERT_NE(px, nullptr);
+    Memory_Free(px);
+    for (uint16_t side : {20000, 60000, 8193}) {
+        std::vector<uint8_t> huge = jpg;
+        // SOF2: marker, length, precision, then height and width big-endian.
+        huge[sof + 5] = huge[sof + 7] = uint8_t(side >> 8);
+        huge[sof + 6] = huge[sof + 8] = uint8_t(side);
+        EXPECT_EQ(JPEG_Decode(huge.data(), static_cast<uint32_t>(huge.size()), &w, &h), nullptr) << side;
+    }
+#if defined(MARROWEN_SANITIZE)
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree) != 0;
+    ASSERT_TRUE(hooked);
+    std::vector<uint8_t> huge = jpg;
+    huge[sof + 5] = huge[sof + 7] = uint8_t(20000 >> 8);
+    huge[sof + 6] = huge[sof + 8] = uint8_t(20000 & 0xFF);
+    s_Allocated = 0;
+    s_Counting = true;
+    EXPECT_EQ(JPEG_Decode(huge.data(), static_cast<uint32_t>(huge.size()), &w, &h), nullptr);
+    s_Counting = false;
+    EXPECT_LT(s_Allocated.load(), uint64_t(16) << 20);
+#endif
 }
 
 struct GifBuffer {

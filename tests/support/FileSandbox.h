@@ -10,6 +10,7 @@
 #include <string>
 
 #include "files/FileLocations.h"
+#include "gfx/PngWrite.h"
 
 class FileSandbox : public ::testing::Test {
 protected:
@@ -25,6 +26,7 @@ protected:
         File_SetSaveArea((root / "save").c_str());
         File_SetWorkingDirectory(nullptr);
         File_SetParentWorkingDirectory(nullptr);
+        PngWrite_StoreFile = File_StoreImage;
     }
     void TearDown() override {
         std::filesystem::current_path(previous);
