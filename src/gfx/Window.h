@@ -10,6 +10,10 @@
 class IPlatformWindow;
 struct WindowEvent;
 
+// The largest window side a game may ask for: the back buffer is a texture
+// of that size, and every device makes textures up to 16384 pixels a side.
+constexpr uint32_t WINDOW_MAX_SIDE = 16384;
+
 struct WindowConfig {
     uint32_t infoFlags;      // the game header's info flags
     bool showCursorOption;   // the options chunk's show-cursor option

@@ -1,6 +1,8 @@
 // Finding and reading the data file, "options.ini" beside it and the debug
 // file, and the chunk pass with the binding of the game module's names.
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "core/Console.h"
@@ -50,6 +52,22 @@ void LoadFailed(const char* message) {
     Runner_Exit(1);
 }
 
+// Why a data file that exists cannot be read: a folder, no permission.
+std::string Unreadable(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status)) return "there is no such file";
+    if (std::filesystem::is_directory(status)) return "it is a folder, not a data file";
+    return std::string("it cannot be read (") + std::strerror(errno) + ")";
+}
+
+// A game description (JSON) given where a built data file belongs.
+bool LooksLikeDescription(const uint8_t* bytes, uint32_t size) {
+    uint32_t i = 0;
+    while (i < size && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
+    return i < size && bytes[i] == '{';
+}
+
 void DebugFile_Scan(const uint8_t* data, int32_t size) {
     DataImage image{const_cast<uint8_t*>(data), static_cast<uint32_t>(size)};
     if (!Form_Check(image).empty()) return;
@@ -60,6 +78,12 @@ void DebugFile_Scan(const uint8_t* data, int32_t size) {
 }  // namespace
 
 GameLink* Runner_Link = nullptr;
+
+void Runner_LoadFailed(const char* problem) {
+    const std::string message = std::string("Error loading the game data file ") +
+                                (Runner_GameFile ? Runner_GameFile : "") + ": " + problem;
+    LoadFailed(message.c_str());
+}
 
 void Options_ReadIni(const IniFile* ini) {
     for (const char* key : {"OrientLandscape", "OrientLandscapeFlipped", "OrientPortrait", "OrientPortraitFlipped"})
@@ -157,22 +181,31 @@ void RunnerLoadGame(GameLinkFill fill) {
         g_GameData.size = Runner_Link->dataFileSize;
     } else {
         int32_t size = 0;
-        g_GameData.bytes = File_ReadWhole(path.c_str(), &size);
+        errno = 0;
+        g_GameData.bytes = File_IsFile(path.c_str()) ? File_ReadWhole(path.c_str(), &size) : nullptr;
         g_GameData.size = g_GameData.bytes ? static_cast<uint32_t>(size) : 0;
     }
     if (!g_GameData.bytes) {
         g_OutputConsole->Output("FAILED to load File %s\n", path.c_str());
-        LoadFailed(("Unable to find game!!: " + path).c_str());
+        LoadFailed(("Unable to find game!!: " + path + ": " + Unreadable(path)).c_str());
         return;
     }
     g_TraceConsole->Output("Loaded File %s(%d)\n", path.c_str(), static_cast<int>(g_GameData.size));
     const std::string problem = Form_Check(g_GameData);
     if (!problem.empty()) {
-        LoadFailed(("Error loading the game data file " + path + ": " + problem).c_str());
+        if (LooksLikeDescription(g_GameData.bytes, g_GameData.size))
+            LoadFailed(("Error loading the game data file " + path +
+                        ": it is a game description, not a built data file (build it with marrowen-build)")
+                           .c_str());
+        else
+            LoadFailed(("Error loading the game data file " + path + ": " + problem).c_str());
         return;
     }
     g_TraceConsole->Output("IFF wad found\n");
-    if (!s_RunningGameFile) CommandLine_SetText(&s_RunningGameFile, path.c_str());
+    if (!s_RunningGameFile) {
+        CommandLine_SetText(&s_RunningGameFile, path.c_str());
+        File_UnflattenGameDirectory(File_GetGameDirectory());
+    }
 }
 
 bool LoadGameData() {

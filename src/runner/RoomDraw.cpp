@@ -482,12 +482,16 @@ void Room_UpdateDisplaySize() {
     if (!room) return;
     int32_t w = 0, h = 0;
     if (room->viewsEnabled) {
-        w = h = 8;
+        // A port's far edge is summed in 64 bits: ports near the 32-bit
+        // limit would wrap. The screen size clamps the result below.
+        int64_t right = 8, bottom = 8;
         for (const RoomView& view : room->views) {
             if (!view.visible) continue;
-            w = std::max(w, view.xport + view.wport);
-            h = std::max(h, view.yport + view.hport);
+            right = std::max(right, int64_t(view.xport) + view.wport);
+            bottom = std::max(bottom, int64_t(view.yport) + view.hport);
         }
+        w = int32_t(std::min<int64_t>(right, INT32_MAX));
+        h = int32_t(std::min<int64_t>(bottom, INT32_MAX));
     } else {
         w = room->width;
         h = room->height;

@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "core/Memory.h"
+#include "files/PlatformBuiltins.h"
+#include "gfx/Surface.h"
+#include "gfx/ViewArea.h"
 #include "runner/ChunkDispatch.h"
 #include "runner/GameHeader.h"
 #include "runner/RoomClass.h"
@@ -22,16 +25,16 @@ int32_t s_LastTileId = 10000000;
 
 char* Duplicate(const char* text) {
     const size_t n = std::strlen(text) + 1;
-    auto* c = static_cast<char*>(Memory_Alloc(static_cast<uint32_t>(n), ROOM_MAIN_FILE, __LINE__, false));
+    auto* c = static_cast<char*>(Memory_Alloc(n, ROOM_MAIN_FILE, __LINE__, false));
     std::memcpy(c, text, n);
     return c;
 }
 
 void Resize(int32_t count) {
     s_Rooms = static_cast<CRoom**>(
-        MEMORY_REALLOC(s_Rooms, static_cast<uint32_t>((count > 0 ? count : 1) * sizeof(CRoom*))));
+        MEMORY_REALLOC(s_Rooms, (count > 0 ? count : 1) * sizeof(CRoom*)));
     s_Names = static_cast<char**>(
-        MEMORY_REALLOC(s_Names, static_cast<uint32_t>((count > 0 ? count : 1) * sizeof(char*))));
+        MEMORY_REALLOC(s_Names, (count > 0 ? count : 1) * sizeof(char*)));
     for (int32_t i = s_Count; i < count; ++i) {
         s_Rooms[i] = nullptr;
         s_Names[i] = nullptr;
@@ -83,7 +86,7 @@ bool RoomOrder_Load(const DataImage& image, const GameHeader& header) {
     s_OrderCount = static_cast<int32_t>(header.roomCount);
     if (s_OrderCount > 0) {
         s_Order = static_cast<int32_t*>(
-            Memory_Alloc(static_cast<uint32_t>(s_OrderCount) * 4, ROOM_MAIN_FILE, __LINE__, false));
+            Memory_Alloc(uint64_t(s_OrderCount) * 4, ROOM_MAIN_FILE, __LINE__, false));
         for (int32_t i = 0; i < s_OrderCount; ++i) s_Order[i] = header.RoomOrderEntry(image, i);
     }
     return true;
@@ -103,6 +106,13 @@ void Room_ResetTables() {
     s_Order = nullptr;
     s_OrderCount = 0;
     Room_FreeCreationCodes();
+    // The drawing globals the rooms keep start afresh with every load: the
+    // view-to-window scales, the GUI layer's size, offsets and scales, and
+    // whether a change of the GUI layer applies at once (only inside the GUI
+    // passes).
+    Graphics_PortScaleX = Graphics_PortScaleY = 1.0f;
+    g_GuiLayer = GuiLayerSettings{};
+    Surface_InGuiPass = false;
 }
 
 bool Room_Prepare() { return true; }

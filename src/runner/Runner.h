@@ -45,8 +45,11 @@ extern GameLink* Runner_Link;
 const char* File_GetGameDirectory();
 const char* File_GetSavePrePend();
 const char* File_GetExecutablePath();
-void File_UnflattenCurrentDirectory();
-void File_UnflattenPath(const char* name);
+// Files shipped flat, with '@' for '/', are moved into their folders: every
+// writable one of the game's own directory (where the data file is), once,
+// after the data file was read. The folder a user starts the runner from is
+// never touched.
+void File_UnflattenGameDirectory(const char* directory);
 
 // A launch request of zvg_player_run: the frame tick ends this game, and
 // the next pass of the restart loop plays `gameFile` (save area
@@ -72,5 +75,9 @@ void Runner_FreeGameData();
 // Loading the data file.
 void RunnerLoadGame(GameLinkFill fill);
 bool LoadGameData();
+// Ends the load with "Error loading the game data file <file>: <problem>",
+// shown and printed (also with -headless): the process with exit code 1, or
+// only the game when another game launched it.
+void Runner_LoadFailed(const char* problem);
 // Whether the start-up reached the main loop (false: a step failed).
 extern bool Runner_StartUpFailed;

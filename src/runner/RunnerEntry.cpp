@@ -140,7 +140,6 @@ int Runner_Main(int argc, char** argv, GameLinkFill fill) {
     Error_SetHooks(&hooks);
     CommandLine_SetText(&Runner_CommandLine, nullptr);
     Runner_CommandLine = CommandLine_Join(argc, argv);
-    File_UnflattenCurrentDirectory();
 
     int code = 0;
     s_InMain = true;
@@ -245,31 +244,36 @@ const char* File_GetSavePrePend() {
     return s_SavePrePend.c_str();
 }
 
-void File_UnflattenPath(const char* name) {
+namespace {
+void UnflattenPath(const std::string& folder, const char* name) {
     std::string path;
     bool any = false;
     for (const char* c = name; *c && path.size() < 2047; ++c) {
         if (*c == '@') {
-            File_CreateDirectory(path.c_str());
+            File_CreateDirectory((folder + path).c_str());
             path += '/';
             any = true;
         } else {
             path += *c;
         }
     }
-    if (any) std::rename(name, path.c_str());
+    if (any) std::rename((folder + name).c_str(), (folder + path).c_str());
 }
+}  // namespace
 
-void File_UnflattenCurrentDirectory() {
+void File_UnflattenGameDirectory(const char* directory) {
     namespace fs = std::filesystem;
+    if (!directory || !*directory) return;
+    std::string folder = directory;
+    if (folder.back() != '/') folder += '/';
     std::error_code error;
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(fs::current_path(error), error)) {
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
         if (name.empty() || name[0] == '.' || !entry.is_regular_file(error)) continue;
         // Read-only files stay where they are.
         if ((entry.status(error).permissions() & fs::perms::owner_write) == fs::perms::none) continue;
         if (name.find('@') != std::string::npos) names.push_back(name);
     }
-    for (const std::string& n : names) File_UnflattenPath(n.c_str());
+    for (const std::string& n : names) UnflattenPath(folder, n.c_str());
 }

@@ -1,6 +1,7 @@
 // The start-up sequence of a pass and its shutdown. Every step prints its
 // trace line on the trace console, which shows nothing unless
 // "-debugoutput" was given.
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -122,12 +123,26 @@ void Runner_StartUp() {
 
     g_TraceConsole->Output("Get Resolution\n");
     Code_Load(g_GameData);
+    if (!g_GameHeaderRead) return Runner_LoadFailed("it has no header (its GEN8 chunk is missing or empty)");
+    // Every format has a number from 1 on: 0 is a damaged header, whose
+    // fields (the room order first) would be read from the wrong places.
+    if (g_GameHeader.formatVersion == 0) return Runner_LoadFailed("the header's format version is 0");
     Runner_PublishGameInfo();
     Console_SetVersion2(g_GameHeader.Version2());
     if (g_GameHeader.projectName && *g_GameHeader.projectName) File_SetSaveArea(File_GetSavePrePend());
     InitTSLFunctions(g_BuiltinFamilies);
 
     g_TraceConsole->Output("Create Window\n");
+    if (g_GameHeader.hasWindow && (g_GameHeader.windowWidth < 1 || g_GameHeader.windowHeight < 1 ||
+                                   g_GameHeader.windowWidth > WINDOW_MAX_SIDE ||
+                                   g_GameHeader.windowHeight > WINDOW_MAX_SIDE)) {
+        char problem[160];
+        std::snprintf(problem, sizeof problem,
+                      "the header asks for a window of %d x %d pixels; a window is 1 to %d pixels each way",
+                      static_cast<int32_t>(g_GameHeader.windowWidth), static_cast<int32_t>(g_GameHeader.windowHeight),
+                      WINDOW_MAX_SIDE);
+        return Runner_LoadFailed(problem);
+    }
     const int w = g_GameHeader.hasWindow ? static_cast<int>(g_GameHeader.windowWidth) : 640;
     const int h = g_GameHeader.hasWindow ? static_cast<int>(g_GameHeader.windowHeight) : 480;
     g_WindowConfig.infoFlags = g_GameHeader.infoFlags;
@@ -184,10 +199,17 @@ bool PrepareGame() {
     if (!Runner_PrepareResources()) return false;
     const int32_t first = Room_GetFirst();
     if (!Room_Exists(first)) {
-        g_OutputConsole->Output("Error loading the game data file %s: %s\n", Runner_GameFile ? Runner_GameFile : "",
-                                RoomOrder_GetCount() == 0 ? "the room order is empty"
-                                                          : "the first room of the room order does not exist");
-        Runner_Exit(1);
+        char problem[160];
+        if (Room_GetCount() == 0)
+            std::snprintf(problem, sizeof problem, "it has no rooms (its ROOM chunk is missing or empty)");
+        else if (RoomOrder_GetCount() == 0)
+            std::snprintf(problem, sizeof problem, "the room order is empty");
+        else
+            std::snprintf(problem, sizeof problem,
+                          "the first room of the room order, %d, does not exist (the file has rooms 0 to %d)",
+                          static_cast<int>(first), static_cast<int>(Room_GetCount() - 1));
+        Runner_LoadFailed(problem);
+        return false;
     }
     g_TraceConsole->Output("Run_Start\n");
     Run_Start();

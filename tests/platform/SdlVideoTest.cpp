@@ -32,4 +32,25 @@ TEST(SdlVideoDeathTest, AFailedStartIsReportedOnce) {
     EXPECT_EXIT(std::exit(FailedStartMessages()), ::testing::ExitedWithCode(1), "");
 }
 
+// Without a display SDL would fall back to its offscreen driver by itself,
+// and a game would run on invisibly; that driver counts only when asked for.
+int StartWithoutADisplay(const char* driver) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    if (driver)
+        setenv("SDL_VIDEODRIVER", driver, 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    ConsoleCapture console;
+    const int count = Display_GetCount();
+    if (console.Output().find("no display is available") != std::string::npos) return 10 + count;
+    return 20 + count;
+}
+
+TEST(SdlVideoDeathTest, TheOffscreenDriverIsTakenOnlyWhenAskedFor) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(StartWithoutADisplay(nullptr)), ::testing::ExitedWithCode(10), "");
+    EXPECT_EXIT(std::exit(StartWithoutADisplay("offscreen")), ::testing::ExitedWithCode(21), "");
+}
+
 }  // namespace

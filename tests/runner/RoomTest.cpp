@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures.h"
+#include "gfx/ViewArea.h"
+#include "gfx/Surface.h"
+#include "files/PlatformBuiltins.h"
 #include "runner/ChunkDispatch.h"
 #include "runner/FrameServices.h"
 #include "runner/ObjectChunk.h"
 #include "runner/Options.h"
 #include "runner/RoomClass.h"
+#include "runner/RoomDraw.h"
 #include "runner/RoomInstances.h"
 #include "runner/RoomState.h"
 #include "runner/RoomTable.h"
@@ -278,4 +282,48 @@ TEST_F(Rooms, HandMadeRoomChunkWithAnEmptySlot) {
     // A list offset pointing past the end is refused, not followed.
     raw.Put(record + 44, 0x7FFFFFF0);
     EXPECT_THROW(Room_LoadChunk(raw.Body("ROOM")), DataFileError);
+}
+
+// A new load of the rooms (the restart loop reads the data file again)
+// starts the rooms' drawing globals afresh: a GUI size set by the last game
+// must not survive into the next.
+TEST(RoomTables, ResettingTheTablesResetsTheGuiLayerAndViewScales) {
+    g_GuiLayer.width = 320;
+    g_GuiLayer.height = 200;
+    g_GuiLayer.maximise = true;
+    g_GuiLayer.xOffset = g_GuiLayer.yOffset = 5;
+    g_GuiLayer.xScale = g_GuiLayer.yScale = 3;
+    Graphics_PortScaleX = 2;
+    Graphics_PortScaleY = 0.5f;
+    Surface_InGuiPass = true;
+    Room_ResetTables();
+    EXPECT_EQ(g_GuiLayer.width, -1);
+    EXPECT_EQ(g_GuiLayer.height, -1);
+    EXPECT_FALSE(g_GuiLayer.maximise);
+    EXPECT_EQ(g_GuiLayer.xOffset, 2147483648.0f);
+    EXPECT_EQ(g_GuiLayer.yOffset, 2147483648.0f);
+    EXPECT_EQ(g_GuiLayer.xScale, 1.0f);
+    EXPECT_EQ(g_GuiLayer.yScale, 1.0f);
+    EXPECT_EQ(Graphics_PortScaleX, 1.0f);
+    EXPECT_EQ(Graphics_PortScaleY, 1.0f);
+    EXPECT_FALSE(Surface_InGuiPass);
+}
+
+// A view port at the edge of the 32-bit range: its far edge is summed
+// without wrapping (the sum overflowed before).
+TEST(RoomTables, ViewPortsAtThe32BitLimitGiveADisplaySize) {
+    CRoom* room = Room_New();
+    room->viewsEnabled = true;
+    room->views[0].visible = true;
+    room->views[0].xport = room->views[0].yport = 0x7FFFFFFF;
+    room->views[0].wport = room->views[0].hport = 0x7FFFFFFF;
+    CRoom* previous = g_CurrentRoom;
+    g_CurrentRoom = room;
+    Room_UpdateDisplaySize();
+    int w = 0, h = 0;
+    Graphics_GetViewAreaSize(&w, &h);
+    EXPECT_GE(w, 0);
+    EXPECT_GE(h, 0);
+    g_CurrentRoom = previous;
+    Room_Delete(room);
 }

@@ -3,6 +3,8 @@
 // data files played by a test game module.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +17,8 @@
 #include "runner/CommandLine.h"
 #include "runner/RoomState.h"
 #include "runner/Runner.h"
+#include "runner/RunnerErrors.h"
+#include "vm/GameLink.h"
 #include "vm/BuiltinFunction.h"
 #include "vm/GameGlobals.h"
 #include "vm/Instance.h"
@@ -225,6 +229,129 @@ TEST_F(RunnerLoop, BadDataFilesEndWithExitCodeOne) {
     noRooms.general.roomOrderGiven = true;
     EXPECT_EQ(TestGame::Play(noRooms, {"-headless"}), 1);
     EXPECT_TRUE(g_Log.empty());
+}
+
+namespace {
+// The messages the runner shows (printed on standard error even headless).
+std::vector<std::string> s_Shown;
+void Collect(const char* text) { s_Shown.emplace_back(text); }
+
+// Renames the first chunk with the tag to one the runner skips ("DAFL") and
+// appends an empty chunk with the tag: every offset stays where it was.
+void EmptyChunk(std::vector<uint8_t>& b, const char* tag) {
+    for (size_t at = 8; at + 8 <= b.size();) {
+        uint32_t length;
+        std::memcpy(&length, b.data() + at + 4, 4);
+        if (!std::memcmp(b.data() + at, tag, 4)) {
+            std::memcpy(b.data() + at, "DAFL", 4);
+            break;
+        }
+        at += 8 + length;
+    }
+    b.insert(b.end(), tag, tag + 4);
+    b.insert(b.end(), 4, 0);
+    const uint32_t form = uint32_t(b.size() - 8);
+    std::memcpy(b.data() + 4, &form, 4);
+}
+
+uint32_t ChunkBody(const std::vector<uint8_t>& b, const char* tag) {
+    for (size_t at = 8; at + 8 <= b.size();) {
+        uint32_t length;
+        std::memcpy(&length, b.data() + at + 4, 4);
+        if (!std::memcmp(b.data() + at, tag, 4)) return uint32_t(at + 8);
+        at += 8 + length;
+    }
+    return 0;
+}
+
+int RunArgs(std::vector<std::string> words) {
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    return Runner_Main(int(argv.size()), argv.data(), [](GameLink* link) {
+        link->stackTraceHead = &g_StackTraceHead;
+        return link;
+    });
+}
+}  // namespace
+
+// Each way a data file cannot be played ends with exit code 1 and says why,
+// headless too (before, several of them printed nothing at all).
+TEST_F(RunnerLoop, BadDataFilesSayWhy) {
+    const BuildResult good = Builder_Build(Game());
+    const auto shown = g_RunnerDialogs.showMessage;
+    g_RunnerDialogs.showMessage = Collect;
+    auto expectRefused = [&](BuildResult r, const char* because) {
+        s_Shown.clear();
+        EXPECT_EQ(TestGame::PlayBytes(r, {"-headless"}), 1) << because;
+        std::string all;
+        for (const std::string& m : s_Shown) all += m + "\n";
+        EXPECT_NE(all.find(because), std::string::npos) << all;
+    };
+    BuildResult r = good;
+    EmptyChunk(r.bytes, "GEN8");
+    expectRefused(r, "it has no header");
+    r = good;
+    EmptyChunk(r.bytes, "ROOM");
+    expectRefused(r, "it has no rooms");
+    r = good;
+    r.bytes[ChunkBody(r.bytes, "GEN8") + 1] = 0;
+    expectRefused(r, "format version is 0");
+    r = good;
+    const uint32_t ninetyNine = 99;
+    std::memcpy(r.bytes.data() + ChunkBody(r.bytes, "GEN8") + 132, &ninetyNine, 4);
+    expectRefused(r, "the first room of the room order, 99, does not exist");
+    for (uint32_t side : {0u, 0x80000000u, 16385u}) {
+        r = good;
+        std::memcpy(r.bytes.data() + ChunkBody(r.bytes, "GEN8") + 60, &side, 4);
+        expectRefused(r, "the header asks for a window of");
+    }
+    r = good;
+    const uint32_t empty = 0;
+    std::memcpy(r.bytes.data() + ChunkBody(r.bytes, "GEN8") + 128, &empty, 4);
+    expectRefused(r, "the room order is empty");
+
+    // Files that are not data files at all.
+    const std::string folder = TestGame::Directory();
+    std::ofstream(folder + "/game.json") << "{\"rooms\": [{\"name\": \"R\"}]}\n";
+    const struct {
+        std::string path;
+        const char* because;
+    } files[] = {{folder + "/no-such.win", "there is no such file"},
+                 {folder, "it is a folder"},
+                 {folder + "/game.json", "build it with marrowen-build"}};
+    for (const auto& f : files) {
+        s_Shown.clear();
+        EXPECT_EQ(RunArgs({"marrowen-runner", "-game", f.path, "-headless"}), 1) << f.path;
+        std::string all;
+        for (const std::string& m : s_Shown) all += m + "\n";
+        EXPECT_NE(all.find(f.because), std::string::npos) << all;
+    }
+    g_RunnerDialogs.showMessage = shown;
+}
+
+// Files shipped flat ("a@b" for "a/b") are unpacked in the game's own
+// directory only: the folder the runner was started from is the user's.
+TEST_F(RunnerLoop, OnlyTheGamesOwnDirectoryIsUnflattened) {
+    namespace fs = std::filesystem;
+    TestGame::Play(Game(), {"-headless"});  // makes the game's directory
+    const fs::path game = TestGame::Directory();
+    const fs::path user = game.parent_path() / (game.filename().string() + "-user");
+    fs::create_directories(user);
+    const fs::path previous = fs::current_path();
+    fs::current_path(user);
+    std::ofstream(user / "me@example.com") << "mine";
+    std::ofstream(game / "levels@one.txt") << "level";
+    EXPECT_EQ(RunArgs({"marrowen-runner", "-game", (game / "nosuch.win").string(), "-headless"}), 1);
+    EXPECT_TRUE(fs::exists(user / "me@example.com"));
+    EXPECT_EQ(TestGame::Play(Game(), {"-headless"}), 0);
+    EXPECT_TRUE(fs::exists(user / "me@example.com"));
+    EXPECT_FALSE(fs::exists(user / "me"));
+    EXPECT_TRUE(fs::exists(game / "levels" / "one.txt"));
+    EXPECT_FALSE(fs::exists(game / "levels@one.txt"));
+    fs::current_path(previous);
+    fs::remove_all(user);
+    fs::remove_all(game / "levels");
 }
 
 TEST_F(RunnerLoop, OptionsIniBesideTheDataFileIsRead) {

@@ -39,6 +39,7 @@ public:
         ResizeBackBuffer(w, h);
     }
     ~TNullDevice() override { delete backBuffer; }
+    bool HasBackBuffer() const { return backBuffer != nullptr; }
 
     const DeviceInfo& Info() const override { return info; }
     bool ResizeBackBuffer(int w, int h) override {
@@ -176,4 +177,11 @@ private:
 
 }  // namespace
 
-IGraphicsDevice* Platform_CreateNullDevice(int width, int height) { return new TNullDevice(width, height); }
+// A size the device cannot hold (none, negative, above its texture limit)
+// leaves it without a back buffer to clear and draw into: no device then.
+IGraphicsDevice* Platform_CreateNullDevice(int width, int height) {
+    auto* device = new TNullDevice(width, height);
+    if (device->HasBackBuffer()) return device;
+    delete device;
+    return nullptr;
+}

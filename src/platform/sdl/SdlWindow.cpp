@@ -18,9 +18,20 @@ namespace {
 bool s_VideoStarted = false;
 bool s_VideoFailed = false;
 
+// Whether the environment names a video driver ("offscreen" for a run
+// without a display that still draws).
+bool DriverAskedFor(const char* name) {
+    const char* d = std::getenv("SDL_VIDEODRIVER");
+    return d && std::strcmp(d, name) == 0;
+}
+
 // Starts SDL's video subsystem on first use. A failure is reported once and
 // remembered: the display queries, mouse and clipboard calls that every
 // frame makes then answer as without a display instead of retrying.
+//
+// Without a display SDL falls back to its offscreen driver by itself; a game
+// would then run on for ever with no window anyone sees. That driver is
+// taken only when it was asked for: otherwise it counts as no display.
 bool StartVideo() {
     if (s_VideoStarted) return true;
     if (s_VideoFailed) return false;
@@ -30,16 +41,20 @@ bool StartVideo() {
         s_VideoFailed = true;
         return false;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "offscreen") == 0 && !DriverAskedFor("offscreen")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        g_OutputConsole->Output("Cannot start the video subsystem: no display is available\n");
+        s_VideoFailed = true;
+        return false;
+    }
     s_VideoStarted = true;
     return true;
 }
 
 }  // namespace
 
-bool Display_NullRequested() {
-    const char* d = std::getenv("SDL_VIDEODRIVER");
-    return d && std::strcmp(d, "dummy") == 0;
-}
+bool Display_NullRequested() { return DriverAskedFor("dummy"); }
 
 namespace {
 
