@@ -13,6 +13,7 @@
 //
 // Exit codes: 0 done (or a sound file), 1 a build error or a file with
 // problems, 2 a usage error.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,16 +39,42 @@ int Usage() {
     return 2;
 }
 
+// Why a path is not a file that can be read; empty when it is one.
+std::string Unreadable(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) return "there is no such file";
+    if (std::filesystem::is_directory(status)) return "it is a folder";
+    if (!std::filesystem::is_regular_file(status)) return "it is not a plain file";
+    return "";
+}
+
+// False for anything but a readable plain file: a folder opens as a stream
+// but fails at the first read, with an exception from the stream library.
 bool ReadFile(const std::string& path, std::string& out) {
+    if (!Unreadable(path).empty()) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        return false;
+    }
     return !in.bad();
+}
+
+int CannotRead(const std::string& path) {
+    const std::string why = Unreadable(path);
+    std::fprintf(stderr, "marrowen-build: cannot read %s: %s\n", path.c_str(),
+                 why.empty() ? std::strerror(errno) : why.c_str());
+    return 1;
 }
 
 // Writes through a temporary file and a rename, and leaves a file whose
 // content is already right untouched (so that dependants are not rebuilt).
 void WriteFile(const std::string& path, const std::string& bytes) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) throw BuildError("cannot write " + path + ": it is a folder");
     std::string old;
     if (ReadFile(path, old) && old == bytes) return;
     const std::string temp = path + ".tmp";
@@ -86,15 +113,17 @@ int Build(int argc, char** argv) {
     if (description.empty() || (output.empty() && embed.empty() && header.empty())) return Usage();
     if (!embed.empty() && symbol.empty()) return Usage();
     std::string text;
-    if (!ReadFile(description, text)) {
-        std::fprintf(stderr, "marrowen-build: cannot read %s\n", description.c_str());
-        return 1;
-    }
+    if (!ReadFile(description, text)) return CannotRead(description);
     try {
         const size_t slash = description.rfind('/');
         const std::string baseDir =
             slash == std::string::npos ? "" : description.substr(0, slash ? slash : 1);
-        BuildResult result = Builder_Build(Description_FromJson(text, baseDir));
+        const GameDescription game = Description_FromJson(text, baseDir);
+        // A description the runtime would refuse to play is refused here.
+        const std::vector<std::string> problems = Builder_Check(game);
+        for (const std::string& p : problems) std::fprintf(stderr, "marrowen-build: %s: %s\n", description.c_str(), p.c_str());
+        if (!problems.empty()) return 1;
+        BuildResult result = Builder_Build(game);
         if (!output.empty()) WriteFile(output, std::string(result.bytes.begin(), result.bytes.end()));
         if (!header.empty()) WriteFile(header, Builder_ResourceHeader(result, description));
         if (!embed.empty()) WriteFile(embed, Builder_EmbedSource(result.bytes, symbol));
@@ -121,10 +150,7 @@ int Build(int argc, char** argv) {
 int Verify(int argc, char** argv) {
     if (argc != 3) return Usage();
     std::string bytes;
-    if (!ReadFile(argv[2], bytes)) {
-        std::fprintf(stderr, "marrowen-build: cannot read %s\n", argv[2]);
-        return 1;
-    }
+    if (!ReadFile(argv[2], bytes)) return CannotRead(argv[2]);
     auto problems = Form_Verify(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     for (const std::string& p : problems) std::printf("%s: %s\n", argv[2], p.c_str());
     std::printf("%s: %zu problem%s\n", argv[2], problems.size(), problems.size() == 1 ? "" : "s");
@@ -173,9 +199,14 @@ int Preview(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
-    if (!std::strcmp(argv[1], "build")) return Build(argc, argv);
-    if (!std::strcmp(argv[1], "verify")) return Verify(argc, argv);
-    if (!std::strcmp(argv[1], "check")) return Check(argc, argv);
-    if (!std::strcmp(argv[1], "preview")) return Preview(argc, argv);
+    try {
+        if (!std::strcmp(argv[1], "build")) return Build(argc, argv);
+        if (!std::strcmp(argv[1], "verify")) return Verify(argc, argv);
+        if (!std::strcmp(argv[1], "check")) return Check(argc, argv);
+        if (!std::strcmp(argv[1], "preview")) return Preview(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "marrowen-build: %s\n", e.what());
+        return 1;
+    }
     return Usage();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "builder/BuildContext.h"
 #include "builder/ChunkKinds.h"
@@ -49,6 +50,36 @@ BuildResult Builder_Build(const GameDescription& given) {
         }
     }
     return result;
+}
+
+namespace {
+template <typename T>
+void CheckNames(const std::vector<T>& list, const char* kind, std::vector<std::string>& problems) {
+    std::set<std::string> seen;
+    for (const T& item : list)
+        if (!seen.insert(item.name).second) problems.push_back(std::string("two ") + kind + "s are named \"" + item.name + "\"");
+}
+}  // namespace
+
+std::vector<std::string> Builder_Check(const GameDescription& d) {
+    std::vector<std::string> problems;
+    if (d.rooms.empty()) problems.push_back("the game has no rooms (\"rooms\" needs at least one)");
+    if (d.general.roomOrderGiven && d.general.roomOrder.empty())
+        problems.push_back("the room order is empty (leave \"roomOrder\" out to play every room in turn)");
+    const uint32_t w = d.general.windowWidth, h = d.general.windowHeight;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384)
+        problems.push_back("the window of " + std::to_string(w) + " x " + std::to_string(h) +
+                           " pixels is not 1 to 16384 pixels each way");
+    CheckNames(d.scripts, "script", problems);
+    CheckNames(d.objects, "object", problems);
+    CheckNames(d.rooms, "room", problems);
+    CheckNames(d.sprites, "sprite", problems);
+    CheckNames(d.backgrounds, "background", problems);
+    CheckNames(d.fonts, "font", problems);
+    CheckNames(d.shaders, "shader", problems);
+    CheckNames(d.sounds, "sound", problems);
+    CheckNames(d.audioGroups, "audio group", problems);
+    return problems;
 }
 
 std::string Builder_ResourceHeader(const BuildResult& result, const std::string& source) {

@@ -26,6 +26,13 @@ struct BuildResult {
 // Raises BuildError for descriptions that cannot be written.
 BuildResult Builder_Build(const GameDescription& description);
 
+// What keeps a description that can be written from being a game the
+// runtime plays: no rooms, an empty room order, two resources of a kind with
+// one name (a lookup by name could find only the first), a window outside 1
+// to 16384 pixels. Empty for a playable game. The tool refuses such
+// descriptions; tests may still build them on purpose.
+std::vector<std::string> Builder_Check(const GameDescription& description);
+
 // Parses a JSON description; raises BuildError naming what is wrong. Files
 // the description names (texture-page images) are read relative to
 // `baseDir` (the description's folder; empty: the working directory).

@@ -70,7 +70,9 @@ void Write(FormImage& f, BuildContext& c) {
 
 void Verify(FormVerifier& v, const ChunkSpan& c) {
     if (!v.InChunk(c.body, 4, c, "header version bytes")) return;
+    v.headerSeen = true;
     v.formatVersion = v.data[c.body + 1];
+    if (v.formatVersion == 0) v.Problem(c, c.body + 1, "format version 0 (the runtime refuses the file)");
     v.StringField(c.body + 4, c, "file name");
     v.StringField(c.body + 8, c, "configuration name");
     uint32_t countAt = RoomCountOffset(v.formatVersion);
@@ -78,11 +80,20 @@ void Verify(FormVerifier& v, const ChunkSpan& c) {
         v.StringField(c.body + 40, c, "project name");
         v.ReadU32(c.body + 44, v.majorVersion, c, "major version");
     }
+    if (v.formatVersion >= 8) {
+        v.ReadU32(c.body + 60, v.windowWidth, c, "window width");
+        v.ReadU32(c.body + 64, v.windowHeight, c, "window height");
+    }
     if (v.formatVersion >= 10) v.StringField(c.body + 100, c, "display name");
     uint32_t count;
     if (!v.ReadU32(c.body + countAt, count, c, "room order count")) return;
     if (!v.InChunk(static_cast<uint64_t>(c.body) + countAt + 4, static_cast<uint64_t>(count) * 4, c, "room order"))
         return;
+    for (uint32_t i = 0; i < count; ++i) {
+        int32_t room;
+        v.ReadI32(c.body + countAt + 4 + 4 * i, room, c, "room order entry");
+        v.roomOrder.push_back(room);
+    }
     if (v.formatVersion >= 14 && v.majorVersion >= 2)
         v.InChunk(static_cast<uint64_t>(c.body) + countAt + 4 + count * 4ull, 40 + 4 + 4 + 16, c,
                   "game speed and usage-report fields");

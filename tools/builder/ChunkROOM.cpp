@@ -124,9 +124,11 @@ void VerifyList(FormVerifier& v, const ChunkSpan& c, uint32_t field, uint32_t en
 void Verify(FormVerifier& v, const ChunkSpan& c) {
     std::vector<uint32_t> rooms;
     if (!v.List(c.body, c, "room list", rooms)) return;
+    v.roomPresent.assign(rooms.size(), false);
     for (uint32_t i = 0; i < rooms.size(); ++i) {
         uint32_t at = rooms[i];
         if (at == 0) continue;
+        v.roomPresent[i] = true;
         const std::string what = "room " + std::to_string(i);
         if (!v.InChunk(at, 88, c, what + " record")) continue;
         v.StringField(at, c, what + " name");

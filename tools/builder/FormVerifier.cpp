@@ -1,5 +1,6 @@
 #include "builder/FormVerifier.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -125,12 +126,31 @@ void FormVerifier::Run() {
                 break;
             }
             chunk.length = static_cast<uint32_t>(length);
+            if (pass == 0 && std::memcmp(chunk.tag, "AUDO", 4) != 0) gameFile = true;
             bool isHeader = std::memcmp(chunk.tag, "GEN8", 4) == 0;
             const ChunkKind* kind = ChunkKind_Find(chunk.tag);
             if (kind && kind->verify && length > 0 && isHeader == (pass == 0)) kind->verify(*this, chunk);
             at = chunk.body + length;
         }
     }
+    // A well-formed game data file (not an audio group's file, which holds
+    // only AUDO) that the runtime would still refuse to play.
+    if (!problems.empty() || !gameFile) return;
+    if (!headerSeen) {
+        problems.push_back("the file has no header (its GEN8 chunk is missing or empty)");
+        return;
+    }
+    if (windowWidth < 1 || windowHeight < 1 || windowWidth > 16384 || windowHeight > 16384)
+        problems.push_back("the window of " + std::to_string(windowWidth) + " x " + std::to_string(windowHeight) +
+                           " pixels is not 1 to 16384 pixels each way");
+    if (std::find(roomPresent.begin(), roomPresent.end(), true) == roomPresent.end())
+        problems.push_back("the file has no rooms");
+    else if (roomOrder.empty())
+        problems.push_back("the room order is empty");
+    for (size_t i = 0; i < roomOrder.size(); ++i)
+        if (roomOrder[i] < 0 || size_t(roomOrder[i]) >= roomPresent.size() || !roomPresent[size_t(roomOrder[i])])
+            problems.push_back("room order entry " + std::to_string(i) + " names room " +
+                               std::to_string(roomOrder[i]) + ", which does not exist");
 }
 
 std::vector<std::string> Form_Verify(const uint8_t* data, size_t size) {

@@ -43,6 +43,13 @@ public:
     // From GEN8, for the chunks whose layout depends on them.
     uint32_t formatVersion = 16;
     uint32_t majorVersion = 1;
+    // What the runtime needs to play the file at all, checked once the walk
+    // is done: a header, its window, the room order and the rooms it names.
+    bool gameFile = false;  // a chunk other than AUDO was met
+    bool headerSeen = false;
+    uint32_t windowWidth = 1, windowHeight = 1;
+    std::vector<int32_t> roomOrder;
+    std::vector<bool> roomPresent;  // by room index, from ROOM
 };
 
 // Verifies one file image; an empty result means the file is sound.
