@@ -34,6 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Value_MakeString(&v, text.c_str());
     RValue out = {{0}, 0, VALUE_UNSET};
     F_JS_ToNumber(&out, &v);
+    // The integer conversions agree with each other on every text: ToInt32
+    // and ToUint32 are the same 32 bits, and both lie in their ranges.
+    RValue i32 = {{0}, 0, VALUE_UNSET}, u32 = {{0}, 0, VALUE_UNSET};
+    F_JS_ToInt32(&i32, &v);
+    F_JS_ToUint32(&u32, &v);
+    F_JS_ToInteger(&v);
+    if (i32.real < -2147483648.0 || i32.real > 2147483647.0 || u32.real < 0 || u32.real > 4294967295.0 ||
+        uint32_t(int32_t(i32.real)) != uint32_t(u32.real))
+        __builtin_trap();
     Value_GetArgInt32(&v, 0);
     Value_GetArgUInt32(&v, 0);
     Value_GetArgInt64(&v, 0);

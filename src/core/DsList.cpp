@@ -1,7 +1,9 @@
 #include "core/DsList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/DsTables.h"
 #include "core/Memory.h"
@@ -13,13 +15,54 @@ constexpr const char* kTag = "Files/Support/Support_Data_Structures";
 constexpr int32_t kTagWritten = 302;
 constexpr int32_t kTagOld = 301;
 
-// Lists up to this length sort by the insertion sort that defines the
-// order; longer ones by a merge sort, which gives the same order whenever
-// equality within the precision does not chain distinct values.
+// Lists up to this length always take the insertion sort.
 constexpr int32_t kInsertionSortLimit = 64;
 
 bool IsMarked(const RValue* v) {
     return v->kind > 0x3FFFFFFFu;
+}
+
+// The insertion sort that defines the order: each element in turn moves in
+// front of the earlier ones while they sort after it, one step at a time.
+// Ascending, an element stops behind the first earlier one not greater than
+// it, so runs of equal elements keep their order; descending, it moves in
+// front of equal ones, so such runs come out reversed.
+void InsertionSort(RValue* items, int32_t count, bool ascending) {
+    for (int32_t i = 1; i < count; ++i) {
+        for (int32_t n = i; n > 0; --n) {
+            const int r = DS_Compare(&items[n - 1], &items[n]);
+            if (ascending ? r <= 0 : r > 0) break;
+            std::swap(items[n - 1], items[n]);
+        }
+    }
+}
+
+// Whether the comparison orders these elements consistently (a strict weak
+// order): then every stable sort gives the insertion sort's order, and a
+// merge sort can stand in for it on long lists. That holds when every
+// element is a real (or bool) that is a number and no two different values
+// lie within the precision of each other, or when every element is a string
+// with text. Otherwise, "equal within the precision" chains values (a equals
+// b and b equals c while a is below c), mixed kinds compare without a
+// consistent order, and only the insertion sort itself gives its order.
+bool ConsistentlyOrdered(const RValue* items, int32_t count) {
+    const uint32_t first = Value_Kind(&items[0]);
+    if (first == VALUE_STRING) {
+        for (int32_t i = 0; i < count; ++i)
+            if (Value_Kind(&items[i]) != VALUE_STRING || !items[i].str || !items[i].str->text) return false;
+        return true;
+    }
+    std::vector<double> values;
+    values.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t kind = Value_Kind(&items[i]);
+        if ((kind != VALUE_REAL && kind != VALUE_BOOL) || std::isnan(items[i].real)) return false;
+        values.push_back(items[i].real);
+    }
+    std::sort(values.begin(), values.end());
+    for (size_t i = 1; i < values.size(); ++i)
+        if (values[i] != values[i - 1] && !(std::fabs(values[i] - values[i - 1]) > g_DsPrecision)) return false;
+    return true;
 }
 
 }  // namespace
@@ -30,7 +73,7 @@ CDS_List::~CDS_List() {
 }
 
 void CDS_List::GrowTo(int32_t newCapacity) {
-    Memory_ReallocArray(reinterpret_cast<void**>(&items), uint32_t(newCapacity) * sizeof(RValue), kTag, 245);
+    Memory_ReallocArray(reinterpret_cast<void**>(&items), uint64_t(newCapacity) * sizeof(RValue), kTag, 245);
     capacity = newCapacity;
 }
 
@@ -80,16 +123,13 @@ int32_t CDS_List::FindIndex(const RValue* value) const {
     return -1;
 }
 
+// Short lists, and lists whose comparison does not order them consistently,
+// take the insertion sort; long consistent lists a merge sort, whose order
+// is the same there.
 void CDS_List::Sort(bool ascending) {
     if (count < 2) return;
-    if (count <= kInsertionSortLimit) {
-        for (int32_t i = 1; i < count; ++i) {
-            for (int32_t n = i; n > 0; --n) {
-                const int r = DS_Compare(&items[n - 1], &items[n]);
-                if (ascending ? r <= 0 : r > 0) break;
-                std::swap(items[n - 1], items[n]);
-            }
-        }
+    if (count <= kInsertionSortLimit || !ConsistentlyOrdered(items, count)) {
+        InsertionSort(items, count, ascending);
         return;
     }
     // The descending insertion sort moves each element in front of the
@@ -161,7 +201,7 @@ bool CDS_List::ReadFromString(const char* text, bool legacy) {
     if (accepted) {
         Clear();
         if (n > 0)
-            Memory_ReallocArray(reinterpret_cast<void**>(&items), uint32_t(n) * sizeof(RValue), kTag, 470);
+            Memory_ReallocArray(reinterpret_cast<void**>(&items), uint64_t(n) * sizeof(RValue), kTag, 470);
         capacity = n;
         const int32_t layout = legacy ? DS_LAYOUT_LEGACY : tag == kTagOld ? DS_LAYOUT_OLD : DS_LAYOUT_CURRENT;
         for (int32_t i = 0; i < n; ++i) ReadValue(&items[i], s, layout);

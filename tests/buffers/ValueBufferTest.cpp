@@ -79,6 +79,33 @@ TEST(ValueBuffer, StringsAndArrays) {
     Value_Release(&s);
 }
 
+// A string value without text is written as the one-character text of byte
+// 4 and its terminator (two bytes). A lone byte 4, with no terminator, would
+// leave the reader, which reads a string up to its zero byte, taking the
+// next record's bytes for text: the value after it stays in step only with
+// the terminator.
+TEST(ValueBuffer, AStringWithoutTextKeepsTheNextRecordInStep) {
+    Buffer_Standard buf(0, BUFFER_GROW, 1);
+    RValue empty = Value_Undefined();
+    empty.kind = VALUE_STRING;
+    empty.str = nullptr;
+    Value_WriteToBuffer(&empty, &buf);
+    EXPECT_EQ(buf.position, 4 + 2);
+    EXPECT_EQ(buf.data[4], 0x04);
+    EXPECT_EQ(buf.data[5], 0x00);
+    const RValue after = Value_Real(7.5);
+    Value_WriteToBuffer(&after, &buf);
+    buf.Seek(BUFFER_SEEK_START, 0);
+    RValue first = Value_Undefined(), second = Value_Undefined();
+    Value_ReadFromBuffer(&first, &buf);
+    Value_ReadFromBuffer(&second, &buf);
+    ASSERT_EQ(Value_Kind(&first), uint32_t(VALUE_STRING));
+    EXPECT_STREQ(first.str->text, "\x04");
+    ASSERT_EQ(Value_Kind(&second), uint32_t(VALUE_REAL));
+    EXPECT_EQ(second.real, 7.5);
+    Value_Release(&first);
+}
+
 TEST(ValueBuffer, ImpossibleCountsReadNothing) {
     Buffer_Standard buf(0, BUFFER_GROW, 1);
     buf.WriteS32(VALUE_ARRAY);

@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <deque>
+#include <random>
 #include <vector>
 
 #include "core/DsList.h"
@@ -135,6 +138,92 @@ TEST_F(DsList, LongListsSortLikeTheInsertionSort) {
         l.Sort(ascending);
         EXPECT_EQ(Reals(l), insertionSort(values, ascending)) << ascending;
     }
+}
+
+namespace {
+// The defining insertion sort, written out on plain values, as the
+// reference the list's own sort must match element for element.
+std::vector<const RValue*> ReferenceSort(std::vector<const RValue*> v, bool ascending) {
+    for (size_t i = 1; i < v.size(); ++i)
+        for (size_t n = i; n > 0; --n) {
+            const int r = Value_Compare(v[n - 1], v[n], g_DsPrecision);
+            if (ascending ? r <= 0 : r > 0) break;
+            std::swap(v[n - 1], v[n]);
+        }
+    return v;
+}
+
+// Sorts a list of the values and compares the result with the reference by
+// identity (each value a distinct string or real record, told apart by its
+// position in the input).
+void ExpectSortsLikeTheInsertionSort(const std::vector<RValue>& values, bool ascending) {
+    CDS_List l;
+    for (const RValue& v : values) l.Add(&v);
+    l.Sort(ascending);
+    std::vector<const RValue*> input;
+    for (const RValue& v : values) input.push_back(&v);
+    const std::vector<const RValue*> expected = ReferenceSort(input, ascending);
+    ASSERT_EQ(l.count, int32_t(values.size()));
+    int differ = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const RValue& got = l.items[i];
+        const RValue& want = *expected[i];
+        const bool same = Value_Kind(&got) == Value_Kind(&want) &&
+                          (Value_Kind(&got) == VALUE_STRING ? got.str == want.str
+                                                            : std::memcmp(&got.i64, &want.i64, 8) == 0);
+        differ += same ? 0 : 1;
+    }
+    EXPECT_EQ(differ, 0) << values.size() << " elements, " << (ascending ? "ascending" : "descending");
+}
+}  // namespace
+
+// With a precision that makes values equal in chains (a equals b, b equals
+// c, a below c) no other sort gives the insertion sort's order; lists of
+// every length must still come out in exactly that order.
+TEST_F(DsList, SortGivesTheInsertionSortsOrderWithPrecisionTies) {
+    std::mt19937 random(1234);
+    for (double precision : {0.1, 0.5, 1e-8, 0.0}) {
+        DS_SetPrecision(precision);
+        for (int round = 0; round < 40; ++round) {
+            const int count = 60 + int(random() % 140);
+            std::vector<RValue> values;
+            for (int i = 0; i < count; ++i) {
+                // Values a few hundredths apart, with repeats: chains of ties.
+                const int step = int(random() % 60);
+                values.push_back(Value_Real(round % 2 ? step * 0.03 : std::floor(step / 6.0) * 7));
+            }
+            for (bool ascending : {true, false}) ExpectSortsLikeTheInsertionSort(values, ascending);
+        }
+    }
+    // The measured case: 65 values at precision 0.1.
+    DS_SetPrecision(0.1);
+    std::vector<RValue> measured;
+    for (int i = 0; i < 65; ++i) measured.push_back(Value_Real((i * 7 % 65) * 0.05));
+    for (bool ascending : {true, false}) ExpectSortsLikeTheInsertionSort(measured, ascending);
+}
+
+// Mixed kinds, NaN and strings have no consistent order under the value
+// comparison: their lists too come out as the insertion sort leaves them.
+TEST_F(DsList, SortOfMixedKindsFollowsTheInsertionSort) {
+    std::mt19937 random(99);
+    std::deque<Held> texts;
+    for (int i = 0; i < 8; ++i) texts.emplace_back(std::string(1, char('a' + i % 4)).c_str());
+    for (int round = 0; round < 30; ++round) {
+        std::vector<RValue> values;
+        for (int i = 0; i < 100; ++i) {
+            switch (random() % 5) {
+                case 0: values.push_back(*texts[random() % texts.size()].get()); break;
+                case 1: values.push_back(Value_Real(std::nan(""))); break;
+                case 2: values.push_back(Value_Undefined()); break;
+                default: values.push_back(Value_Real(double(random() % 10))); break;
+            }
+        }
+        for (bool ascending : {true, false}) ExpectSortsLikeTheInsertionSort(values, ascending);
+    }
+    // Strings alone are consistently ordered: the long-list path.
+    std::vector<RValue> words;
+    for (int i = 0; i < 200; ++i) words.push_back(*texts[random() % texts.size()].get());
+    for (bool ascending : {true, false}) ExpectSortsLikeTheInsertionSort(words, ascending);
 }
 
 TEST_F(DsList, FindIndexUsesThePrecision) {
