@@ -77,3 +77,26 @@ function(marrowen_fuzz name source)
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
   file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/corpus-${name})
 endfunction()
+
+# marrowen_game_data(<target> <description.json> [DEPENDS <files...>])
+# Builds a game description into the target's built-in data file and the
+# header that numbers its resources and orders its code table
+# (game/GameResources.h, on the target's include path), both in the
+# target's build folder and both from the one description, so that the
+# compiled code and the data file cannot disagree. They are made again when
+# the description, a file it names (DEPENDS) or the builder changes.
+function(marrowen_game_data target description)
+  cmake_parse_arguments(A "" "" "DEPENDS" ${ARGN})
+  set(generated ${CMAKE_CURRENT_BINARY_DIR}/generated)
+  get_filename_component(name ${description} NAME)
+  add_custom_command(
+    OUTPUT ${generated}/game/GameResources.h ${generated}/GameDataFile.cpp
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}/game
+    COMMAND marrowen-build build ${description}
+            --header ${generated}/game/GameResources.h
+            --embed ${generated}/GameDataFile.cpp --symbol g_GameDataFile
+    DEPENDS marrowen-build ${description} ${A_DEPENDS}
+    COMMENT "Building the data file of ${target} from ${name}")
+  target_sources(${target} PRIVATE ${generated}/GameDataFile.cpp ${generated}/game/GameResources.h)
+  target_include_directories(${target} PUBLIC ${generated})
+endfunction()
