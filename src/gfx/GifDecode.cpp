@@ -1,5 +1,11 @@
 // GIF decoding through giflib, from memory: the first image over the
 // logical screen, through the global colour map.
+//
+// giflib reads every image of the file at once and allocates each image's
+// pixels from the size its descriptor claims, whatever the logical screen
+// says: a few bytes of file can claim frames of 65535 x 65535. The blocks
+// are walked first, and a file whose images together are larger than the
+// largest image decoded is refused before giflib allocates anything.
 #include <gif_lib.h>
 
 #include <cstring>
@@ -25,10 +31,50 @@ int ReadFromMemory(GifFileType* file, GifByteType* out, int length) {
     return static_cast<int>(n);
 }
 
+// Skips the sub-blocks that start at `at`: a length byte, that many bytes,
+// until a length of 0. False when the data ends first.
+bool SkipSubBlocks(const uint8_t* d, uint32_t n, uint32_t* at) {
+    while (*at < n) {
+        const uint8_t length = d[(*at)++];
+        if (length == 0) return true;
+        *at += length;
+    }
+    return false;
+}
+
+// True when every image descriptor lies in the data and all images together
+// hold at most IMAGE_MAX_PIXELS x 4 pixels (the bytes of the largest decoded
+// image); blocks that giflib itself would refuse are left to it.
+bool ImagesFit(const uint8_t* d, uint32_t n) {
+    if (n < 13) return true;
+    uint32_t at = 13;
+    if (d[10] & 0x80) at += 3u << ((d[10] & 7) + 1);
+    uint64_t pixels = 0;
+    while (at < n) {
+        const uint8_t kind = d[at++];
+        if (kind == 0x21) {  // extension: label, then sub-blocks
+            ++at;
+            if (!SkipSubBlocks(d, n, &at)) return true;
+        } else if (kind == 0x2C) {  // image: descriptor, colour map, code size, data
+            if (n - at < 9) return true;
+            pixels += uint64_t(d[at + 4] | d[at + 5] << 8) * uint64_t(d[at + 6] | d[at + 7] << 8);
+            if (pixels > IMAGE_MAX_PIXELS * 4) return false;
+            const uint8_t packed = d[at + 8];
+            at += 9;
+            if (packed & 0x80) at += 3u << ((packed & 7) + 1);
+            ++at;
+            if (!SkipSubBlocks(d, n, &at)) return true;
+        } else {
+            return true;  // the trailer, or a block giflib refuses
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 uint32_t* GIF_Decode(const uint8_t* data, uint32_t size, int* width, int* height) {
-    if (!data || size == 0) return nullptr;
+    if (!data || size == 0 || !ImagesFit(data, size)) return nullptr;
     GifSource src{data, size, 0};
     int error = 0;
     GifFileType* gif = DGifOpen(&src, ReadFromMemory, &error);

@@ -198,6 +198,10 @@ void CountAllocation(const volatile void*, size_t size) {
     if (s_Counting) s_Allocated += size;
 }
 void IgnoreFree(const volatile void*) {}
+bool HookAllocations() {
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree) != 0;
+    return hooked;
+}
 #endif
 
 // A progressive image keeps the coefficients of the whole image: a small
@@ -222,8 +226,7 @@ TEST(ImageDecode, JpegClaimingAHugeSizeIsRefusedFromItsHeader) {
         EXPECT_EQ(JPEG_Decode(huge.data(), static_cast<uint32_t>(huge.size()), &w, &h), nullptr) << side;
     }
 #if defined(MARROWEN_SANITIZE)
-    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree) != 0;
-    ASSERT_TRUE(hooked);
+    ASSERT_TRUE(HookAllocations());
     std::vector<uint8_t> huge = jpg;
     huge[sof + 5] = huge[sof + 7] = uint8_t(20000 >> 8);
     huge[sof + 6] = huge[sof + 8] = uint8_t(20000 & 0xFF);
@@ -275,6 +278,23 @@ TEST(ImageDecode, GifTransparencyNeedsItsBit) {
     ASSERT_NE(px, nullptr);
     EXPECT_EQ(px[1], 0xFF0000FFu);
     Memory_Free(px);
+    // A later frame that claims 40000 x 40000 pixels (giflib itself refuses
+    // only what passes INT_MAX): refused from its descriptor, before giflib
+    // allocates the 1.6 GB it claims.
+    std::vector<uint8_t> huge = EncodeGif(false, 2);
+    ASSERT_EQ(huge.back(), 0x3B);
+    huge.pop_back();
+    for (uint8_t b : {0x2C, 0, 0, 0, 0, 0x40, 0x9C, 0x40, 0x9C, 0, 2, 2, 0x4C, 0x01, 0, 0x3B}) huge.push_back(b);
+#if defined(MARROWEN_SANITIZE)
+    ASSERT_TRUE(HookAllocations());
+    s_Allocated = 0;
+    s_Counting = true;
+#endif
+    EXPECT_EQ(GIF_Decode(huge.data(), static_cast<uint32_t>(huge.size()), &w, &h), nullptr);
+#if defined(MARROWEN_SANITIZE)
+    s_Counting = false;
+    EXPECT_LT(s_Allocated.load(), uint64_t(16) << 20);
+#endif
     gif = EncodeGif(true, 1);  // the first image does not cover the screen
     EXPECT_EQ(GIF_Decode(gif.data(), static_cast<uint32_t>(gif.size()), &w, &h), nullptr);
     EXPECT_EQ(GIF_Decode(gif.data(), 6, &w, &h), nullptr);
