@@ -23,6 +23,9 @@ bool NoKeyDown(int) {
 class Interaction : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Windows are made on SDL's offscreen driver, which is taken only
+        // when asked for before anything starts the video subsystem.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         g_IoPollKeyDown = NoKeyDown;
         IO_Init(nullptr, nullptr);
         IO_Update();
@@ -139,7 +142,6 @@ TEST_F(Interaction, WaitsEndAtTheNextKeyOrButton) {
 }
 
 TEST_F(Interaction, DirectChecksReadTheKeyboardAndTheTypedKeysArriveAsEvents) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     WindowCreateParams params{32, 32, WINDOW_STYLE_FIXED, false, true};
     IPlatformWindow* window = Platform_CreateWindow(params);
     ASSERT_NE(window, nullptr);
