@@ -151,7 +151,7 @@ int Verify(int argc, char** argv) {
     if (argc != 3) return Usage();
     std::string bytes;
     if (!ReadFile(argv[2], bytes)) return CannotRead(argv[2]);
-    auto problems = Form_Verify(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    auto problems = Form_VerifyGame(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     for (const std::string& p : problems) std::printf("%s: %s\n", argv[2], p.c_str());
     std::printf("%s: %zu problem%s\n", argv[2], problems.size(), problems.size() == 1 ? "" : "s");
     return problems.empty() ? 0 : 1;

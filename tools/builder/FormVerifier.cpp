@@ -133,6 +133,9 @@ void FormVerifier::Run() {
             at = chunk.body + length;
         }
     }
+}
+
+void FormVerifier::CheckPlayable() {
     // A well-formed game data file (not an audio group's file, which holds
     // only AUDO) that the runtime would still refuse to play.
     if (!problems.empty() || !gameFile) return;
@@ -156,5 +159,12 @@ void FormVerifier::Run() {
 std::vector<std::string> Form_Verify(const uint8_t* data, size_t size) {
     FormVerifier v(data, size);
     v.Run();
+    return v.problems;
+}
+
+std::vector<std::string> Form_VerifyGame(const uint8_t* data, size_t size) {
+    FormVerifier v(data, size);
+    v.Run();
+    v.CheckPlayable();
     return v.problems;
 }

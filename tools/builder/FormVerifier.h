@@ -21,6 +21,10 @@ public:
 
     // Runs the whole walk; the problems found are in `problems`.
     void Run();
+    // After a walk that found nothing wrong: what would still keep the
+    // runtime from playing a game file (no header, a window it cannot make,
+    // no rooms, a room order that is empty or names a missing room).
+    void CheckPlayable();
 
     // Helpers for the chunk verifiers. Each reports what it finds wrong
     // (naming `what`) and returns false when the caller cannot go on.
@@ -43,8 +47,8 @@ public:
     // From GEN8, for the chunks whose layout depends on them.
     uint32_t formatVersion = 16;
     uint32_t majorVersion = 1;
-    // What the runtime needs to play the file at all, checked once the walk
-    // is done: a header, its window, the room order and the rooms it names.
+    // What the runtime needs to play the file at all, gathered by the walk
+    // for CheckPlayable: a header, its window, the room order and its rooms.
     bool gameFile = false;  // a chunk other than AUDO was met
     bool headerSeen = false;
     uint32_t windowWidth = 1, windowHeight = 1;
@@ -54,3 +58,6 @@ public:
 
 // Verifies one file image; an empty result means the file is sound.
 std::vector<std::string> Form_Verify(const uint8_t* data, size_t size);
+// Form_Verify, and for a sound game file (not an audio group's) what would
+// keep the runtime from playing it: what `marrowen-build verify` reports.
+std::vector<std::string> Form_VerifyGame(const uint8_t* data, size_t size);
