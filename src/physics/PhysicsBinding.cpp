@@ -77,15 +77,16 @@ int32_t CPhysicsWorld::BindFixture(CPhysicsFixture* d, CInstance* inst, float ox
     def.friction = Physics_NonNegative(def.friction);
     if (!Physics_Finite(def.restitution)) def.restitution = 0;
     def.userData.pointer = static_cast<uintptr_t>(static_cast<uint64_t>(d->maskBits) << 32 | d->categoryBits);
-    if (def.density > 0 && def.shape->GetType() == b2Shape::e_polygon) {
-        const auto* polygon = static_cast<const b2PolygonShape*>(def.shape);
-        if (!Physics_PolygonInertiaUsable(polygon->m_vertices, polygon->m_count))
-            return Physics_Refuse(L"m_I > 0.0f"), -1;
-    }
     const b2BodyType type = TypeFor(d);
 
     CPhysicsObject* p = inst->physics;
     const bool created = !p;
+    // A dynamic body must be able to make its mass data with the new fixture.
+    const b2Body* existing = p && p->body ? p->body : nullptr;
+    const bool dynamic = existing && existing->GetFixtureList() ? existing->GetType() == b2_dynamicBody
+                                                                : type == b2_dynamicBody;
+    if (dynamic && !Physics_BodyMassUsable(existing, def.shape, def.density, nullptr, 0))
+        return Physics_Refuse(L"m_I > 0.0f"), -1;
     if (created) {
         const float theta = static_cast<float>(-double(inst->imageAngle) * PI_SINGLE / 180.0);
         const b2Vec2 r = RotateVector(theta, b2Vec2(ox, oy));

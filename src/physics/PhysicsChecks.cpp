@@ -1,7 +1,10 @@
 #include "physics/PhysicsChecks.h"
 
+#include <box2d/b2_body.h>
 #include <box2d/b2_common.h>
+#include <box2d/b2_fixture.h>
 #include <box2d/b2_math.h>
+#include <box2d/b2_shape.h>
 
 #include <algorithm>
 #include <vector>
@@ -99,6 +102,10 @@ HullMass MassOf(const std::vector<Point>& h) {
 // they add up, so these keep two orders of magnitude clear of that.
 constexpr double AREA_MARGIN = 1e-5;
 constexpr double INERTIA_MARGIN = 1e-4;
+// Masses and inertias whose single-precision sums, products and reciprocals
+// stay ordinary numbers.
+constexpr double MASS_SMALLEST = 1e-30;
+constexpr double MASS_LARGEST = 1e30;
 }  // namespace
 
 bool Physics_PolygonUsable(const b2Vec2* points, int32_t count) {
@@ -110,11 +117,32 @@ bool Physics_PolygonUsable(const b2Vec2* points, int32_t count) {
     return m.area > 4.0 * b2_epsilon && m.area > AREA_MARGIN * m.reach * m.reach;
 }
 
-bool Physics_PolygonInertiaUsable(const b2Vec2* points, int32_t count) {
-    if (!Physics_PolygonUsable(points, count)) return false;
-    const HullMass m = MassOf(Hull(Welded(points, count)));
-    const double offset = m.area * (m.cx * m.cx + m.cy * m.cy);
-    return m.centralInertia > INERTIA_MARGIN * offset && m.centralInertia > 0;
+bool Physics_BodyMassUsable(const b2Body* body, const b2Shape* added, float addedDensity,
+                            const b2Fixture* changed, float changedDensity) {
+    double mass = 0, cx = 0, cy = 0, inertia = 0;
+    auto add = [&](const b2Shape* shape, float density) {
+        if (!(density > 0)) return true;
+        b2MassData m;
+        shape->ComputeMass(&m, density);
+        if (!Physics_Finite(m.mass, m.I) || !Physics_Finite(m.center.x, m.center.y)) return false;
+        mass += m.mass;
+        cx += double(m.mass) * m.center.x;
+        cy += double(m.mass) * m.center.y;
+        inertia += m.I;
+        return true;
+    };
+    if (body) {
+        for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+            if (!add(f->GetShape(), f == changed ? changedDensity : f->GetDensity())) return false;
+    }
+    if (added && !add(added, addedDensity)) return false;
+    if (mass == 0) return true;
+    if (!(mass >= MASS_SMALLEST && mass <= MASS_LARGEST && inertia <= MASS_LARGEST)) return false;
+    cx /= mass;
+    cy /= mass;
+    if (inertia <= 0) return true;
+    const double offset = mass * (cx * cx + cy * cy);
+    return inertia - offset > INERTIA_MARGIN * inertia && offset <= MASS_LARGEST;
 }
 
 bool Physics_ChainUsable(const b2Vec2* points, int32_t count, bool loop) {

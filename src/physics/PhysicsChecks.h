@@ -14,6 +14,9 @@
 #include <cstdint>
 
 struct b2Vec2;
+class b2Body;
+class b2Fixture;
+class b2Shape;
 
 // The physics library's assertion hook: (0, the failed check's text).
 // Null unless the debug mode installed one.
@@ -40,13 +43,16 @@ inline float Physics_NonNegative(float v) {
 // welds points closer than half its slop, spanning an area that its single
 // precision sees as positive however far the points lie from the origin.
 bool Physics_PolygonUsable(const b2Vec2* points, int32_t count);
-// Whether a polygon of these points carries mass the library can turn into
-// a positive rotational inertia about the body's centre: a dynamic body
-// subtracts its mass times the squared distance of its centre from the
-// inertia about its origin, in single precision, and fails when that leaves
-// nothing. Holds for shapes centred within about a hundred of their sizes of
-// the body origin.
-bool Physics_PolygonInertiaUsable(const b2Vec2* points, int32_t count);
+// Whether the library can make the mass data of a dynamic body from its
+// fixtures, with `added` (a shape and density, or null) bound to it and the
+// fixture `changed` (or null) given `changedDensity`. The library sums each
+// fixture's mass, centre and inertia about the body origin in single
+// precision, then takes the mass times the squared distance of the centre
+// off the inertia and fails when that leaves nothing; a sum that overflows,
+// or a mass too small to divide by, fails it too. The margins keep clear of
+// single precision's rounding.
+bool Physics_BodyMassUsable(const b2Body* body, const b2Shape* added, float addedDensity,
+                            const b2Fixture* changed, float changedDensity);
 // Whether a chain (a loop when `loop`) of these points is one the library
 // takes: finite points, at least 2 (3 for a loop), neighbours further apart
 // than its slop, the loop's closing edge included.

@@ -133,8 +133,10 @@ void CPhysicsWorld::DeleteAllJoints() {
 // units and makes the record; -1 when the values are ones the library would
 // refuse.
 namespace {
-bool Joinable(const CPhysicsObject* a, const CPhysicsObject* b) {
-    if (!a->body || !b->body) return false;
+// Both bodies must live in the world that makes the joint (a persistent
+// instance may carry a body of the room it came from).
+bool Joinable(const CPhysicsWorld* w, const CPhysicsObject* a, const CPhysicsObject* b) {
+    if (!a->body || !b->body || a->world != w || b->world != w) return false;
     if (a->body == b->body) return Physics_Refuse(L"def->bodyA != def->bodyB");
     return true;
 }
@@ -144,7 +146,7 @@ int32_t CPhysicsWorld::CreateDistanceJoint(CPhysicsObject* a, CPhysicsObject* b,
                                            float y2, bool collide) {
     const float s = pixelToMetreScale;
     const b2Vec2 anchorA(x1 * s, y1 * s), anchorB(x2 * s, y2 * s);
-    if (!Joinable(a, b)) return -1;
+    if (!Joinable(this, a, b)) return -1;
     if (!anchorA.IsValid() || !anchorB.IsValid()) return Physics_Refuse(L"anchor.IsValid()"), -1;
     Wake(a->body, b->body);
     b2DistanceJointDef def;
@@ -160,7 +162,7 @@ int32_t CPhysicsWorld::CreateRopeJoint(CPhysicsObject* a, CPhysicsObject* b, flo
     const float s = pixelToMetreScale;
     const b2Vec2 anchorA(x1 * s, y1 * s), anchorB(x2 * s, y2 * s);
     const float length = static_cast<float>(double(maxLength) * s);
-    if (!Joinable(a, b)) return -1;
+    if (!Joinable(this, a, b)) return -1;
     if (!anchorA.IsValid() || !anchorB.IsValid() || !std::isfinite(length))
         return Physics_Refuse(L"anchor.IsValid()"), -1;
     Wake(a->body, b->body);
@@ -185,7 +187,7 @@ int32_t CPhysicsWorld::CreateRevoluteJoint(CPhysicsObject* a, CPhysicsObject* b,
                                            float motorSpeed, bool enableMotor, bool collide) {
     const float s = pixelToMetreScale;
     const b2Vec2 anchor(x * s, y * s);
-    if (!Joinable(a, b)) return -1;
+    if (!Joinable(this, a, b)) return -1;
     if (!anchor.IsValid() || !AllFinite({lower, upper, maxMotorTorque, motorSpeed}))
         return Physics_Refuse(L"anchor.IsValid()"), -1;
     Wake(a->body, b->body);
@@ -209,7 +211,7 @@ int32_t CPhysicsWorld::CreatePrismaticJoint(CPhysicsObject* a, CPhysicsObject* b
     const b2Vec2 anchor(x * s, y * s);
     const float lowerMetres = static_cast<float>(double(lower) * s),
                 upperMetres = static_cast<float>(double(upper) * s);
-    if (!Joinable(a, b)) return -1;
+    if (!Joinable(this, a, b)) return -1;
     if (!anchor.IsValid() || !AllFinite({axisX, axisY, lowerMetres, upperMetres, maxMotorForce, motorSpeed}))
         return Physics_Refuse(L"anchor.IsValid()"), -1;
     if (lowerMetres > upperMetres) return Physics_Refuse(L"m_lowerTranslation <= m_upperTranslation"), -1;
@@ -231,7 +233,7 @@ int32_t CPhysicsWorld::CreatePulleyJoint(CPhysicsObject* a, CPhysicsObject* b, f
                                          float ratio, bool collide) {
     const float s = pixelToMetreScale;
     const b2Vec2 groundA(gx1 * s, gy1 * s), groundB(gx2 * s, gy2 * s);
-    if (!Joinable(a, b)) return -1;
+    if (!Joinable(this, a, b)) return -1;
     if (!groundA.IsValid() || !groundB.IsValid() || !AllFinite({lx1, ly1, lx2, ly2, ratio}))
         return Physics_Refuse(L"anchor.IsValid()"), -1;
     if (!(ratio > b2_epsilon)) return Physics_Refuse(L"ratio > b2_epsilon"), -1;
@@ -248,7 +250,7 @@ int32_t CPhysicsWorld::CreateWheelJoint(CPhysicsObject* a, CPhysicsObject* b, fl
                                         float frequency, float dampingRatio, bool collide) {
     const float s = pixelToMetreScale;
     const b2Vec2 anchor(x * s, y * s);
-    if (!Joinable(a, b)) return -1;
+    if (!Joinable(this, a, b)) return -1;
     if (!anchor.IsValid() || !AllFinite({axisX, axisY, maxMotorTorque, motorSpeed, frequency, dampingRatio}))
         return Physics_Refuse(L"anchor.IsValid()"), -1;
     Wake(a->body, b->body);
@@ -270,7 +272,7 @@ int32_t CPhysicsWorld::CreateWeldJoint(CPhysicsObject* a, CPhysicsObject* b, flo
                                        bool collide) {
     const float s = pixelToMetreScale;
     const b2Vec2 anchor(x * s, y * s);
-    if (!Joinable(a, b)) return -1;
+    if (!Joinable(this, a, b)) return -1;
     if (!anchor.IsValid() || !AllFinite({referenceAngle, frequency, dampingRatio}))
         return Physics_Refuse(L"anchor.IsValid()"), -1;
     Wake(a->body, b->body);
@@ -289,7 +291,7 @@ int32_t CPhysicsWorld::CreateFrictionJoint(CPhysicsObject* a, CPhysicsObject* b,
                                            float maxForce, float maxTorque, bool collide) {
     const float s = pixelToMetreScale;
     const b2Vec2 anchor(x * s, y * s);
-    if (!Joinable(a, b)) return -1;
+    if (!Joinable(this, a, b)) return -1;
     if (!anchor.IsValid() || !AllFinite({maxForce, maxTorque}))
         return Physics_Refuse(L"anchor.IsValid()"), -1;
     Wake(a->body, b->body);
@@ -305,7 +307,7 @@ int32_t CPhysicsWorld::CreateGearJoint(CPhysicsObject* a, CPhysicsObject* b, CPh
                                        CPhysicsJoint* second, float ratio) {
     for (const CPhysicsJoint* j : {first, second})
         if (j->kind != JOINT_REVOLUTE && j->kind != JOINT_PRISMATIC) return -1;
-    if (!Joinable(a, b)) return -1;
+    if (!Joinable(this, a, b) || first->world != this || second->world != this) return -1;
     if (!std::isfinite(ratio)) return Physics_Refuse(L"b2IsValid(ratio)"), -1;
     Wake(a->body, b->body);
     b2GearJointDef def;

@@ -51,6 +51,10 @@ void CPhysicsObject::SetTwin(int32_t index, b2Fixture* twin) {
 bool CPhysicsObject::RemoveFixture(int32_t index) {
     b2Fixture* f = FindFixture(index);
     if (!f || !body) return false;
+    // The fixtures left must still make the body's mass data (one far off
+    // the origin, left alone, may not): such a removal is refused.
+    if (body->GetType() == b2_dynamicBody && !Physics_BodyMassUsable(body, nullptr, 0, f, 0))
+        return Physics_Refuse(L"m_I > 0.0f");
     b2Fixture* twin = twins ? twins->Find(index) : nullptr;
     for (b2Fixture* g : {f, twin}) {
         if (!g) continue;
@@ -107,13 +111,9 @@ void CPhysicsObject::SetDensity(int32_t index, float value) {
         Physics_Refuse(L"b2IsValid(density) && density >= 0.0f");
         return;
     }
-    const b2Shape* shape = f->GetShape();
-    if (value > 0 && shape->GetType() == b2Shape::e_polygon) {
-        const auto* polygon = static_cast<const b2PolygonShape*>(shape);
-        if (!Physics_PolygonInertiaUsable(polygon->m_vertices, polygon->m_count)) {
-            Physics_Refuse(L"m_I > 0.0f");
-            return;
-        }
+    if (body->GetType() == b2_dynamicBody && !Physics_BodyMassUsable(body, nullptr, 0, f, value)) {
+        Physics_Refuse(L"m_I > 0.0f");
+        return;
     }
     ForEachOf(
         index, [](b2Fixture* g, float v) { g->SetDensity(v); }, value);
