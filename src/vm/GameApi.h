@@ -30,6 +30,17 @@
 // - `with` is WithLoop; every script and event keeps a StackTraceScope for
 //   the length of its run and sets its line before each statement.
 //
+// The game's own code (src/game) names its slots by GameVar::<name>, its
+// built-ins by Fn::<name> (game/GameBuiltins.h) and its resources by
+// GameObject::, GameSprite::, GameScript:: ...; it reads and writes globals
+// with Global/SetGlobal, arrays with Element/SetElement, and calls with
+// CallBuiltin and CallScript, whose results are LocalValues:
+//
+//   SetGlobal(GameVar::WorldSpeed, 0.0001);
+//   SetElement(Global(GameVar::StatName), 0, 3, "STR");
+//   if (CallBuiltin(self, other, Fn::keyboard_check_pressed, 114).On()) ...
+//   CallScript(self, other, GameScript::SwitchMusic, "main_menu");
+//
 // A short example, for a module whose only user variables are `vx` (slot 0)
 // and `vy` (slot 1), which calls `instance_exists` by index:
 //
@@ -67,6 +78,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "core/Array.h"
 #include "core/Error.h"
@@ -110,6 +122,58 @@ void SetSlotString(Object* object, int32_t n, const char* text) {
 template <typename Object>
 void SetSlot(Object* object, int32_t n, const RValue& value) {
     Value_Assign(&Slot(object, n), &value);
+}
+
+// A global variable by slot: Global(GameVar::WorldSpeed).
+inline RValue& Global(int32_t n) { return Slot(g_GlobalObject, n); }
+inline double GlobalReal(int32_t n) { return Value_ToReal(&Global(n)); }
+inline void SetGlobal(int32_t n, double d) { Value_SetReal(&Global(n), d); }
+inline void SetGlobal(int32_t n, int32_t i) { Value_SetReal(&Global(n), i); }
+inline void SetGlobal(int32_t n, const char* text) { Value_SetString(&Global(n), text); }
+inline void SetGlobal(int32_t n, const RValue& v) { Value_Assign(&Global(n), &v); }
+
+// ---------------------------------------------------------------- locals
+// A value owned by a C++ scope, as a local variable of compiled code: it
+// starts undefined (or as the number, text or copy it is made from) and is
+// released when the scope ends. Moving hands the payload over.
+struct LocalValue : RValue {
+    LocalValue() : RValue(Value_Undefined()) {}
+    LocalValue(double d) : RValue(Value_Real(d)) {}
+    LocalValue(int32_t n) : RValue(Value_Real(n)) {}
+    LocalValue(const char* text) : RValue(Value_Undefined()) { Value_SetString(this, text); }
+    LocalValue(const RValue& v) : RValue(Value_Undefined()) { Value_Copy(this, &v); }
+    LocalValue(const LocalValue& v) : RValue(Value_Undefined()) { Value_Copy(this, &v); }
+    LocalValue(LocalValue&& v) noexcept : RValue(v) { static_cast<RValue&>(v) = Value_Undefined(); }
+    LocalValue& operator=(const LocalValue& v) {
+        Value_Assign(this, &v);
+        return *this;
+    }
+    ~LocalValue() { Value_Release(this); }
+
+    double Real() { return Value_ToReal(this); }
+    int32_t Int() { return Value_ToInt32(this); }
+    // A flag of the game: on when above 0.5.
+    bool On() { return Value_ToReal(this) > 0.5; }
+};
+
+// ---------------------------------------------------------------- arrays
+// Element [i, j] of a script array held in a variable, for reading: a value
+// that is not an array, or an index outside it, is reported as the runtime's
+// array error. A one-dimensional array is row 0: Element(a, 0, j).
+inline RValue& Element(RValue& array, int32_t i, int32_t j) { return *Array_Read2D(&array, Array_Index(i, j)); }
+inline double ElementReal(RValue& array, int32_t i, int32_t j) { return Value_ToReal(&Element(array, i, j)); }
+// Writing element [i, j]: the variable becomes an array on the first write
+// and grows to take the element; new elements read real 0.
+inline RValue& ElementForWrite(RValue& array, int32_t i, int32_t j) {
+    return *Array_Write2D(&array, Array_Index(i, j));
+}
+inline void SetElement(RValue& array, int32_t i, int32_t j, double d) { Value_SetReal(&ElementForWrite(array, i, j), d); }
+inline void SetElement(RValue& array, int32_t i, int32_t j, int32_t n) { SetElement(array, i, j, double(n)); }
+inline void SetElement(RValue& array, int32_t i, int32_t j, const char* text) {
+    Value_SetString(&ElementForWrite(array, i, j), text);
+}
+inline void SetElement(RValue& array, int32_t i, int32_t j, const RValue& v) {
+    Value_Assign(&ElementForWrite(array, i, j), &v);
 }
 
 // ---------------------------------------------------------------- built-in variables
@@ -157,6 +221,33 @@ RValue* ScriptCall(CInstance* self, CInstance* other, RValue* result, int32_t sc
     return Script_ExecuteByIndex(self, other, result, static_cast<int32_t>(sizeof...(Args)), script, argv);
 }
 
+// A built-in called by its reference with arguments made from numbers,
+// texts and values; the result is returned. A reference the runtime could
+// not bind (a service this build has no built-in for) answers real 0, the
+// answer of an absent service, without a call.
+template <typename... Args>
+LocalValue CallBuiltin(CInstance* self, CInstance* other, const BuiltinReference& fn, const Args&... args) {
+    LocalValue result(0.0);
+    if (fn.id < 0) return result;
+    LocalValue values[sizeof...(Args) + 1] = {LocalValue(args)...};
+    RValue* argv[sizeof...(Args) + 1];
+    for (size_t k = 0; k < sizeof...(Args); ++k) argv[k] = &values[k];
+    Builtin_CallByIndex(self, other, &result, static_cast<int32_t>(sizeof...(Args)), fn.id, argv);
+    return result;
+}
+
+// A script called by its index in the script table, the way compiled code
+// runs a script it names: one whose routine is not written yet returns real 0.
+template <typename... Args>
+LocalValue CallScript(CInstance* self, CInstance* other, int32_t script, const Args&... args) {
+    LocalValue result;
+    LocalValue values[sizeof...(Args) + 1] = {LocalValue(args)...};
+    RValue* argv[sizeof...(Args) + 1];
+    for (size_t k = 0; k < sizeof...(Args); ++k) argv[k] = &values[k];
+    Script_ExecuteByIndex(self, other, &result, static_cast<int32_t>(sizeof...(Args)), script, argv);
+    return result;
+}
+
 // What every script does first with its result.
 inline void ScriptResult_Begin(RValue* result) {
     result->kind = VALUE_REAL;
@@ -195,6 +286,18 @@ private:
     int32_t count_;
     bool first_ = true;
 };
+
+// object_is_ancestor for compiled code: whether `ancestor` is the parent of
+// `object` at any depth. An object is not its own ancestor.
+inline bool Object_IsAncestor(int32_t object, int32_t ancestor) {
+    const CObject* o = Object_FindByIndex(object);
+    // The depth bound keeps a damaged parent chain from looping.
+    for (int32_t depth = 0; o && o->parentIndex >= 0 && depth < 1000; ++depth) {
+        if (o->parentIndex == ancestor) return true;
+        o = Object_FindByIndex(o->parentIndex);
+    }
+    return false;
+}
 
 // event_inherited(): the parent's handler of the event now running.
 inline void Event_Inherited(CInstance* self, CInstance* other) {

@@ -1,5 +1,7 @@
 #include "assets/AssetTables.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -164,6 +166,12 @@ GameTables Tables_Load(const std::string& dir) {
                 table.Fail("slot " + f[0] + " is not above the slot before it");
             v.name = f[1];
             table.Unique(v.name);
+            // Game code names the slot by the variable's name (GameVar::<name>).
+            const bool identifier = !v.name.empty() && !std::isdigit(static_cast<unsigned char>(v.name[0])) &&
+                                    std::all_of(v.name.begin(), v.name.end(), [](char c) {
+                                        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+                                    });
+            if (!identifier) table.Fail("\"" + v.name + "\" is not a C++ name");
             v.stated = f[2] == "stated";
             while (static_cast<int32_t>(t.variables.size()) < v.slot) {
                 VariableRow hold;

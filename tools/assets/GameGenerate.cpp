@@ -226,6 +226,11 @@ std::string VariableHeader(const GameTables& t) {
         "#pragma once\n\n#include <cstdint>\n\n#define GAME_VARIABLE_TABLE(X)";
     for (const VariableRow& v : t.variables) out += " \\\n    X(" + std::to_string(v.slot) + ", \"" + v.name + "\")";
     out += "\n\ninline constexpr int32_t GAME_VARIABLE_COUNT = " + std::to_string(t.variables.size()) + ";\n";
+    // The slots by name, for game code: Slot(self, GameVar::Target).
+    out += "\nnamespace GameVar {\n";
+    for (const VariableRow& v : t.variables)
+        out += "inline constexpr int32_t " + v.name + " = " + std::to_string(v.slot) + ";\n";
+    out += "}  // namespace GameVar\n";
     return out;
 }
 }  // namespace

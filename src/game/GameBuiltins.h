@@ -1,0 +1,47 @@
+// The built-ins the game's code calls through the built-in table, one
+// reference each, bound by name when the game is loaded:
+// CallBuiltin(self, other, Fn::ini_open, "settings.ini").
+//
+// Add a name here when game code first calls it. A name the runtime does not
+// register (a service this build lacks, such as the Steam client) stays
+// unbound and answers real 0; tests list which names may stay unbound.
+#pragma once
+
+#include "vm/GameLink.h"
+
+#define GAME_BUILTIN_TABLE(X)                                                                            \
+    X(ds_map_create) X(ds_map_clear) X(ds_map_destroy) X(ds_list_create) X(ds_list_clear) X(ds_exists)   \
+    X(ini_open) X(ini_read_real) X(ini_write_real) X(ini_close)                                           \
+    X(instance_activate_all) X(instance_activate_region) X(random_set_seed) X(instance_deactivate_object)                    \
+    X(keyboard_check) X(keyboard_check_pressed) X(max) X(min) X(floor) X(point_direction)                 \
+    X(sprite_get_width) X(sprite_get_height) X(sprite_get_number) X(sprite_get_name) \
+    X(array_height_2d) X(array_length_2d) X(string) X(make_colour_rgb)                                    \
+    X(draw_set_colour) X(draw_rectangle) X(draw_clear_alpha) X(draw_sprite) X(draw_sprite_part)           \
+    X(surface_create) X(surface_set_target) X(surface_reset_target) X(surface_free) X(surface_getpixel)   \
+    X(display_set_windows_vertex_buffer_method) X(display_reset) X(code_is_compiled)                     \
+    X(steam_initialised) X(steam_is_user_logged_on) X(steam_is_overlay_activated)
+
+namespace Fn {
+#define GAME_BUILTIN_DECLARE(name) extern BuiltinReference name;
+GAME_BUILTIN_TABLE(GAME_BUILTIN_DECLARE)
+#undef GAME_BUILTIN_DECLARE
+}  // namespace Fn
+
+// The built-in variables the game's code reads and writes by id:
+// BuiltinReal(self, BuiltinVar::depth.id), SetBuiltinReal(self, BuiltinVar::view_xview.id, x, 0).
+#define GAME_BUILTIN_VARIABLE_TABLE(X) \
+    X(depth) X(image_angle) X(visible) X(sprite_index) X(room_height) X(view_xview) X(view_yview) X(view_wview) X(view_hview)
+
+namespace BuiltinVar {
+#define GAME_BUILTIN_VARIABLE_DECLARE(name) extern VariableRecord name;
+GAME_BUILTIN_VARIABLE_TABLE(GAME_BUILTIN_VARIABLE_DECLARE)
+#undef GAME_BUILTIN_VARIABLE_DECLARE
+#define GAME_BUILTIN_VARIABLE_ONE(name) +1
+inline constexpr int32_t COUNT = 0 GAME_BUILTIN_VARIABLE_TABLE(GAME_BUILTIN_VARIABLE_ONE);
+#undef GAME_BUILTIN_VARIABLE_ONE
+}  // namespace BuiltinVar
+
+// The references in table order, null-terminated, for the game's link.
+BuiltinReference** GameBuiltins_References();
+// The built-in variable records, in table order.
+VariableRecord* GameBuiltins_Variable(int32_t k);

@@ -1,0 +1,35 @@
+// The real game module played in the test process: Runner_Main with the
+// game's own link, its built-in data file, on Mesa under SDL's offscreen driver
+// (so surfaces read back what was drawn), on a clock that never sleeps, with a save
+// area of its own. Tests watch the game through actions run after routines
+// of the code table; an action may end the game (Run_RequestGameEnd), and
+// the game also ends after a number of frames.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+class CInstance;
+
+namespace GameBoot {
+
+using Action = std::function<void(CInstance* self)>;
+
+// Plays the game until an action ends it or `maxFrames` frames have run.
+// `after` maps routine names (tsl_Script_MenuStart ...) to actions run after
+// them. Returns Runner_Main's exit code.
+int Run(const std::map<std::string, Action>& after, int maxFrames);
+
+// Frames (begin steps of the data initialiser) run so far in this run.
+int Frames();
+
+// The save area of the game's runs and the settings file in it.
+std::string SaveArea();
+std::string SettingsPath();
+// Removes the settings file, or writes it with these bytes.
+void RemoveSettings();
+void WriteSettings(const std::string& bytes);
+std::string ReadSettings();
+
+}  // namespace GameBoot
