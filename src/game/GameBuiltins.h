@@ -13,7 +13,8 @@
     X(ds_map_create) X(ds_map_clear) X(ds_map_destroy) X(ds_list_create) X(ds_list_clear) X(ds_exists)   \
     X(ini_open) X(ini_read_real) X(ini_write_real) X(ini_close)                                           \
     X(instance_activate_all) X(instance_activate_region) X(random_set_seed) X(instance_deactivate_object)                    \
-    X(keyboard_check) X(keyboard_check_pressed) X(max) X(min) X(floor) X(point_direction)                 \
+    X(keyboard_check) X(keyboard_check_pressed) X(mouse_check_button) X(mouse_check_button_pressed)                                  \
+    X(mouse_check_button_released) X(max) X(min) X(floor) X(point_direction)                 \
     X(sprite_get_width) X(sprite_get_height) X(sprite_get_number) X(sprite_get_name) \
     X(array_height_2d) X(array_length_2d) X(string) X(make_colour_rgb)                                    \
     X(draw_set_colour) X(draw_rectangle) X(draw_clear_alpha) X(draw_sprite) X(draw_sprite_part)           \
@@ -30,7 +31,7 @@ GAME_BUILTIN_TABLE(GAME_BUILTIN_DECLARE)
 // The built-in variables the game's code reads and writes by id:
 // BuiltinReal(self, BuiltinVar::depth.id), SetBuiltinReal(self, BuiltinVar::view_xview.id, x, 0).
 #define GAME_BUILTIN_VARIABLE_TABLE(X) \
-    X(depth) X(image_angle) X(visible) X(sprite_index) X(room_height) X(view_xview) X(view_yview) X(view_wview) X(view_hview)
+    X(depth) X(image_angle) X(visible) X(sprite_index) X(room_height) X(mouse_x) X(mouse_y) X(view_xview) X(view_yview) X(view_wview) X(view_hview)
 
 namespace BuiltinVar {
 #define GAME_BUILTIN_VARIABLE_DECLARE(name) extern VariableRecord name;

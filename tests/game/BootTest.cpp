@@ -46,8 +46,14 @@ int32_t SlotOf(const std::string& name) {
     return 0;
 }
 
-const Boot& BootOnce() {
-    static Boot boot = [] {
+// One boot per test process and device: the pixel caches need Mesa, the rest
+// runs faster on the null device.
+const Boot& BootOnce(bool drawn = false) {
+    static Boot boots[2];
+    static bool done[2] = {};
+    if (done[drawn]) return boots[drawn];
+    done[drawn] = true;
+    boots[drawn] = [drawn] {
         Boot b;
         GameBoot::RemoveSettings();
         std::map<std::string, GameBoot::Action> after;
@@ -89,10 +95,10 @@ const Boot& BootOnce() {
             b.atMenu["instances.World"] = std::to_string(Instance_Number(self, self, GameObject::World));
             Run_RequestGameEnd();
         };
-        b.exitCode = GameBoot::Run(after, 200);
+        b.exitCode = GameBoot::Run(after, 200, drawn);
         return b;
     }();
-    return boot;
+    return boots[drawn];
 }
 
 std::string Q(const std::string& s) { return "\"" + s + "\""; }
@@ -337,7 +343,7 @@ const char* const STAGE_TEMPLATES[] = {
 // Every template frame read back through a surface matches its source map
 // pixel for pixel (the templates are opaque).
 TEST(GameBoot, CachesEveryTemplatePixelAsItsSourceMapHasIt) {
-    const Boot& b = BootOnce();
+    const Boot& b = BootOnce(true);
     const GameTable& list = b.tables.at("RoomSpriteList");
     const GameTable& data = b.tables.at("RoomData");
     ASSERT_EQ(list.at(0).size(), 17u);
@@ -362,7 +368,7 @@ TEST(GameBoot, CachesEveryTemplatePixelAsItsSourceMapHasIt) {
 // Race body sprites are read with the skip flag: frames 0 to 11 hold 0, the
 // body-map frames the colours drawn over opaque black.
 TEST(GameBoot, CachesTheRaceSpritesBodyMapFrames) {
-    const Boot& b = BootOnce();
+    const Boot& b = BootOnce(true);
     const GameTable& data = b.tables.at("SpriteCache");
     for (size_t n = 0; n < b.cachedBodyNames.size(); ++n) {
         const SpriteSource src = SpriteSource_Load(SourceDir() + "/assets/sprites/bodies/" + b.cachedBodyNames[n] + ".txt");

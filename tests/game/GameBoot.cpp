@@ -111,7 +111,7 @@ const std::string& DataHome() {
 }
 }  // namespace
 
-int Run(const std::map<std::string, Action>& after, int maxFrames) {
+int Run(const std::map<std::string, Action>& after, int maxFrames, bool drawn) {
     DataHome();
     s_HookCount = 0;
     std::map<std::string, Action> hooks = after;
@@ -125,8 +125,9 @@ int Run(const std::map<std::string, Action>& after, int maxFrames) {
     std::vector<std::string> words = {"marrowen"};
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
-    // Mesa through SDL's offscreen driver: the pixel caches read what drawing gives.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // Under the dummy driver no window carries a device and the runner falls
+    // back to the null device, which draws nothing.
+    setenv("SDL_VIDEODRIVER", drawn ? "offscreen" : "dummy", 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Time_SetSource(&FAKE_CLOCK);

@@ -1,7 +1,7 @@
 // The real game module played in the test process: Runner_Main with the
-// game's own link, its built-in data file, on Mesa under SDL's offscreen driver
-// (so surfaces read back what was drawn), on a clock that never sleeps, with a save
-// area of its own. Tests watch the game through actions run after routines
+// game's own link and its built-in data file, on a clock that never sleeps,
+// with a save area of its own; on the null graphics device, or on Mesa under
+// SDL's offscreen driver when the test needs what was drawn read back. Tests watch the game through actions run after routines
 // of the code table; an action may end the game (Run_RequestGameEnd), and
 // the game also ends after a number of frames.
 #pragma once
@@ -19,7 +19,7 @@ using Action = std::function<void(CInstance* self)>;
 // Plays the game until an action ends it or `maxFrames` frames have run.
 // `after` maps routine names (tsl_Script_MenuStart ...) to actions run after
 // them. Returns Runner_Main's exit code.
-int Run(const std::map<std::string, Action>& after, int maxFrames);
+int Run(const std::map<std::string, Action>& after, int maxFrames, bool drawn = false);
 
 // Frames (begin steps of the data initialiser) run so far in this run.
 int Frames();
