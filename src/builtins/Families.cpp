@@ -21,6 +21,7 @@ void Game_RegisterBuiltins() {
     ActivationBuiltins_Register();
     RoomBuiltins_Register();
     MotionPlanningBuiltins_Register();
+    ObjectBuiltins_Register();
 }
 
 void Action_RegisterBuiltins() { ActionBuiltins_Register(); }
