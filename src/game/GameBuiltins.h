@@ -15,12 +15,15 @@
     X(instance_activate_all) X(instance_activate_region) X(random_set_seed) X(instance_deactivate_object)                    \
     X(keyboard_check) X(keyboard_check_pressed) X(mouse_check_button) X(mouse_check_button_pressed)                                  \
     X(mouse_check_button_released) X(max) X(min) X(floor) X(point_direction)                 \
-    X(sprite_get_width) X(sprite_get_height) X(sprite_get_number) X(sprite_get_name) \
+    X(object_is_ancestor) X(sprite_get_width) X(sprite_get_height) X(sprite_get_number) X(sprite_get_name) \
     X(array_height_2d) X(array_length_2d) X(string) X(make_colour_rgb)                                    \
     X(draw_set_colour) X(draw_rectangle) X(draw_clear_alpha) X(draw_sprite) X(draw_sprite_part)           \
     X(surface_create) X(surface_set_target) X(surface_reset_target) X(surface_free) X(surface_getpixel)   \
     X(display_set_windows_vertex_buffer_method) X(display_reset) X(code_is_compiled)                     \
-    X(steam_initialised) X(steam_is_user_logged_on) X(steam_is_overlay_activated)
+    X(steam_initialised) X(steam_is_user_logged_on) X(steam_is_overlay_activated)                       \
+    X(irandom) X(random) X(instance_exists) X(instance_destroy) X(instance_create) X(point_distance)     \
+    X(string_count) X(sprite_get_xoffset) X(sprite_get_yoffset) X(draw_set_alpha) X(draw_circle)        \
+    X(draw_sprite_ext) X(draw_sprite_part_ext) X(shader_set) X(shader_reset)
 
 namespace Fn {
 #define GAME_BUILTIN_DECLARE(name) extern BuiltinReference name;
@@ -31,7 +34,8 @@ GAME_BUILTIN_TABLE(GAME_BUILTIN_DECLARE)
 // The built-in variables the game's code reads and writes by id:
 // BuiltinReal(self, BuiltinVar::depth.id), SetBuiltinReal(self, BuiltinVar::view_xview.id, x, 0).
 #define GAME_BUILTIN_VARIABLE_TABLE(X) \
-    X(depth) X(image_angle) X(visible) X(sprite_index) X(room_height) X(mouse_x) X(mouse_y) X(view_xview) X(view_yview) X(view_wview) X(view_hview)
+    X(depth) X(image_angle) X(visible) X(sprite_index) X(room_height) X(mouse_x) X(mouse_y) X(view_xview) X(view_yview) X(view_wview) X(view_hview) \
+    X(image_xscale) X(image_yscale) X(image_blend) X(image_alpha)
 
 namespace BuiltinVar {
 #define GAME_BUILTIN_VARIABLE_DECLARE(name) extern VariableRecord name;
