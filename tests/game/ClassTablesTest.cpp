@@ -1,71 +1,86 @@
-// The race, class and critter rows of Class_Data and the ability entries the
-// Necro line and the undead races write, built by InitClasses inside the
-// running game and compared with the rows the tables state.
+// The race, class and critter entries of Class_Data and the ability entries
+// the Necro line and the undead races write, built by InitClasses inside the
+// running game and compared with the stated tables beside this test
+// (stated_classes.tsv, stated_abilities.tsv).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GameState.h"
 #include "StatScene.h"
 
 namespace {
-struct Cell {
-    int32_t row, id;
-    const char* expect;  // as GameState_Text shows it
-};
+std::string SourceDir() {
+    const char* dir = std::getenv("MARROWEN_SOURCE_DIR");
+    return dir ? dir : ".";
+}
 
-// Class_Data cells: names, sprites, scripts, abilities, ranks, ties and the
-// defaults the entries keep.
-const Cell CLASS_CELLS[] = {
-    {0, 0, "\"Uninitialised Class Name\""}, {21, 0, "0"}, {0, 33, "\"Uninitialised Class Name\""}, {21, 44, "0"},
-    // critters
-    {0, 45, "\"Rat\""}, {23, 45, "\"A tiny disgusting creature\""}, {21, 45, "1"}, {2, 45, "0"}, {20, 45, "0"},
-    {0, 54, "\"Coyl Fouhl\""}, {5, 54, "54"}, {4, 54, "54"}, {3, 54, "-4"}, {6, 54, "0"},
-    {1, 49, "\"Energy manifested as a simple living being.#Notoriously naive yet evil\""},
-    // basic and melee classes
-    {0, 92, "\"Fighter\""}, {3, 92, "110"}, {12, 92, "0"}, {14, 92, "1"}, {11, 92, "0"}, {20, 92, "3"}, {24, 92, "115"},
-    {0, 97, "\"Bard\""}, {14, 97, "0"}, {11, 97, "2"}, {2, 100, "0"}, {2, 99, "0"}, {2, 96, "1"}, {8, 96, "137"},
-    {24, 100, "99"}, {3, 99, "118"}, {0, 64, "\"MnstrSlayr\""}, {16, 63, "92"}, {15, 61, "1"}, {4, 62, "62"},
-    {20, 62, "6"}, {9, 62, "3"},
-    // ranged and caster families
-    {15, 55, "-2"}, {6, 55, "178"}, {17, 55, "95"}, {19, 55, "0"}, {17, 69, "92"}, {19, 69, "1"}, {4, 58, "70"},
-    {16, 60, "70"}, {15, 59, "2"}, {20, 70, "3"}, {9, 71, "3"}, {20, 71, "6"}, {17, 73, "10"}, {24, 72, "133"},
-    {4, 70, "70"},
-    // scholar, craftsman and social families
-    {9, 78, "3"}, {14, 78, "0"}, {20, 78, "6"}, {11, 76, "1"}, {9, 76, "3"}, {10, 80, "2"}, {9, 80, "3"},
-    {10, 81, "3"}, {8, 84, "0"}, {11, 84, "3"}, {7, 87, "260"}, {18, 87, "96"}, {19, 85, "1"},
-    {1, 83, "\"A preacher of the Lord's word.#Class incompatible with cultist.\""},
-    // athelete and flexi families
-    {9, 89, "2"}, {20, 89, "3"}, {9, 88, "3"}, {18, 65, "0"}, {17, 65, "100"}, {15, 90, "1"}, {21, 91, "0"},
-    // necro line
-    {0, 56, "\"Necro III\""}, {4, 56, "79"}, {10, 56, "4"}, {15, 56, "3"}, {25, 57, "1"}, {4, 79, "79"},
-    {19, 79, "1"}, {7, 56, "216"},
-    // base races
-    {0, 5, "\"Grobold\""}, {27, 35, "1"}, {28, 35, "0"}, {23, 35, "\"Uninitialised Class essay\""}, {8, 35, "0"},
-    {9, 43, "3"}, {12, 43, "1"}, {20, 43, "0"}, {44, 12, "-2"}, {44, 8, "-2"}, {44, 1, "0"}, {5, 22, "20"},
-    {5, 20, "20"}, {0, 10, "\"Bld. Fallen\""}, {0, 43, "\"Blood Lord\""}, {27, 43, "100"}, {45, 43, "1"},
-    {29, 1, "3"}, {32, 2, "3"}, {40, 22, "1"}, {38, 5, "1"}, {22, 1, "0"}, {3, 1, "75"}, {9, 1, "1"}, {20, 1, "3"},
-    // animated item
-    {9, 42, "1"}, {14, 42, "1"}, {20, 42, "3"}, {5, 42, "42"}, {23, 42, "\"Uninitialised Class essay\""},
-    {29, 42, "0"}, {36, 42, "0"}, {3, 42, "127"}, {25, 42, "7"},
-    // hot, wet and putrid races
-    {0, 11, "\"Rnd Tooth\""}, {1, 11, "\" A creature with murderous intentions\""}, {2, 32, "0"}, {27, 32, "9999"},
-    {5, 18, "16"}, {40, 18, "2"}, {2, 31, "0"}, {38, 14, "1"}, {42, 14, "1"}, {22, 15, "68"}, {0, 15, "\"Trunkit\""},
-    {0, 28, "\"E.M.P.U.\""}, {4, 34, "30"}, {5, 34, "30"}, {16, 34, "30"}, {2, 34, "0"}, {12, 34, "0"},
-    {26, 30, "1"}, {37, 30, "3"}, {5, 24, "23"}, {31, 23, "6"}, {35, 23, "7"}, {32, 23, "3"}, {36, 23, "1"},
-    // undead races
-    {20, 41, "6"}, {20, 39, "0"}, {20, 40, "0"}, {20, 37, "9"}, {7, 40, "0"}, {8, 40, "0"}, {6, 40, "15"},
-    {3, 37, "123"}, {3, 36, "-4"}, {22, 36, "-4"}, {23, 36, "\"Uninitialised Class essay\""}, {16, 37, "36"},
-    {26, 36, "1"}, {24, 39, "153"}, {25, 37, "22"},
-};
+// The tab-separated lines of a stated table beside this test, comments and
+// the heading line left out.
+std::vector<std::vector<std::string>> StatedRows(const std::string& name) {
+    std::ifstream in(SourceDir() + "/tests/game/" + name);
+    EXPECT_TRUE(in) << name;
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    bool heading = true;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        if (std::exchange(heading, false)) continue;
+        std::vector<std::string> cells;
+        std::stringstream cellsIn(line);
+        for (std::string cell; std::getline(cellsIn, cell, '\t');) cells.push_back(cell);
+        rows.push_back(cells);
+    }
+    return rows;
+}
 
-// Ability_Data cells the class and race scripts write.
-const Cell ABILITY_CELLS[] = {
-    {0, 1, "\"Grave Shock\""}, {15, 2, "420"}, {17, 2, "\"dash\""}, {17, 6, "\"dash\""}, {15, 13, "415"},
-    {18, 1, "1"}, {18, 2, "0"}, {24, 13, "1"}, {7, 11, "1"}, {14, 8, "222"}, {16, 12, "60"},
-    {0, 216, "\"Afterlife\""}, {5, 216, "\"You transform into a Lich.\""}, {18, 216, "1"}, {14, 215, "299"},
-    {17, 211, "\"rip_bone\""}, {16, 211, "300"}, {9, 207, "21"}, {19, 207, "1"}, {22, 215, "1"},
-};
+// What every entry holds before the entry scripts run: ids below 33 the race
+// defaults of the ability-rank rows, the others the class defaults.
+std::string ClassDefault(int32_t id, int32_t row) {
+    switch (row) {
+        case 0: return "\"Uninitialised Class Name\"";
+        case 1: return "\"Uninitialised Class description\"";
+        case 23: return "\"Uninitialised Class essay\"";
+        case 3: case 22: case 24: return "-4";
+        case 4: case 5: return std::to_string(id);
+        case 27: return "1";
+        case 12: case 13: case 14: return id < 33 ? "1" : "0";
+        case 9: case 10: case 11: return id < 33 ? "1" : "3";
+        case 20: return id < 33 ? "3" : "6";
+        default: return (row >= 29 && row <= 36) || row == 45 ? "3" : "0";
+    }
+}
+
+// A stated cell against the value the game holds. "N chars: words" asks for
+// a text of N characters that begins with the words ("with one #": holding
+// exactly one line break); "N chars: same as A" for the text of entry A.
+void ExpectCell(const std::string& stated, const std::string& got, const std::function<std::string(int32_t)>& textOf,
+                const std::string& where) {
+    static const std::regex LENGTH(R"(^(\d+) chars( with one #)?: (.*)$)");
+    std::smatch m;
+    if (!std::regex_match(stated, m, LENGTH)) {
+        EXPECT_EQ(got, stated) << where;
+        return;
+    }
+    ASSERT_TRUE(got.size() >= 2 && got.front() == '"' && got.back() == '"') << where << ": " << got;
+    const std::string text = got.substr(1, got.size() - 2);
+    const std::string words = m[3];
+    EXPECT_EQ(text.size(), std::stoul(m[1])) << where << ": " << text;
+    if (words.rfind("same as ", 0) == 0)
+        EXPECT_EQ(got, textOf(std::stoi(words.substr(8)))) << where;
+    else
+        EXPECT_EQ(text.rfind(words, 0), 0u) << where << ": " << text;
+    if (m[2].matched) EXPECT_EQ(std::count(text.begin(), text.end(), '#'), 1) << where;
+}
 
 struct Tables {
     GameTable classes, abilities, unlocked;
@@ -92,26 +107,46 @@ std::string At(const GameTable& t, int32_t row, int32_t id) {
     return t[row][id];
 }
 
-TEST(ClassTables, RowsStandAsStated) {
+// Every element of every entry 0 to 100: the stated value, or the default
+// where the entry's line says "-" or the entry has no line.
+TEST(ClassTables, EveryEntryStandsAsStated) {
     const Tables& t = Built();
-    for (const Cell& c : CLASS_CELLS) EXPECT_EQ(At(t.classes, c.row, c.id), c.expect) << "[" << c.row << ", " << c.id << "]";
-    for (const Cell& c : ABILITY_CELLS)
-        EXPECT_EQ(At(t.abilities, c.row, c.id), c.expect) << "ability [" << c.row << ", " << c.id << "]";
+    std::map<int32_t, std::vector<std::string>> stated;
+    for (const std::vector<std::string>& line : StatedRows("stated_classes.tsv")) {
+        ASSERT_EQ(line.size(), 48u) << line[0];
+        stated[std::stoi(line[0])] = line;
+    }
+    ASSERT_EQ(stated.size(), 98u);
+    auto text = [&](int32_t id) { return At(t.classes, 23, id); };
+    for (int32_t id = 0; id <= 100; ++id) {
+        const auto line = stated.find(id);
+        for (int32_t row = 0; row < 46; ++row) {
+            const std::string cell = line == stated.end() ? "-" : line->second[row + 1];
+            ExpectCell(cell == "-" ? ClassDefault(id, row) : cell, At(t.classes, row, id), text,
+                       "[" + std::to_string(row) + ", " + std::to_string(id) + "]");
+        }
+        const std::string unlocked = line == stated.end() ? "-" : line->second[47];
+        EXPECT_EQ(At(t.unlocked, 0, id), unlocked == "-" ? "0" : unlocked) << "RaceUnlocked " << id;
+    }
 }
 
-TEST(ClassTables, CountsUnlocksAndEssays) {
+TEST(ClassTables, NecroAndUndeadAbilitiesStandAsStated) {
+    const Tables& t = Built();
+    auto text = [&](int32_t id) { return At(t.abilities, 1, id); };
+    for (const std::vector<std::string>& line : StatedRows("stated_abilities.tsv")) {
+        ASSERT_EQ(line.size(), 3u);
+        const int32_t id = std::stoi(line[0]), row = std::stoi(line[1]);
+        ExpectCell(line[2], At(t.abilities, row, id), text,
+                   "ability [" + std::to_string(row) + ", " + std::to_string(id) + "]");
+    }
+    EXPECT_EQ(At(t.abilities, 0, 214), "\"Uninitialised Ability Name\"");  // no script writes 214
+}
+
+TEST(ClassTables, CountsRacesAndClasses) {
     const Tables& t = Built();
     int races = 0, classes = 0;
     for (int32_t id = 0; id <= 100; ++id) (std::stod(At(t.classes, 21, id)) > 0.5 ? races : classes) += 1;
     EXPECT_EQ(races, 52);
     EXPECT_EQ(classes, 49);
-    for (int32_t id = 0; id <= 100; ++id)
-        EXPECT_EQ(At(t.unlocked, 0, id), id >= 1 && id <= 3 ? "1" : "0") << id;
-    // Essays begin with the words the tables give.
-    const std::pair<int32_t, const char*> essays[] = {
-        {1, "The most common of all"}, {8, "Potentially one of the most"}, {11, "Barely civilized, the Round"},
-        {13, "Upon tall stilted legs,"}, {28, "The records indicate there"}, {43, "The bloodfallen are the first"}};
-    for (const auto& [id, begins] : essays)
-        EXPECT_EQ(At(t.classes, 23, id).rfind(std::string("\"") + begins, 0), 0u) << id;
 }
 }  // namespace

@@ -21,7 +21,7 @@ void ItemDefaults(int32_t itemId) {
 }
 }  // namespace
 
-bool StatScene::Play(const std::function<void(StatScene&)>& scene) {
+bool StatScene::Play(const std::function<void(StatScene&)>& scene, bool drawn) {
     bool ran = false;
     GameBoot::Run({{"tsl_Object_DataInitialiser_Step_1",
                     [&](CInstance* self) {
@@ -33,7 +33,7 @@ bool StatScene::Play(const std::function<void(StatScene&)>& scene) {
                         }
                         Run_RequestGameEnd();
                     }}},
-                  5);
+                  5, drawn);
     return ran;
 }
 

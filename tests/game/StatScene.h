@@ -17,8 +17,9 @@ public:
     explicit StatScene(CInstance* host) : host(host) {}
 
     // Plays the game and runs `scene` in its first frame. False when the
-    // game never reached it.
-    static bool Play(const std::function<void(StatScene&)>& scene);
+    // game never reached it. `drawn`: on Mesa, for scenes that read back
+    // what they drew.
+    static bool Play(const std::function<void(StatScene&)>& scene, bool drawn = false);
 
     // A new instance of the object, with the Stats create event run on it
     // when its own create event does not reach it (creature objects whose

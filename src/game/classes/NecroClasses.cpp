@@ -22,21 +22,22 @@ void Incantation(int32_t id, const char* name, const char* description, const ch
 TABLE_SCRIPT(InitClass_NecroRank1) {
     using namespace GameScript;
     Incantation(207, "Imbue: Corpse",
-                "Imbues nearby corpses (from any creature) with energy, raising them as allies that fight for you "
-                "until their borrowed energy runs dry.",
+                "Imbues nearby corpses (from creatures that died lately) with energy, animating each one as undead "
+                "that fight for you.#Costs energy to cast.",
                 "", "Corpses may become dominated upon animation, depending on caster's INT.",
                 "This incantation now gives a buff that animates nearby allies upon death, including the caster.", 0,
                 Incantation_ImbueCorpse, AI_Never);
     AbilityEntry_Write(207, {{SpellIconFrame, 21}});
     Incantation(208, "Explode Corpse",
-                "Explodes nearby corpses for damage based on their CON, hurting every enemy caught in the blast and "
-                "leaving nothing behind but a stain and a bad smell.",
+                "Explodes nearby corpses for damage equal to their CON, harming everything near them.#Corpses that "
+                "have been animated explode with twice the force.#Costs energy.",
                 "", "Gibs from the corpse fly out and damage surviving enemies.",
-                "Exploded corpses no longer vanish: they are left behind as fresh corpses, ready to be raised or "
-                "exploded all over again by the caster.",
+                "Exploded corpses no longer leave gibs behind: instead, their energy is released, restoring energy to "
+                "you and your allies that stand near the corpse when it bursts.",
                 1, Incantation_CorpseExplosion, AI_Never);
     Incantation(209, "Dominate",
-                "Break nearby enemies' will with a surge of energy, shaking their confidence in their own minds.",
+                "Break nearby enemies' will with a wave of pure energy. Enemies of lower INT than yours become weak "
+                "and hesitant.",
                 "Chance to stun the enemy based on their INT.", "Chance to permanantly reduce the enemies' INT to 0.",
                 "Succesfully dominated enemies now come under your control.", 2, Incantation_Dominate, AI_Never);
     AbilityEntry_Write(209, {{SpellIconFrame, 23}});
@@ -45,35 +46,37 @@ TABLE_SCRIPT(InitClass_NecroRank1) {
 TABLE_SCRIPT(InitClass_NecroRank2) {
     using namespace GameScript;
     Incantation(210, "Imbue: Skeleton",
-                "Imbues a skeleton or a pile of bones with energy, raising it as an ally. Skeletons are tougher than "
-                "corpses and do not rot, but they need bones to stand on.",
-                "This incantation drains all of the caster's remaining energy into the skeleton it raises.",
+                "Imbues a skeleton or a pile of bones with energy, raising it as an undead skeleton that follows "
+                "you.#Skeletons are tougher than corpses, take less damage from projectiles and don't rot away.",
+                "This incantation drains all of your energy and grants a skeleton more health equal to the energy "
+                "drained.",
                 "Skeletons imbued now gain a buff that grants them ENG equal to your INT.",
                 "Skeletons now start with 200% energy.", 3, Incantation_ImbueSkeleton, AI_Never);
     AbilityEntry_Write(210, {{SpellIconFrame, 24}});
     AbilityEntry_Write(211, {{AbilityName, "Rip Bone"},
                              {AbilityDescription,
-                              "Rips a bone from a nearby corpse or skeleton and hands it to you as a weapon to swing "
-                              "or throw. The bone is brittle and breaks after a few hits, but there are always more."},
+                              "Rips a bone from a nearby corpse or skeleton and throws it at the nearest enemy.#The "
+                              "bone lodges in the enemy and slows them down until it breaks.#Has a long cooldown, but "
+                              "bones hit hard and can stun weak foes."},
                              {RankText1, ""},
                              {RankText2, "Upon breaking, the bone fires shards at the enemy who broke it."},
                              {RankText3,
-                              "If there are no corpses or skeletons nearby, the bone is ripped from your own body at "
-                              "the cost of some of your health."},
+                              "If there are no corpses or skeletons near, the bone is ripped from your own body, "
+                              "costing you health equal to that damage."},
                              {IconSprite, GameSprite::necro_abilities_spr}, {IconFrame, 4},
                              {UseScript, Ability_RipBone}, {AIScript, AI_CanSeeTarget}, {CooldownTime, 300},
                              {CooldownTag, "rip_bone"}});
     AbilityEntry_Write(212, {{AbilityName, "Calcium Collector"},
                              {AbilityDescription,
-                              "Tear apart a nearby skeleton and take its bones for yourself, healing your own "
-                              "skeleton's cracks with the calcium collected."},
+                              "Tear apart a nearby corpse or skeleton, collecting its calcium. Heals allied skeletons "
+                              "near you by an amount equal to the CON of the torn creature."},
                              {RankText1, ""},
                              {RankText2,
                               "This ability now fortifies and strengthens allied skeletons if they are at max health "
                               "already."},
                              {RankText3,
-                              "This ability can now be used on living creatures, pulling the bones straight out of "
-                              "them, if their CON is lower than yours."},
+                              "This ability can now also be used on allied skeletons, tearing them apart to heal "
+                              "every other allied skeleton around you in full."},
                              {IconSprite, GameSprite::necro_abilities_spr}, {IconFrame, 5},
                              {UseScript, Ability_CalciumCollector}, {AIScript, AI_CanSeeTarget}, {CooldownTime, 60},
                              {CooldownTag, "rip_and_tear"}});
@@ -83,13 +86,13 @@ TABLE_SCRIPT(InitClass_NecroRank3) {
     using namespace GameScript;
     AbilityEntry_Write(213, {{AbilityName, "Imbue: Soul"},
                              {AbilityDescription,
-                              "As a ghost, possess the body of a nearby creature whose energy is lower than yours and "
-                              "make it your own, taking its limbs, its abilities and its items."},
+                              "As a ghost, possess the body of a nearby corpse or skeleton and take control of "
+                              "it.#When possessing a body you use its stats and abilities, and leave it when it dies."},
                              {RankText1, ""},
                              {RankText2, "This skill can now be used to leave your body as a ghost."},
                              {RankText3,
-                              "This skill can be used on allied undead without a fight, and the possessed body keeps "
-                              "its health when you leave it."},
+                              "This skill can be used to possess living creatures as well, provided their INT is "
+                              "lower than yours when you cast."},
                              {IconSprite, GameSprite::necro_abilities_spr}, {IconFrame, 8},
                              {UseScript, Ability_Possess}});
     AbilityEntry_Write(216, {{AbilityName, "Afterlife"},
@@ -101,13 +104,13 @@ TABLE_SCRIPT(InitClass_NecroRank3) {
                              {IconSprite, GameSprite::necromancy_icon_spr}, {IconFrame, -4},
                              {UseScript, Passive_Afterlife}, {IsPassive, 1}});
     Incantation(215, "Soul Steal",
-                "Drain energy from nearby ghosts and spirits, consuming them whole and adding what is left to your "
-                "own.",
+                "Drain energy from nearby ghosts and spirits, consuming them and adding their energy to your own "
+                "pool.",
                 "",
-                "Consuming a ghost provides a buff that raises your INT for a while, stacking with every ghost "
-                "consumed this way.",
-                "You incorporate consumed ghosts into yourself, and they fight for you as orbs that circle around "
-                "you.",
+                "Consuming a ghost provide a short lasting buff that increases your INT by an amount equal to the INT "
+                "of the ghost eaten.",
+                "You incorporate consumed ghosts into your own soul, permanently raising your maximum energy by one "
+                "apiece.",
                 7, Incantation_SoulStealer, AI_CanSeeTarget);
     AbilityEntry_Write(215, {{SpellIconFrame, 22}, {TargetMode, 1}});
 }

@@ -6,7 +6,7 @@
 
 namespace {
 constexpr const char* DASH_DESCRIPTION =
-    "Dash Attack: This skill dashes you towards the cursor, damaging every enemy in the way by your CON.";
+    "Dash Attack: This skill dashes you forwards a short distance, damaging and knocking back those you hit.";
 
 void Undead(int32_t id, const char* name, const char* description, int32_t setUp, int32_t prerequisite, int32_t frame,
             int32_t icon) {
@@ -41,8 +41,8 @@ TABLE_SCRIPT(InitRace_Corpse) {
     ClassEntry_Write(36, {{ClassRow::CanTransform, 1}});
     Ranks(36, 1, 2, 3, 2, 6);
     Passive(1, "Grave Shock",
-            "Suffering from the shock of death, your movement speed is halved, your STR doubled and your DEX halved, "
-            "and your charm can never rise above nothing.",
+            "Suffering from the shock of coming back from their grave, movement speed is halved and energy cannot be "
+            "regenerated while hunger is below half.",
             corpse_abilities_spr, 0, Passive_GraveShock);
     AbilityEntry_Write(1, {{AbilityRow::RankText2, "Movement speed is no longer halved."}});
     AbilityEntry_Write(2, {{AbilityRow::AbilityName, "Grave Digger"}, {AbilityRow::AbilityDescription, DASH_DESCRIPTION},
@@ -62,8 +62,8 @@ TABLE_SCRIPT(InitRace_Wight) {
     ClassEntry_Write(37, {{ClassRow::AttributePointsPerLevel, 2}});
     Ranks(37, 4, 6, 5, 3, 9);
     Passive(4, "Half Living",
-            "Suffering from the shock of death, you gain only 1 point upon leveling up, but the living still count "
-            "you as one of them.",
+            "Suffering from the shock of coming back from their grave, only 2 points are gained upon levelling up "
+            "instead of the usual 3.",
             corpse_abilities_spr, 3, Passive_GraveShock);
     AbilityEntry_Write(4, {{AbilityRow::RankText3, "Now gain 3 points upon leveling up."}});
     AbilityEntry_Write(6, {{AbilityRow::AbilityName, "Tomb Quake"}, {AbilityRow::AbilityDescription, DASH_DESCRIPTION},
@@ -101,8 +101,8 @@ TABLE_SCRIPT(InitRace_Ghost) {
     Passive(11, "Fading Memory", "Made completely of energy, any CON gained is converted to ENG.", ghost_abilities_spr,
             1, Passive_FadingMemory);
     Passive(12, "Soul Burn",
-            "Passively create orbs of burning soul that circle around you and fly at nearby enemies, burning their "
-            "energy away on contact with them.",
+            "Passively create orbs of soul fire around you every few seconds. The orbs circle you and burn any enemy "
+            "that touches them, draining some of their energy.",
             ghost_abilities_spr, 2, Passive_SoulBurn);
     AbilityEntry_Write(12, {{AbilityRow::CooldownTime, 60}, {AbilityRow::CooldownTag, "soul_orbs"}});
     Passive(10, "Boo", "Stun and gain energy from enemies when energy is drained from them.", ghost_abilities_spr, 0,
@@ -120,19 +120,21 @@ TABLE_SCRIPT(InitRace_Lich) {
                           {ClassRow::ClassLevelCap, 0}});
     AbilityEntry_Write(13, {{AbilityRow::AbilityName, "Phylactery"},
                             {AbilityRow::AbilityDescription,
-                             "Click this ability to place your phylactery on the ground. While it stands, death only "
-                             "sends you back to it to reform."},
+                             "Click this ability to create a phylactery at your feet, holding a part of your "
+                             "soul.#While the phylactery is intact you cannot truly die.#Only one phylactery may "
+                             "exist at any time, and it is fragile."},
                             {AbilityRow::IconSprite, lich_abilities_spr}, {AbilityRow::IconFrame, 0},
                             {AbilityRow::UseScript, Ability_Phylactery}, {AbilityRow::AIScript, AI_Random},
                             {AbilityRow::CooldownTime, 6000}, {AbilityRow::CooldownTag, "phylactery"},
                             {AbilityRow::ClickToUse, 1}});
     Passive(14, "Master of Undeath",
-            "Gain majority of the power of the undead you command: 3 points upon leveling up, and your undead allies "
-            "grow stronger with you.",
+            "Gain majority of the benefits of the undead around you: every allied corpse, skeleton and ghost near you "
+            "grants you a small share of its stats.#Undead allies also grow stronger the longer they serve you, and "
+            "you may command twice as many of them as others can.#Allied undead never turn on you.",
             lich_abilities_spr, 1, Passive_UndeadMaster);
     Passive(15, "Undying Immortality",
-            "As a lich, one does not die: health is gained from DEF, ENG from CON, and while the phylactery stands "
-            "you always come back.",
+            "As a lich, one cannot truly die while the phylactery is intact. Upon death you become a reforming lich "
+            "at the phylactery, and after a while your body reforms with all of its power intact.",
             lich_abilities_spr, 2, Passive_Phylactery);
 }
 
