@@ -3,6 +3,7 @@
 #include "builtins/FileFamily.h"
 #include "builtins/GraphicsBuiltins.h"
 #include "builtins/PhysicsFamily.h"
+#include "builtins/LayerBuiltins.h"
 #include "builtins/Registrars.h"
 #include "builtins/SpriteBuiltins.h"
 #include "builtins/StringBuiltins.h"
@@ -49,4 +50,5 @@ void Builtins_FillFamilies(BuiltinFamilies* families) {
     families->vertexFormats = VertexFormatBuiltins_Register;
     families->vertexBuffers = VertexBufferBuiltins_Register;
     families->physics = Physics_RegisterBuiltins;
+    families->layers = Layer_RegisterBuiltins;
 }

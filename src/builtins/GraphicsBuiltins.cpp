@@ -11,6 +11,7 @@ void Graphics_RegisterBuiltins() {
     DrawColour_RegisterTextState();
     SpriteDrawBuiltins_Register();
     SurfaceBuiltins_RegisterCornerId();
+    TileBuiltins_Register();
     SurfaceBuiltins_Register();
     DisplayBuiltins_RegisterVectorAA();
     CameraBuiltins_Register();

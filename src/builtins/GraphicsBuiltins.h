@@ -16,6 +16,7 @@ void PrimitiveBuiltins_Register();
 void TextureBuiltins_Register();
 void SurfaceBuiltins_Register();
 void SurfaceBuiltins_RegisterCornerId();
+void TileBuiltins_Register();
 void CameraBuiltins_Register();
 
 // Set by the runner: draw_enable_drawevent switches the Draw stage.

@@ -47,6 +47,7 @@
 #include "runner/FrameTick.h"
 #include "runner/GameHeader.h"
 #include "runner/GameTimer.h"
+#include "runner/Layer.h"
 #include "runner/Options.h"
 #include "runner/RoomDraw.h"
 #include "runner/RoomState.h"
@@ -87,10 +88,6 @@ double GameSpeedGet() { return Time_GetGameSpeed(&g_GameTimer); }
 void GameSpeedSet(double fps) { Time_SetGameSpeed(&g_GameTimer, fps, Time_GetMicroseconds()); }
 bool Version2() { return g_GameHeaderRead && g_GameHeader.Version2(); }
 void RequestGameEnd() { g_PendingRoom = ROOM_END_GAME; }
-
-// Layers do not exist yet: no room has a layer to put an instance on.
-CInstance* CreateOnNoLayer(CRoom*, float, float, int32_t, int32_t) { return nullptr; }
-int32_t NoLayerNamed(CRoom*, const char*) { return -1; }
 
 bool CollisionPoint(CInstance* inst, float x, float y) { return inst->CollisionPoint(x, y, true); }
 
@@ -244,8 +241,6 @@ void Runner_ConnectAreas() {
     rooms.next = Room_GetNext;
     rooms.createInstance = Room_CreateInstance;
     rooms.createInstanceAtDepth = Room_CreateInstanceAtDepth;
-    rooms.createInstanceOnLayer = CreateOnNoLayer;
-    rooms.layerFindByName = NoLayerNamed;
     rooms.destroyedCount = &Instance_DestroyedCount;
 
     FrameServices& f = g_FrameServices;
@@ -325,6 +320,7 @@ void Runner_ConnectAreas() {
     g_PlatformRunner.launchGame = LaunchGame;
     Window_OnGameEndRequest = RequestGameEnd;
     RoomDraw_Install();
+    Layers_Install();
 }
 
 void Runner_PublishGameInfo() {

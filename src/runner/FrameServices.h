@@ -17,12 +17,12 @@ struct CPhysicsWorld;
 
 struct FrameServices {
     // Layers of a room.
-    // Reads through the ROOM chunk's reader, which keeps it inside the chunk.
-    void (*layersLoad)(CRoom* room, const DataReader& r, uint32_t listAt);  // Layer_LoadRoomLayers
+    // Layer_LoadRoomLayers: the list at `listAt` (0 none), read through the
+    // room reader's bounds.
+    void (*layersLoad)(CRoom* room, const DataReader& reader, uint32_t listAt);
     void (*layersCopy)(CRoom* target, const CRoom* source);                   // Layer_CopyRoomLayers
     void (*layersStart)(CRoom* room);                                         // Layer_StartRoom
     void (*layersRelease)(CRoom* room);                                       // the room's layer runtime
-    void (*layersDestroyAll)(CRoom* room);                                    // Layer_DestroyAll
     void (*layersAnimate)(CRoom* room);                                       // Room_AnimateLayers
     void (*instancePlace)(CRoom* room, CInstance* inst);        // Layer_PlaceInstance
     void (*instanceToAssignedLayer)(CRoom* room, CInstance* inst);  // the layer the room data gives its id

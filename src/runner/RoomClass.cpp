@@ -5,6 +5,7 @@
 #include "core/Memory.h"
 #include "runner/FrameServices.h"
 #include "runner/GameHeader.h"
+#include "runner/Layer.h"
 #include "runner/RoomInstances.h"
 #include "runner/RoomTable.h"
 #include "vm/Code.h"
@@ -188,7 +189,9 @@ void Room_Clear(CRoom* room) {
     room->tiles = nullptr;
     room->tileCount = room->tileCapacity = 0;
     room->lastFoundTile = -1;
-    if (g_FrameServices.layersDestroyAll) g_FrameServices.layersDestroyAll(room);
+    // Whatever made the layers (the data file, a saved game, the built-ins),
+    // a cleared room owns none.
+    Layer_DestroyAll(room);
     room->definitionRecord = room->definitionBase = nullptr;
 }
 
@@ -327,7 +330,6 @@ bool Room_LoadFromChunk(CRoom* room, const DataReader& r, uint32_t record) {
 
     if (format >= 2) {
         const uint32_t layers = r.U32(record + 88, "layer list");
-        r.List(layers, "layer list");
         if (g_FrameServices.layersLoad) g_FrameServices.layersLoad(room, r, layers);
     }
     return true;

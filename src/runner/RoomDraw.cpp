@@ -26,6 +26,7 @@
 #include "runner/FrameServices.h"
 #include "runner/FrameTick.h"
 #include "runner/RoomClass.h"
+#include "runner/RoomTiles.h"
 #include "runner/RunnerErrors.h"
 #include "vm/Event.h"
 #include "vm/GameGlobals.h"
@@ -84,21 +85,7 @@ float CappedDepth(float depth) { return depth > 11000.0f ? 11000.0f : depth; }
 
 void DrawInstance(CInstance* i) {
     Graphics_SetDepth(CappedDepth(i->depth));
-    if (i->object && i->object->HasEvent(EVENT_DRAW, DRAW_NORMAL)) {
-        Event_Perform(i, i, EVENT_DRAW, DRAW_NORMAL);
-        return;
-    }
-    CSprite* sprite = Sprite_GetByIndex(i->spriteIndex);
-    if (!sprite) return;
-    Room_DrawingInstance = i;
-    const int frame = static_cast<int>(std::floor(i->imageIndex));
-    if (i->imageXScale == 1.0f && i->imageYScale == 1.0f && i->imageAngle == 0.0f && i->imageBlend == 0xFFFFFF &&
-        i->imageAlpha == 1.0f)
-        sprite->DrawSimple(frame, i->x, i->y);
-    else
-        sprite->Draw(frame, i->x, i->y, i->imageXScale, i->imageYScale, i->imageAngle,
-                     Colour_SwapRB(i->imageBlend) & 0xFFFFFF, i->imageAlpha);
-    Room_DrawingInstance = nullptr;
+    Room_DrawInstance(i);
 }
 
 void DrawTile(const RoomTile& t, const IntRect& rect) {
@@ -131,12 +118,6 @@ void DrawBackgrounds(CRoom* room, const IntRect& rect, bool foreground) {
                       static_cast<float>(rect.top), static_cast<float>(rect.right - rect.left),
                       static_cast<float>(rect.bottom - rect.top), static_cast<uint32_t>(b.blend), b.alpha);
     }
-}
-
-void SortTiles(CRoom* room) {
-    if (room->tileCount > 1)
-        std::stable_sort(room->tiles, room->tiles + room->tileCount,
-                         [](const RoomTile& a, const RoomTile& b) { return a.depth > b.depth; });
 }
 
 // The walks of a room without layers over its instances; `clearFirst`
@@ -244,6 +225,24 @@ void FitWindowToViews(CRoom*) { Room_UpdateDisplaySize(); }
 
 }  // namespace
 
+void Room_DrawInstance(CInstance* i) {
+    if (i->object && i->object->HasEvent(EVENT_DRAW, DRAW_NORMAL)) {
+        Event_Perform(i, i, EVENT_DRAW, DRAW_NORMAL);
+        return;
+    }
+    CSprite* sprite = Sprite_GetByIndex(i->spriteIndex);
+    if (!sprite) return;
+    Room_DrawingInstance = i;
+    const int frame = static_cast<int>(std::floor(i->imageIndex));
+    if (i->imageXScale == 1.0f && i->imageYScale == 1.0f && i->imageAngle == 0.0f && i->imageBlend == 0xFFFFFF &&
+        i->imageAlpha == 1.0f)
+        sprite->DrawSimple(frame, i->x, i->y);
+    else
+        sprite->Draw(frame, i->x, i->y, i->imageXScale, i->imageYScale, i->imageAngle,
+                     Colour_SwapRB(i->imageBlend) & 0xFFFFFF, i->imageAlpha);
+    Room_DrawingInstance = nullptr;
+}
+
 void Room_DrawAll() {
     CRoom* room = g_CurrentRoom;
     const bool mode3D = Graphics_3DMode != 0;
@@ -266,7 +265,7 @@ void Room_DrawAll() {
     const bool targeted = appSurface && Surface_SetTargetExt(0, g_AppSurfaceIds.id);
     Room_UpdateViews();
     if (room) {
-        if (!HasLayers(room)) SortTiles(room);
+        if (!HasLayers(room)) Room_SortTiles(room);
         if (room->viewsEnabled) {
             DrawViews(room);
         } else {

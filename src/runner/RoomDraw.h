@@ -54,6 +54,8 @@ bool Room_PerformPreDrawEvent(const IntRect& rect, int32_t type, int32_t subtype
 void Room_DrawDepthMerged(const IntRect& rect);
 void Room_DrawInstancesAndParticles(const IntRect& rect);
 void Room_DrawInstances();
+// One instance at the depth already set: its Draw event, or its sprite.
+void Room_DrawInstance(CInstance* inst);
 void Room_UpdateViews();
 // The display size the current room asks for: the far edges of its visible
 // views' ports (at least 8), or the room's size without views.

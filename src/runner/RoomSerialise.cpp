@@ -7,6 +7,7 @@
 #include "core/NumberCast.h"
 #include "core/ValueArgs.h"
 #include "buffers/Buffer.h"
+#include "runner/Layer.h"
 #include "runner/RoomClass.h"
 #include "runner/RoomInstances.h"
 #include "vm/Instance.h"
@@ -19,6 +20,7 @@ constexpr const char* ROOM_SAVE_FILE = "Files/Room/Room_Main";
 // Bytes of the smallest records, for counts the rest of a buffer can hold.
 constexpr int32_t TILE_RECORD_BYTES = 14 * 4;
 constexpr int32_t INSTANCE_RECORD_BYTES = 64 * 4;
+constexpr int32_t LAYER_RECORD_BYTES = 11 * 4 + 1;
 
 bool GetFlag(IBuffer* b) {
     return b->ReadS32() != 0;
@@ -162,13 +164,13 @@ void Room_Serialise(CRoom* room, IBuffer* b) {
     for (const RoomView& v : room->views) WriteView(b, v);
     b->WriteS32(room->tileCount);
     for (int32_t i = 0; i < room->tileCount; ++i) WriteTile(b, room->tiles[i]);
-    // Rooms have no layers here.
-    b->WriteS32(0);
+    b->WriteS32(room->layerCount);
+    for (CLayer* l = room->layerFirst; l; l = l->next) Layer_Serialise(l, b);
     WriteInstances(b, room->active);
     WriteInstances(b, room->deactivated);
 }
 
-bool Room_Deserialise(CRoom* room, IBuffer* b) {
+bool Room_Deserialise(CRoom* room, IBuffer* b, bool current) {
     Memory_Free(room->caption);
     room->caption = SaveText_Read(b);
     room->width = b->ReadS32();
@@ -193,9 +195,8 @@ bool Room_Deserialise(CRoom* room, IBuffer* b) {
         room->tileCount = room->tileCapacity = tiles;
         for (int32_t i = 0; i < tiles; ++i) ReadTile(b, room->tiles[i]);
     }
-    // No layer can be read back here: a record that holds any is not one
-    // this runtime wrote.
-    if (b->ReadS32() != 0) b->readFailed = true;
+    const int32_t layers = GetCount(b, LAYER_RECORD_BYTES);
+    for (int32_t i = 0; i < layers && !b->readFailed; ++i) Layer_ReadState(room, b, current);
     if (b->readFailed) return false;
     return ReadInstances(b, &room->active, true) && ReadInstances(b, &room->deactivated, false);
 }

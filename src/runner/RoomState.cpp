@@ -130,7 +130,11 @@ void Room_End(bool gameEnding) {
         for (CInstance* i = room->active.head; i; i = i->next) {
             if (i->marked || i->deactivated || i->persistent) continue;
             if (i->object) i->object->RemoveInstance(i);
+            // The instance keeps the id of its layer, so that the room's
+            // start puts it back on that layer when the room is entered again.
+            const int32_t layer = i->layerId;
             if (g_FrameServices.instanceDetach) g_FrameServices.instanceDetach(room, i);
+            i->layerId = layer;
             Instance_RemoveFromIdTable(i);
         }
         if (g_FrameServices.layersRelease) g_FrameServices.layersRelease(room);

@@ -158,7 +158,7 @@ void FreeRooms(SavedRooms* r) {
     *r = SavedRooms{};
 }
 
-bool ReadRooms(IBuffer* b, SavedRooms* r) {
+bool ReadRooms(IBuffer* b, SavedRooms* r, int32_t current) {
     const int32_t count = b->ReadS32();
     if (count <= 0 || count > (b->size - b->position) / 4) return false;
     r->lastInstanceId = b->ReadS32();
@@ -168,7 +168,7 @@ bool ReadRooms(IBuffer* b, SavedRooms* r) {
     for (int32_t i = 0; i < count && !b->readFailed; ++i) {
         if (!GetFlag(b)) continue;
         r->rooms[i] = Room_New();
-        if (!Room_Deserialise(r->rooms[i], b)) return false;
+        if (!Room_Deserialise(r->rooms[i], b, i == current)) return false;
     }
     return !b->readFailed;
 }
@@ -282,7 +282,7 @@ bool SaveGame_Read(IBuffer* b, const char** failure) {
     SavedCameras cameras;
     SavedRooms rooms;
     bool ok = Run_ReadGameState(b, &state) && SavedGlobals_Read(&globals, b) && SavedCameras_Read(&cameras, b) &&
-              ReadRooms(b, &rooms);
+              ReadRooms(b, &rooms, state.room);
     // The current room must be one of the rooms read.
     ok = ok && state.room >= 0 && state.room < rooms.count && rooms.rooms[state.room] && CheckButtons(b);
     if (ok) {

@@ -26,6 +26,7 @@
 #include "resources/BackgroundTable.h"
 #include "resources/FontTable.h"
 #include "resources/SpriteTable.h"
+#include "runner/Layer.h"
 #include "runner/AreaWiring.h"
 #include "runner/ChunkDispatch.h"
 #include "runner/CommandLine.h"
@@ -276,6 +277,7 @@ void Runner_Shutdown() {
     Code_FreeList();
     Instance_DeleteAll();
     Carried_DestroyAll();
+    Layer_ReleasePools();
     DS_DestroyAll();
     MotionGrid_FreeAll();
     Object_FreeTable();

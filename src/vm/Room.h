@@ -10,9 +10,12 @@
 
 #include <cstdint>
 
+#include "core/OpenHashMap.h"
 #include "vm/Limits.h"
 
 class CInstance;
+struct CLayer;          // runner/Layer.h
+struct LayerElement;    // runner/Layer.h
 struct CPhysicsWorld;
 struct CCode;
 struct RoomTile;        // runner/RoomClass.h
@@ -92,6 +95,17 @@ struct CRoom {
     bool ownsDefinition = false;
     uint8_t* privateDefinition = nullptr;
     int32_t deactivatedMode = 1;
+
+    // Layers (runner/Layer.h): the list by ascending depth, layers by id,
+    // elements by id with the last one found, and instances' elements by
+    // instance id. The maps get their entries when first used.
+    CLayer* layerFirst = nullptr;
+    CLayer* layerLast = nullptr;
+    int32_t layerCount = 0;
+    OpenHashMap<int32_t, CLayer*> layerMap;
+    OpenHashMap<int32_t, LayerElement*> elementMap;
+    OpenHashMap<int32_t, LayerElement*> instanceElementMap;
+    LayerElement* lastFoundElement = nullptr;
 };
 
 // The running room, its index and the pending room change (-1 none; a room

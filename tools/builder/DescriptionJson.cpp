@@ -311,6 +311,82 @@ void ReadObject(Fields& f, ObjectDesc& o) {
     });
 }
 
+uint32_t LayerType(Fields& f) {
+    std::string type = "assets";
+    f.Text("type", type);
+    if (type == "background") return LAYER_BACKGROUND;
+    if (type == "instances") return LAYER_INSTANCES;
+    if (type == "assets") return LAYER_ASSETS;
+    if (type == "tiles") return LAYER_TILES;
+    f.Fail("has the layer type \"" + type + "\" (use background, instances, assets or tiles)");
+}
+
+void ReadLayer(Fields& f, LayerDesc& l) {
+    f.Text("name", l.name);
+    f.Int("id", l.id);
+    l.type = LayerType(f);
+    f.Int("depth", l.depth);
+    f.Float("x", l.x);
+    f.Float("y", l.y);
+    f.Float("hspeed", l.hspeed);
+    f.Float("vspeed", l.vspeed);
+    f.Bool("visible", l.visible);
+    if (json_object* v = f.Get("background")) {
+        Fields b(v, "background");
+        LayerBackgroundDesc& d = l.background;
+        b.Bool("visible", d.visible);
+        b.Bool("foreground", d.foreground);
+        b.Ref("sprite", d.sprite);
+        b.Bool("tileH", d.tileH);
+        b.Bool("tileV", d.tileV);
+        b.Bool("stretch", d.stretch);
+        b.Int("colour", d.colour);
+        b.Float("imageIndex", d.imageIndex);
+        b.Float("imageSpeed", d.imageSpeed);
+        b.Int("speedType", d.speedType);
+    }
+    f.Array("instances", [&](json_object* v, const std::string& where) {
+        l.instances.push_back(static_cast<int32_t>(JsonInt(v, where)));
+    });
+    f.Array("tiles", [&](json_object* v, const std::string& where) {
+        Fields t(v, where);
+        LayerTileDesc d;
+        t.Int("x", d.x);
+        t.Int("y", d.y);
+        t.Ref("sprite", d.sprite);
+        t.Int("left", d.left);
+        t.Int("top", d.top);
+        t.Int("width", d.width);
+        t.Int("height", d.height);
+        t.Float("scaleX", d.scaleX);
+        t.Float("scaleY", d.scaleY);
+        t.Int("colour", d.colour);
+        l.tiles.push_back(d);
+    });
+    f.Array("sprites", [&](json_object* v, const std::string& where) {
+        Fields s(v, where);
+        LayerSpriteDesc d;
+        s.Text("name", d.name);
+        s.Ref("sprite", d.sprite);
+        s.Int("x", d.x);
+        s.Int("y", d.y);
+        s.Float("scaleX", d.scaleX);
+        s.Float("scaleY", d.scaleY);
+        s.Int("colour", d.colour);
+        s.Float("imageSpeed", d.imageSpeed);
+        s.Int("speedType", d.speedType);
+        s.Float("imageIndex", d.imageIndex);
+        s.Float("rotation", d.rotation);
+        l.sprites.push_back(d);
+    });
+    f.Ref("tileSet", l.tileSet);
+    f.Int("width", l.width);
+    f.Int("height", l.height);
+    f.Array("cells", [&](json_object* v, const std::string& where) {
+        l.cells.push_back(static_cast<uint32_t>(JsonInt(v, where)));
+    });
+}
+
 void ReadRoom(Fields& f, RoomDesc& r) {
     f.Text("name", r.name);
     f.Text("caption", r.caption);
@@ -394,6 +470,12 @@ void ReadRoom(Fields& f, RoomDesc& r) {
         t.Float("scaleY", d.scaleY);
         t.Int("colour", d.colour);
         r.tiles.push_back(d);
+    });
+    f.Array("layers", [&](json_object* v, const std::string& where) {
+        Fields l(v, where);
+        LayerDesc d;
+        ReadLayer(l, d);
+        r.layers.push_back(d);
     });
 }
 // The bytes of a file named relative to the description's folder (page

@@ -162,6 +162,55 @@ struct RoomTileDesc {
     uint32_t colour = 0xFFFFFFFF;
 };
 
+// Layers of a room (format 2 and above). A layer is one of four types and
+// carries the data of its type; colours of background and tile records are
+// 0xAARRGGBB, those of sprite records 0xAABBGGRR with the alpha on top.
+enum LayerTypeDesc : uint32_t { LAYER_BACKGROUND = 1, LAYER_INSTANCES = 2, LAYER_ASSETS = 3, LAYER_TILES = 4 };
+
+struct LayerBackgroundDesc {
+    bool visible = true, foreground = false;
+    ResourceRef sprite;
+    bool tileH = false, tileV = false, stretch = false;
+    uint32_t colour = 0xFFFFFFFF;
+    float imageIndex = 0, imageSpeed = 1;
+    int32_t speedType = 0;
+};
+
+struct LayerTileDesc {
+    int32_t x = 0, y = 0;
+    ResourceRef sprite;
+    int32_t left = 0, top = 0, width = 16, height = 16;
+    float scaleX = 1, scaleY = 1;
+    uint32_t colour = 0xFFFFFFFF;
+};
+
+struct LayerSpriteDesc {
+    std::string name;
+    ResourceRef sprite;
+    int32_t x = 0, y = 0;
+    float scaleX = 1, scaleY = 1;
+    uint32_t colour = 0xFFFFFFFF;
+    float imageSpeed = 1;
+    int32_t speedType = 0;
+    float imageIndex = 0, rotation = 0;
+};
+
+struct LayerDesc {
+    std::string name;
+    int32_t id = -1;  // -1: one above the highest id of the room's layers
+    uint32_t type = LAYER_ASSETS;
+    int32_t depth = 0;
+    float x = 0, y = 0, hspeed = 0, vspeed = 0;
+    bool visible = true;
+    LayerBackgroundDesc background;      // type 1
+    std::vector<int32_t> instances;      // type 2: indices into the room's instances
+    std::vector<LayerTileDesc> tiles;    // type 3
+    std::vector<LayerSpriteDesc> sprites;
+    ResourceRef tileSet;                 // type 4: a background with tile geometry
+    int32_t width = 0, height = 0;       // cells
+    std::vector<uint32_t> cells;         // width x height, row after row (missing ones 0)
+};
+
 struct RoomDesc {
     std::string name, caption;
     int32_t width = 640, height = 480, speed = 30;
@@ -170,11 +219,12 @@ struct RoomDesc {
     bool showColour = true;
     std::string creationCode;
     bool viewsEnabled = false, clearViewBackgrounds = false, clearDisplay = true;
-    int16_t format = 0;  // 2 or more: a (for now empty) layer list follows
+    int16_t format = 0;  // 2 or more: the layer list follows
     std::vector<RoomBackgroundDesc> backgrounds;  // padded to 8
     std::vector<RoomViewDesc> views;              // padded to 8
     std::vector<RoomInstanceDesc> instances;
     std::vector<RoomTileDesc> tiles;
+    std::vector<LayerDesc> layers;  // written when the format is 2 or more
     bool physics = false;
     std::array<int32_t, 4> physicsWords{};
     float gravityX = 0, gravityY = 10, pixelsToMetres = 0.1f;
