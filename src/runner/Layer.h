@@ -270,5 +270,7 @@ void Layer_Serialise(CLayer* layer, IBuffer* buffer);
 // and its elements are prepared.
 bool Layer_ReadState(CRoom* room, IBuffer* buffer, bool current);
 
-// Connects the layers to the room, frame, drawing and instance hooks.
+// Connects the layers to the room, frame, drawing and instance hooks, and
+// takes them away again (a runtime whose rooms have no layers).
 void Layers_Install();
+void Layers_Uninstall();

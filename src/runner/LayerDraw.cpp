@@ -45,9 +45,12 @@ void ResetShader(int32_t shader) {
 
 // The whole target in one colour, whatever the view: a strip over the clip
 // square with every matrix the identity.
+// The matrices are saved as the device draws with them and set back with
+// the half-pixel flag as it was, so that the device and the matrices the
+// scripts read are both what they were.
 void FillTarget(uint32_t blend, float alpha) {
-    Matrix44 kept[3], identity;
-    for (int i = 0; i < 3; ++i) Matrix_Get(i, &kept[i]);
+    Matrix44 kept[5], identity;
+    Matrix_GetDevice(kept);
     Matrix_Identity(&identity);
     const unsigned char halfPixel = Graphics_HalfPixelAdjust;
     Graphics_HalfPixelAdjust = 0;
@@ -68,8 +71,8 @@ void FillTarget(uint32_t blend, float alpha) {
         for (int i = 0; i < 4; ++i) v[i] = {kCorners[i][0], kCorners[i][1], 1.0f, colour};
     }
     Graphics_FlushBatch();
-    for (int i = 0; i < 3; ++i) Matrix_Set(i, &kept[i]);
     Graphics_HalfPixelAdjust = halfPixel;
+    for (int i = 0; i < 3; ++i) Matrix_Set(i, &kept[i]);
     GPUState_Pop();
 }
 

@@ -72,3 +72,26 @@ void Layers_Install() {
     g_RoomServices.createInstanceOnLayer = CreateOnLayer;
     g_RoomServices.layerFindByName = FindByName;
 }
+
+void Layers_Uninstall() {
+    FrameServices& f = g_FrameServices;
+    f.layersLoad = nullptr;
+    f.layersCopy = nullptr;
+    f.layersStart = nullptr;
+    f.layersRelease = nullptr;
+    f.layersAnimate = nullptr;
+    f.instancePlace = nullptr;
+    f.instanceToAssignedLayer = nullptr;
+    f.instanceDetach = nullptr;
+    g_RoomDrawServices.roomHasLayers = nullptr;
+    g_RoomDrawServices.drawLayers = nullptr;
+    g_RoomDrawServices.performLayeredEvent = nullptr;
+    RunnerServices& r = g_RunnerServices;
+    r.layerKind = nullptr;
+    r.layerAddInstance = nullptr;
+    r.layerRemoveInstance = nullptr;
+    r.layerRefileByDepth = nullptr;
+    r.layerUpdateActivation = nullptr;
+    g_RoomServices.createInstanceOnLayer = nullptr;
+    g_RoomServices.layerFindByName = nullptr;
+}

@@ -17,7 +17,7 @@
 namespace {
 // The least bytes one saved element of each group takes.
 constexpr int64_t BACKGROUND_RECORD_BYTES = 13 * 4;
-constexpr int64_t TILEMAP_RECORD_BYTES = 8 * 4 + 1;
+constexpr int64_t TILEMAP_RECORD_BYTES = 7 * 4 + 1;
 constexpr int64_t SPRITE_RECORD_BYTES = 10 * 4;
 constexpr int64_t TILE_RECORD_BYTES = 13 * 4;
 
@@ -191,7 +191,7 @@ bool Layer_ReadState(CRoom* room, IBuffer* b, bool current) {
         const int32_t width = b->ReadS32(), height = b->ReadS32();
         m->frame = b->ReadF32();
         const int64_t cells = static_cast<int64_t>(width) * height;
-        if (width < 0 || height < 0 || cells * 4 > Left(b)) {
+        if (width < 0 || height < 0 || cells > Left(b) / 4) {
             b->readFailed = true;
             break;
         }

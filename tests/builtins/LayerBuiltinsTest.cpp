@@ -47,11 +47,7 @@ protected:
         Room_ResetTables();
         Instance_DeleteAll();
         g_CurrentRoom = nullptr;
-        g_FrameServices = FrameServices{};
-        g_RoomDrawServices = RoomDrawServices{};
-        g_RoomServices.createInstanceOnLayer = nullptr;
-        g_RoomServices.layerFindByName = nullptr;
-        g_RunnerServices.layerUpdateActivation = nullptr;
+        Layers_Uninstall();
         g_GameInfo.version2 = false;
         BuiltinTest::TearDown();
     }

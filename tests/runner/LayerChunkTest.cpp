@@ -103,9 +103,7 @@ protected:
         Object_ResetTable();
         Code_FreeList();
         g_FrameServices = FrameServices{};
-        g_RoomDrawServices = RoomDrawServices{};
-        g_RoomServices.createInstanceOnLayer = nullptr;
-        g_RoomServices.layerFindByName = nullptr;
+        Layers_Uninstall();
         g_GameInfo.version2 = false;
         g_GameData = saved;
     }

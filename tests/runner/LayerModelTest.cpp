@@ -50,15 +50,7 @@ protected:
         Room_Delete(room);
         Instance_DeleteAll();
         g_CurrentRoom = nullptr;
-        g_FrameServices = FrameServices{};
-        g_RoomDrawServices = RoomDrawServices{};
-        g_RunnerServices.layerKind = nullptr;
-        g_RunnerServices.layerAddInstance = nullptr;
-        g_RunnerServices.layerRemoveInstance = nullptr;
-        g_RunnerServices.layerRefileByDepth = nullptr;
-        g_RunnerServices.layerUpdateActivation = nullptr;
-        g_RoomServices.createInstanceOnLayer = nullptr;
-        g_RoomServices.layerFindByName = nullptr;
+        Layers_Uninstall();
         g_GameInfo.version2 = false;
         g_LayerGlobals.highestStoredLayerId = 0;
     }

@@ -20,6 +20,7 @@
 #include "runner/ChunkDispatch.h"
 #include "runner/ObjectChunk.h"
 #include "runner/FrameServices.h"
+#include "runner/Layer.h"
 #include "runner/RoomClass.h"
 #include "runner/RoomInstances.h"
 #include "runner/RoomState.h"
@@ -397,3 +398,52 @@ TEST_F(SaveGameFiles, SaveToTheSaveAreaLoadFromItOrTheGameDirectory) {
 }
 
 }  // namespace
+
+TEST_F(SaveGames, LayeredRoomsComeBackWithTheirElementsAndInstances) {
+    Layers_Install();
+    g_GameInfo.version2 = true;
+    CRoom* r = g_CurrentRoom;
+    CLayer* ground = Layer_Create(r, 10, "Ground");
+    LayerBackgroundElement* back = Layer_NewBackgroundElement(4);
+    back->background->blend = 0x123456;
+    Layer_AddElement(r, ground, back, true);
+    auto* map = static_cast<LayerTileMapElement*>(Layer_NewElement(LAYER_ELEMENT_TILEMAP));
+    map->width = map->height = 2;
+    map->cells = TileMap_NewCells(2, 2);
+    map->ownsCells = 1;
+    TileMap_SetCell(map, 3, 0x60000009);
+    map->mask = 0xFFFF;
+    Layer_AddElement(r, ground, map, true);
+    for (int i = 0; i < 2; ++i) {
+        auto* t = static_cast<LayerTileElement*>(Layer_NewElement(LAYER_ELEMENT_TILE));
+        t->visible = 1;
+        t->x = static_cast<float>(i);
+        Layer_AddElement(r, ground, t, true);
+    }
+    CInstance* hero = r->active.head;
+    Layer_AddInstance(r, ground, hero);
+    const int32_t groundId = ground->id;
+    const std::vector<uint8_t> before = Snapshot();
+
+    Layer_Destroy(r, groundId);
+    ASSERT_TRUE(Load(before));
+    EXPECT_EQ(Snapshot(), before);  // the order of each kind is kept
+    r = g_CurrentRoom;
+    CLayer* back2 = Layer_FindById(r, groundId);
+    ASSERT_NE(back2, nullptr);
+    EXPECT_STREQ(back2->name, "Ground");
+    hero = r->active.head;
+    EXPECT_TRUE(hero->onLayer);
+    EXPECT_EQ(hero->layerId, groundId);
+    int32_t kinds[8] = {};
+    for (LayerElement* e = back2->elements.first; e; e = e->next) {
+        ++kinds[e->kind];
+        EXPECT_TRUE(e->ready);
+    }
+    EXPECT_EQ(kinds[LAYER_ELEMENT_BACKGROUND], 1);
+    EXPECT_EQ(kinds[LAYER_ELEMENT_TILEMAP], 1);
+    EXPECT_EQ(kinds[LAYER_ELEMENT_TILE], 2);
+    EXPECT_EQ(kinds[LAYER_ELEMENT_INSTANCE], 1);
+    g_GameInfo.version2 = false;
+    Layers_Uninstall();
+}
