@@ -128,6 +128,10 @@ public:
     void Finish() override {
         Timed([&] { return d->Finish(), true; });
     }
+    void SetLight(int i, const DeviceLight& l) override { d->SetLight(i, l); }
+    void LightEnable(int i, bool on) override { d->LightEnable(i, on); }
+    void SetAmbient(uint32_t c) override { d->SetAmbient(c); }
+    bool VideoMemoryBytes(uint64_t* bytes) override { return d->VideoMemoryBytes(bytes); }
 
 private:
     template <typename F>

@@ -1,10 +1,17 @@
 // The transform stack, projection and 3D-mode built-ins of projects without
-// the version-2 flag (version-2 projects do not get these names).
+// the version-2 flag (version-2 projects do not get these names), and the
+// registration of every 3D, matrix, GPU-state and light built-in in three
+// groups: the first-generation names, the names every project gets, and
+// the version-2 names.
 #include "builtins/BuiltinArgs.h"
 #include "builtins/GfxBuiltins.h"
+#include "builtins/GraphicsBuiltins.h"
 #include "gfx/GPUState.h"
 #include "gfx/Graphics.h"
+#include "gfx/DrawColour.h"
+#include "gfx/TextureRegistry.h"
 #include "gfx/Transform.h"
+#include "gfx/VertexBatch.h"
 
 namespace {
 
@@ -136,8 +143,43 @@ const GfxBuiltin kD3D[] = {
     {"d3d_transform_vertex", F_TransformVertex, 3, 1},
 };
 
+GFX_BUILTIN(F_DrawFlush) {
+    Graphics_FlushBatch();
+    Value_SetReal(result, 0);
+}
+GFX_BUILTIN(F_DrawTextureFlush) {
+    Graphics_FlushBatch();
+    Texture_FlushAll(false);
+    Value_SetReal(result, 0);
+}
+GFX_BUILTIN(F_EnableAlphaBlend) { GPUState_SetRenderState(12, ArgInt(args, argc, 0)); }
+
+const GfxBuiltin kFirstGenerationBlend[] = {
+    {"Zuvo_EnableAlphaBlend", F_EnableAlphaBlend, 1, 0},
+    {"draw_enable_alphablend", F_EnableAlphaBlend, 1, 0},
+};
+const GfxBuiltin kFlushes[] = {
+    {"draw_texture_flush", F_DrawTextureFlush, 0, 0},
+    {"draw_flush", F_DrawFlush, 0, 0},
+};
+
 }  // namespace
 
 void D3DBuiltins_Register() {
-    if (!g_GraphicsSettings.version2) Gfx_AddBuiltins(kD3D);
+    const bool version2 = g_GraphicsSettings.version2;
+    if (!version2) {
+        Gfx_AddBuiltins(kD3D);
+        D3DPrimitiveBuiltins_Register();
+        LightBuiltins_RegisterFirstGeneration();
+        ModelBuiltins_Register();
+        Gfx_AddBuiltins(kFirstGenerationBlend);
+    }
+    MatrixBuiltins_Register();
+    Gfx_AddBuiltins(kFlushes);
+    if (version2) {
+        MatrixStackBuiltins_Register();
+        GpuStateBuiltins_Register();
+        LightBuiltins_RegisterVersion2();
+        DrawColour.colour = 0xFFFFFFFFu;
+    }
 }

@@ -9,6 +9,15 @@
 
 void Graphics_RegisterBuiltins();
 void D3DBuiltins_Register();
+void D3DPrimitiveBuiltins_Register();
+void ModelBuiltins_Register();
+// Deletes every 3D model (the game ends).
+void ModelBuiltins_FreeAll();
+void MatrixBuiltins_Register();
+void MatrixStackBuiltins_Register();
+void GpuStateBuiltins_Register();
+void LightBuiltins_RegisterFirstGeneration();
+void LightBuiltins_RegisterVersion2();
 
 void DisplayBuiltins_Register();
 void DisplayBuiltins_RegisterVectorAA();

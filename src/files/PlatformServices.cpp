@@ -157,13 +157,15 @@ char* Platform_GetHardwareReport() {
     out += piece;
     std::snprintf(piece, sizeof piece, "\"ldM\" : \"%d\",", load);
     out += piece;
-    // No system service reports a display's video memory here: it reads 0.
     const std::vector<PlatformDisplay> displays = Platform_ListDisplays();
     std::string list;
     for (size_t i = displays.size(); i-- > 0;) {
         const PlatformDisplay& d = displays[i];
+        // The memory as the 32-bit figure the report has always carried.
+        uint64_t memory = 0;
+        Graphics_GetVideoMemory(static_cast<int>(i), &memory);
         std::snprintf(piece, sizeof piece, "(%d,%d,%d,%d,'%s',0x%08x,)", d.width, d.height, d.refreshRate,
-                      d.bitsPerPixel, d.name.c_str(), 0u);
+                      d.bitsPerPixel, d.name.c_str(), static_cast<uint32_t>(memory));
         list += piece;
     }
     out += "\"mon\" : \"" + std::to_string(displays.size()) + "," + list + "\",";

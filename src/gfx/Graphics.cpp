@@ -16,6 +16,7 @@
 #include "gfx/Window.h"
 #include "platform/GraphicsDevice.h"
 #include "platform/PlatformWindow.h"
+#include "platform/SystemInfo.h"
 
 IGraphicsDevice* g_GraphicsDevice = nullptr;
 GraphicsSettings g_GraphicsSettings = {};
@@ -286,6 +287,13 @@ void Graphics_SetAntialias(int samples) {
 void Graphics_SetVsync(bool flag) { g_GraphicsSettings.vsync = flag; }
 
 int Graphics_GetFogMode() { return 1; }
+
+bool Graphics_GetVideoMemory(int, uint64_t* bytes) {
+    *bytes = 0;
+    if (g_GraphicsDevice && g_GraphicsDevice->VideoMemoryBytes(bytes)) return true;
+    *bytes = 0;
+    return Platform_GetVideoMemory(bytes);
+}
 
 bool Graphics_GetShaderSupport() { return g_GraphicsDevice && !g_GraphicsSettings.headless; }
 

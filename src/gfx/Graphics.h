@@ -55,6 +55,11 @@ void Graphics_Shutdown();
 void Graphics_SetAntialias(int samples);
 void Graphics_SetVsync(bool flag);
 int Graphics_GetFogMode();
+// The video memory of the adapter behind a display: what the graphics
+// driver says, else what the kernel's driver publishes; false and 0 when
+// neither says. Every display is taken to be on the adapter the device
+// draws with.
+bool Graphics_GetVideoMemory(int display, uint64_t* bytes);
 bool Graphics_GetShaderSupport();
 // Reads the back buffer of the window (w x h, rows top first, bytes blue,
 // green, red, alpha): a new memory-manager block, or null.

@@ -146,6 +146,23 @@ struct DeviceVertexElement {
     int offset, type, usage, usageIndex;
 };
 
+// A fixed-function light, in world space. Lit vertices take the ambient
+// colour plus their own colour times the sum of the enabled lights'
+// diffuse colours, each weighed by the cosine between the vertex normal and
+// the way to the light and, for a point light, by its attenuation
+// 1 / (a0 + a1 d + a2 d^2) within its range. Lighting is render state
+// DRS_LIGHTING; vertices without a normal get only the ambient colour.
+enum DeviceLightType : int { DEVICE_LIGHT_POINT = 1, DEVICE_LIGHT_DIRECTIONAL = 3 };
+constexpr int DEVICE_LIGHTS = 8;
+struct DeviceLight {
+    int type;
+    float diffuse[4];    // r, g, b, a in 0..1
+    float position[3];   // point lights
+    float direction[3];  // directional lights: the way the light shines
+    float range;
+    float attenuation0, attenuation1, attenuation2;
+};
+
 struct DeviceInfo {
     const char* renderer;  // e.g. the GL renderer string, or "null"
     int maxTextureSize;
@@ -227,6 +244,15 @@ public:
                                   uint32_t byteOffset, int vertexCount) = 0;
     // Waits until everything sent has been drawn (tests and timing only).
     virtual void Finish() = 0;
+
+    // Fixed-function lights (index 0..7) and the ambient colour 0x00RRGGBB
+    // (black until set).
+    virtual void SetLight(int index, const DeviceLight& light) = 0;
+    virtual void LightEnable(int index, bool enable) = 0;
+    virtual void SetAmbient(uint32_t colour) = 0;
+    // The video memory of the adapter the device draws with, when the
+    // driver says; false otherwise.
+    virtual bool VideoMemoryBytes(uint64_t* bytes) = 0;
 };
 
 class IPlatformWindow;

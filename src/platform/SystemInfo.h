@@ -42,3 +42,8 @@ struct PlatformDisplay {
 // and the name of the video driver that shows them.
 std::vector<PlatformDisplay> Platform_ListDisplays();
 std::string Platform_VideoDriverName();
+
+// The video memory of the first display adapter whose kernel driver
+// publishes it (/sys/class/drm/card*/device/mem_info_vram_total); false
+// when none does (a software rasteriser, most integrated adapters).
+bool Platform_GetVideoMemory(uint64_t* bytes);

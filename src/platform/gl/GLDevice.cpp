@@ -8,8 +8,9 @@
 // depth itself, with the same result in memory.
 //
 // The fixed-function pipeline the drawing code asks for (vertex colours,
-// stage-0 modulate or select, alpha test, flat shading, linear fog) is a
-// family of shader programs, one per combination of those switches.
+// eight lights over an ambient colour, stage-0 modulate or select, alpha
+// test, flat shading, linear fog) is a family of shader programs, one per
+// combination of those switches.
 // Vertices from memory go through one streaming buffer written with
 // unsynchronised maps and orphaned when it wraps, so the CPU never waits for
 // the rasteriser.
@@ -81,12 +82,45 @@ out vec4 vColour;
 flat out vec4 vFlatColour;
 out vec2 vUV;
 out float vFogDistance;
+#if LIGHTING
+// Lights in world space: the ambient colour plus the vertex colour times
+// each light's diffuse colour, weighed by the cosine to the light and a
+// point light's attenuation within its range.
+in vec3 aNormal;
+uniform mat4 uWorld;
+uniform vec3 uAmbient;
+uniform vec4 uLightColour[8];  // 0 while the light is off
+uniform vec4 uLightVector[8];  // w 0: the way to a directional light; w 1: a point light's position
+uniform vec4 uLightFalloff[8]; // attenuation 0, 1, 2 and the range
+vec4 Lit(vec4 colour) {
+    vec3 wp = (uWorld * vec4(aPos, 1.0)).xyz;
+    vec3 n = (uWorld * vec4(aNormal, 0.0)).xyz;
+    float len = length(n);
+    n = len > 0.0 ? n / len : vec3(0.0);
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < 8; ++i) {
+        vec3 toLight = uLightVector[i].xyz;
+        float att = 1.0;
+        if (uLightVector[i].w != 0.0) {
+            vec3 d = uLightVector[i].xyz - wp;
+            float dist = length(d);
+            if (dist > uLightFalloff[i].w) continue;
+            toLight = dist > 0.0 ? d / dist : vec3(0.0);
+            att = 1.0 / (uLightFalloff[i].x + uLightFalloff[i].y * dist + uLightFalloff[i].z * dist * dist);
+        }
+        sum += uLightColour[i].rgb * max(dot(n, toLight), 0.0) * att;
+    }
+    return vec4(clamp(uAmbient + colour.rgb * sum, 0.0, 1.0), colour.a);
+}
+#else
+vec4 Lit(vec4 colour) { return colour; }
+#endif
 void main() {
     vec4 p = uWVP * vec4(aPos, 1.0);
 #if FLAT
-    vFlatColour = aColour;
+    vFlatColour = Lit(aColour);
 #else
-    vColour = aColour;
+    vColour = Lit(aColour);
 #endif
     vUV = aUV;
 #if FOG == 1
@@ -146,19 +180,20 @@ void main() {
 )";
 
 // Key bits: textured 0..2 (none, modulate, texture only), flat, alpha
-// test, fog 0..2.
+// test, fog 0..2, lit.
 struct ProgramKey {
-    int textured, flat, alphaTest, fog;
-    int Index() const { return textured + 3 * (flat + 2 * (alphaTest + 2 * fog)); }
+    int textured, flat, alphaTest, fog, lit;
+    int Index() const { return textured + 3 * (flat + 2 * (alphaTest + 2 * (fog + 3 * lit))); }
 };
-constexpr int kProgramVariants = 3 * 2 * 2 * 3;
+constexpr int kProgramVariants = 3 * 2 * 2 * 3 * 2;
 
 struct Program {
     GLuint id = 0;
     GLint uWVP = -1, uAlphaFunc = -1, uAlphaRef = -1, uFogColour = -1, uFogStart = -1, uFogEnd = -1;
+    GLint uWorld = -1, uAmbient = -1, uLightColour = -1, uLightVector = -1, uLightFalloff = -1;
 };
 
-enum Attribute { ATTR_POS = 0, ATTR_COLOUR = 1, ATTR_UV = 2 };
+enum Attribute { ATTR_POS = 0, ATTR_COLOUR = 1, ATTR_UV = 2, ATTR_NORMAL = 3 };
 constexpr int kAttributeSlots = 16;
 
 // The attribute location that a vertex usage and usage index feed: position,
@@ -321,7 +356,7 @@ public:
         info.renderTargetCount = 1;
         info.hasClipControl = useClipControl;
 
-        if (!UseProgram({0, 0, 0, 0})) return false;
+        if (!UseProgram({0, 0, 0, 0, 0})) return false;
         gl.glGenVertexArrays(1, &vao);
         gl.glBindVertexArray(vao);
         for (int a = 0; a < kAttributeSlots; ++a) gl.glVertexAttrib4f(a, 0, 0, 0, 1);
@@ -433,7 +468,7 @@ public:
                                  rs[DRS_STENCILMASK]);
                 break;
             case DRS_STENCILWRITEMASK: gl.glStencilMask(v); break;
-            default: break;  // lighting and the fog kinds: fixed linear fog, no lights here
+            default: break;  // lighting (a program key) and the fog kinds: fixed linear fog
         }
     }
 
@@ -672,6 +707,69 @@ public:
     }
 
     void Finish() override { gl.glFinish(); }
+
+    void SetLight(int index, const DeviceLight& light) override {
+        if (index < 0 || index >= DEVICE_LIGHTS) return;
+        lights[index] = light;
+        uniformsDirty = true;
+    }
+    void LightEnable(int index, bool enable) override {
+        if (index < 0 || index >= DEVICE_LIGHTS) return;
+        lightOn[index] = enable;
+        uniformsDirty = true;
+    }
+    void SetAmbient(uint32_t colour) override {
+        ambient[0] = ((colour >> 16) & 255) / 255.0f;
+        ambient[1] = ((colour >> 8) & 255) / 255.0f;
+        ambient[2] = (colour & 255) / 255.0f;
+        uniformsDirty = true;
+    }
+
+    // What the driver tells of its memory: the dedicated video memory where
+    // the driver has the NVX extension, the free texture memory where it has
+    // the ATI one (both in kilobytes).
+    bool VideoMemoryBytes(uint64_t* bytes) override {
+        GLint n = 0;
+        gl.glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+        bool nvx = false, ati = false;
+        for (GLint i = 0; i < n; ++i) {
+            const char* e = reinterpret_cast<const char*>(gl.glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+            if (!e) continue;
+            nvx |= std::strcmp(e, "GL_NVX_gpu_memory_info") == 0;
+            ati |= std::strcmp(e, "GL_ATI_meminfo") == 0;
+        }
+        GLint kb[4] = {};
+        if (nvx)
+            gl.glGetIntegerv(0x9047, kb);  // GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX
+        else if (ati)
+            gl.glGetIntegerv(0x87FC, kb);  // TEXTURE_FREE_MEMORY_ATI
+        if (kb[0] <= 0) return false;
+        *bytes = static_cast<uint64_t>(kb[0]) * 1024u;
+        return true;
+    }
+
+    void UploadLights() {
+        float colour[DEVICE_LIGHTS][4] = {}, vector[DEVICE_LIGHTS][4] = {}, falloff[DEVICE_LIGHTS][4] = {};
+        for (int i = 0; i < DEVICE_LIGHTS; ++i) {
+            const DeviceLight& l = lights[i];
+            if (!lightOn[i] || (l.type != DEVICE_LIGHT_POINT && l.type != DEVICE_LIGHT_DIRECTIONAL)) continue;
+            for (int c = 0; c < 3; ++c) colour[i][c] = l.diffuse[c];
+            if (l.type == DEVICE_LIGHT_POINT) {
+                for (int c = 0; c < 3; ++c) vector[i][c] = l.position[c];
+                vector[i][3] = 1.0f;
+            } else {
+                for (int c = 0; c < 3; ++c) vector[i][c] = -l.direction[c];
+            }
+            falloff[i][0] = l.attenuation0;
+            falloff[i][1] = l.attenuation1;
+            falloff[i][2] = l.attenuation2;
+            falloff[i][3] = l.range;
+        }
+        gl.glUniform3fv(current->uAmbient, 1, ambient);
+        gl.glUniform4fv(current->uLightColour, DEVICE_LIGHTS, &colour[0][0]);
+        gl.glUniform4fv(current->uLightVector, DEVICE_LIGHTS, &vector[0][0]);
+        gl.glUniform4fv(current->uLightFalloff, DEVICE_LIGHTS, &falloff[0][0]);
+    }
 
     TDeviceShader* CreateShader(const char* vertexSource, const char* pixelSource,
                                 const DeviceShaderAttribute* attributes, int attributeCount, char* message,
@@ -1088,8 +1186,8 @@ private:
         char defines[256];
         std::snprintf(defines, sizeof defines,
                       "#version 330 core\n#define TEXTURED %d\n#define FLAT %d\n#define ALPHA_TEST %d\n#define FOG %d\n"
-                      "#define FLIP_Y %d\n",
-                      k.textured, k.flat, k.alphaTest, k.fog, useClipControl ? 0 : 1);
+                      "#define FLIP_Y %d\n#define LIGHTING %d\n",
+                      k.textured, k.flat, k.alphaTest, k.fog, useClipControl ? 0 : 1, k.lit);
         std::string vsText = std::string(defines) + kVertexShader, fsText = std::string(defines) + kFragmentShader;
         GLuint vs = gl.glCreateShader(GL_VERTEX_SHADER), fs = gl.glCreateShader(GL_FRAGMENT_SHADER);
         bool ok = Compile(vs, vsText.c_str()) && Compile(fs, fsText.c_str());
@@ -1101,6 +1199,7 @@ private:
             gl.glBindAttribLocation(program, ATTR_POS, "aPos");
             gl.glBindAttribLocation(program, ATTR_COLOUR, "aColour");
             gl.glBindAttribLocation(program, ATTR_UV, "aUV");
+            gl.glBindAttribLocation(program, ATTR_NORMAL, "aNormal");
             gl.glLinkProgram(program);
             GLint linked = 0;
             gl.glGetProgramiv(program, GL_LINK_STATUS, &linked);
@@ -1123,6 +1222,11 @@ private:
         out->uFogColour = loc("uFogColour");
         out->uFogStart = loc("uFogStart");
         out->uFogEnd = loc("uFogEnd");
+        out->uWorld = loc("uWorld");
+        out->uAmbient = loc("uAmbient");
+        out->uLightColour = loc("uLightColour");
+        out->uLightVector = loc("uLightVector");
+        out->uLightFalloff = loc("uLightFalloff");
         gl.glUseProgram(program);
         gl.glUniform1i(loc("uTexture"), 0);
         return true;
@@ -1149,13 +1253,14 @@ private:
         // Depth fog for an affine projection, distance fog otherwise.
         if (rs[DRS_FOGENABLE]) fog = transforms[DTS_PROJECTION][11] == 0.0f ? 1 : 2;
         ProgramKey key{bound[0] ? (modulate ? 1 : 2) : 0, rs[DRS_SHADEMODE] == 1 ? 1 : 0,
-                       rs[DRS_ALPHATESTENABLE] ? 1 : 0, fog};
+                       rs[DRS_ALPHATESTENABLE] ? 1 : 0, fog, rs[DRS_LIGHTING] ? 1 : 0};
         if (!UseProgram(key)) return;
         if (matrixDirty) {
             float wv[16], wvp[16];
             Multiply(wv, transforms[DTS_WORLD], transforms[DTS_VIEW]);
             Multiply(wvp, wv, transforms[DTS_PROJECTION]);
             gl.glUniformMatrix4fv(current->uWVP, 1, GL_FALSE, wvp);
+            if (current->uWorld >= 0) gl.glUniformMatrix4fv(current->uWorld, 1, GL_FALSE, transforms[DTS_WORLD]);
             matrixDirty = false;
         }
         if (uniformsDirty) {
@@ -1166,6 +1271,7 @@ private:
                            (c & 255) / 255.0f, 1.0f);
             gl.glUniform1f(current->uFogStart, BitsToFloat(rs[DRS_FOGSTART]));
             gl.glUniform1f(current->uFogEnd, BitsToFloat(rs[DRS_FOGEND]));
+            if (current->uAmbient >= 0) UploadLights();
             uniformsDirty = false;
         }
     }
@@ -1229,6 +1335,9 @@ private:
     int vp[4] = {};
     bool modulate = true;
     bool matrixDirty = true, uniformsDirty = true;
+    DeviceLight lights[DEVICE_LIGHTS] = {};
+    bool lightOn[DEVICE_LIGHTS] = {};
+    float ambient[3] = {};
     uint32_t enabledAttributes = 0;
     TDeviceShader* userShader = nullptr;
     uint64_t registerGeneration = 1;

@@ -92,6 +92,7 @@
     X(PFNGLUNIFORM2FVPROC, glUniform2fv)                                              \
     X(PFNGLUNIFORM3FVPROC, glUniform3fv)                                              \
     X(PFNGLUNIFORM4FVPROC, glUniform4fv)                                              \
+    X(PFNGLGETSTRINGIPROC, glGetStringi)                                              \
     X(PFNGLUNIFORM1IVPROC, glUniform1iv)                                              \
     X(PFNGLUNIFORM2IVPROC, glUniform2iv)                                              \
     X(PFNGLUNIFORM3IVPROC, glUniform3iv)                                              \

@@ -147,6 +147,11 @@ public:
     void DrawBuffer(DevicePrimitive, int, TDeviceBuffer*, uint32_t, int) override {}
     void DrawUser(DevicePrimitive, int, const void*, int) override {}
     void Finish() override {}
+    // Nothing is drawn, so nothing is lit.
+    void SetLight(int, const DeviceLight&) override {}
+    void LightEnable(int, bool) override {}
+    void SetAmbient(uint32_t) override {}
+    bool VideoMemoryBytes(uint64_t*) override { return false; }
 
     TDeviceShader* CreateShader(const char*, const char*, const DeviceShaderAttribute*, int, char* message,
                                 int messageSize, int* failedStage) override {

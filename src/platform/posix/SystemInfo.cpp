@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <set>
+#include <string>
 #include <utility>
 
 std::string Platform_GetLocaleName() {
@@ -93,4 +94,16 @@ bool Platform_GetMemoryStatus(uint64_t* total, int* loadPercent) {
     if (available > *total) available = *total;
     *loadPercent = static_cast<int>(100 - available * 100 / *total);
     return true;
+}
+
+bool Platform_GetVideoMemory(uint64_t* bytes) {
+    for (int card = 0; card < 16; ++card) {
+        std::ifstream in("/sys/class/drm/card" + std::to_string(card) + "/device/mem_info_vram_total");
+        unsigned long long total = 0;
+        if (in >> total && total > 0) {
+            *bytes = total;
+            return true;
+        }
+    }
+    return false;
 }
