@@ -203,7 +203,9 @@ void Sampler(RValue* result, int32_t argc, RValue* args, bool ext, const char* p
         return;
     }
     if (!ext) {
-        for (int stage = 0; stage < GPU_SAMPLER_STAGES; ++stage) write(stage, args, 0);
+        // A value the setter refuses stops at the first stage, said once.
+        for (int stage = 0; stage < GPU_SAMPLER_STAGES; ++stage)
+            if (!write(stage, args, 0)) break;
         return;
     }
     const int32_t stage = ArgInt(args, argc, 0);
@@ -213,11 +215,11 @@ void Sampler(RValue* result, int32_t argc, RValue* args, bool ext, const char* p
 #define SAMPLER_SETTERS(fn, plain, extended, need, stmt)                                           \
     GFX_BUILTIN(fn) {                                                                               \
         Sampler(result, argc, args, false, plain, extended, need,                                   \
-                [](int stage, const RValue* a, int i) { stmt; });                                   \
+                [](int stage, const RValue* a, int i) -> bool { stmt; return true; });                \
     }                                                                                               \
     GFX_BUILTIN(fn##Ext) {                                                                          \
         Sampler(result, argc, args, true, plain, extended, need,                                    \
-                [](int stage, const RValue* a, int i) { stmt; });                                   \
+                [](int stage, const RValue* a, int i) -> bool { stmt; return true; });                \
     }
 
 SAMPLER_SETTERS(F_GpuSetTexFilter, "gpu_set_texfilter", "gpu_set_texfilter_ext", "linear", {
@@ -244,7 +246,7 @@ SAMPLER_SETTERS(F_GpuSetTexMaxAniso, "gpu_set_texmaxaniso", "gpu_set_texmaxaniso
     const int32_t v = Value_GetArgInt32(a, i);
     if (v < 1 || v > 16) {
         g_DebugConsole->Output("gpu_set_tex_max_aniso() - value must be between 1 and 16");
-        return;
+        return false;
     }
     GPUState_SetSamplerState(stage, 8, v);
 })

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "BuiltinTest.h"
+#include "builtins/GfxBuiltins.h"
+#include "core/String.h"
 #include "builtins/GraphicsBuiltins.h"
 #include "core/Array.h"
 #include "core/DsMap.h"
@@ -86,6 +88,7 @@ TEST_F(GpuBuiltins, SamplerStatesAndTheWholeStateThroughAMap) {
     for (int s = 0; s < 8; ++s) EXPECT_EQ(GPUState_GetSamplerState(s, 8), 16);
     Call("gpu_set_texfilter_ext", {Held(8), Held(1)});  // nothing, and nothing said
     EXPECT_TRUE(errors.Messages().empty());
+    Call("gpu_set_texrepeat", {Held(0)});
     Call("gpu_set_texrepeat_ext", {Held(2), Held(1)});
     EXPECT_EQ(Real("gpu_get_texrepeat_ext", {Held(2)}), 1);
     EXPECT_EQ(Real("gpu_get_texrepeat"), 0);
