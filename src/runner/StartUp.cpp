@@ -26,6 +26,7 @@
 #include "resources/BackgroundTable.h"
 #include "resources/FontTable.h"
 #include "resources/SpriteTable.h"
+#include "builtins/GraphicsBuiltins.h"
 #include "runner/Layer.h"
 #include "runner/AreaWiring.h"
 #include "runner/ChunkDispatch.h"
@@ -278,6 +279,7 @@ void Runner_Shutdown() {
     Instance_DeleteAll();
     Carried_DestroyAll();
     Layer_ReleasePools();
+    ModelBuiltins_FreeAll();
     DS_DestroyAll();
     MotionGrid_FreeAll();
     Object_FreeTable();
