@@ -25,6 +25,8 @@ int Graphics_MultisampleLevels = 0;
 int32_t Graphics_WhitePixelTexture = -1;
 DeviceTexture* Graphics_WhitePixelDevice = nullptr;
 void (*Graphics_OnFreeAllSurfaces)() = nullptr;
+void (*Graphics_OnFrameStart)() = nullptr;
+void (*Graphics_OnFrameEnd)() = nullptr;
 
 namespace {
 int64_t NowMicros() {
@@ -140,12 +142,14 @@ void Graphics_EndScene() {
 
 bool Graphics_StartFrame() {
     if (!g_GraphicsDevice) return false;
+    if (Graphics_OnFrameStart) Graphics_OnFrameStart();
     Graphics_BeginScene();
     return true;
 }
 
 bool Graphics_EndFrame(bool present) {
     if (!g_GraphicsDevice) return false;
+    if (Graphics_OnFrameEnd) Graphics_OnFrameEnd();
     Graphics_EndScene();
     int64_t t0 = NowMicros();
     if (present) Graphics_Present();

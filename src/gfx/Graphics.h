@@ -67,3 +67,7 @@ uint8_t* Graphics_ReadWindowPixels(int* width, int* height);
 
 // Hooks the graphics code calls into the surfaces of later parts.
 extern void (*Graphics_OnFreeAllSurfaces)();
+// The debug overlay's: at each frame's start, and at its end after the
+// game's drawing and before the frame is shown.
+extern void (*Graphics_OnFrameStart)();
+extern void (*Graphics_OnFrameEnd)();

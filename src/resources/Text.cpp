@@ -16,23 +16,9 @@
 TextState g_TextState;
 int32_t (*Text_DefaultFontTexture)() = nullptr;
 
-namespace {
-void SetFontHook(int32_t index) { Text_SetFont(index); }
-
-// draw_set_font and the alignment built-ins reach the text state here.
-const bool s_HooksInstalled = [] {
-    g_TextStateHooks = {SetFontHook, Text_SetHAlign, Text_SetVAlign};
-    return true;
-}();
-}  // namespace
-
-namespace {
-constexpr const char* TEXT_FILE = "Files/Graphics/Graphics_Text";
-constexpr uint16_t CR = 13, LF = 10, SPACE = 32;
-
 // The built-in font's glyph rectangles (x, y, w, h) for codes 32 to 136 in
 // its 256 x 128 image.
-const uint8_t DEFAULT_FONT_TABLE[105 * 4] = {
+const uint8_t g_DebugFontGlyphs[105 * 4] = {
     255, 2,   7,  13, 7,   2,   7,  13, 16,  2,   7,  13, 24,  2,   12, 13, 37,  2,   10, 13, 48,  2,   15, 13,
     64,  2,   11, 13, 76,  2,   9,  13, 86,  2,   7,  13, 94,  2,   7,  13, 102, 2,   10, 13, 113, 2,   10, 13,
     124, 2,   7,  13, 132, 2,   5,  13, 138, 2,   6,  13, 145, 2,   9,  13, 0,   17,  11, 13, 12,  17,  10, 13,
@@ -52,6 +38,21 @@ const uint8_t DEFAULT_FONT_TABLE[105 * 4] = {
     13,  104, 11, 13, 26,  104, 13, 13, 39,  104, 12, 13, 51,  104, 11, 13, 66,  104, 18, 13, 86,  104, 12, 13,
     100, 104, 16, 13, 118, 104, 14, 13, 134, 103, 13, 13,
 };
+
+namespace {
+void SetFontHook(int32_t index) { Text_SetFont(index); }
+
+// draw_set_font and the alignment built-ins reach the text state here.
+const bool s_HooksInstalled = [] {
+    g_TextStateHooks = {SetFontHook, Text_SetHAlign, Text_SetVAlign};
+    return true;
+}();
+}  // namespace
+
+namespace {
+constexpr const char* TEXT_FILE = "Files/Graphics/Graphics_Text";
+constexpr uint16_t CR = 13, LF = 10, SPACE = 32;
+
 
 void AddLine(TextLineList* list, uint16_t* start) {
     auto* node = static_cast<TextLine*>(Memory_Alloc(sizeof(TextLine), TEXT_FILE, __LINE__, false));
@@ -176,7 +177,7 @@ int32_t DefaultFontTexture() {
 CFontTS* Text_GetDefaultFont() {
     if (!g_TextState.defaultFont) {
         int32_t texture = DefaultFontTexture();
-        g_TextState.defaultFont = CFontTS::CFontTSDefault(DEFAULT_FONT_TABLE, 32, 136, texture);
+        g_TextState.defaultFont = CFontTS::CFontTSDefault(g_DebugFontGlyphs, 32, 136, texture);
     }
     return g_TextState.defaultFont;
 }

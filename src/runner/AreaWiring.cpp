@@ -4,8 +4,10 @@
 // only says which routine answers which call.
 #include "runner/AreaWiring.h"
 
+#include <cstdint>
 #include <vector>
 
+#include "audio/Audio.h"
 #include "audio/AudioBuiltins.h"
 #include "audio/AudioServices.h"
 #include "audio/AudioWiring.h"
@@ -46,6 +48,7 @@
 #include "runner/FrameServices.h"
 #include "runner/FrameTick.h"
 #include "runner/GameHeader.h"
+#include "runner/DebugOverlay.h"
 #include "runner/GameTimer.h"
 #include "runner/Layer.h"
 #include "runner/Options.h"
@@ -306,6 +309,19 @@ void Runner_ConnectAreas() {
     TextureChunks_Install();
     Audio_Install(Chunk_SetReader);
     g_AudioServices.debugFlags = &g_DebugSwitches.displayFlags;
+    // The audio displays are drawn by the overlay, in its font.
+    g_AudioServices.drawTextOutlined = [](float x, float y, uint32_t outline, uint32_t colour, const char* text) {
+        Debug_DrawTextOutlined(x, y, outline, colour, "%s", text);
+    };
+    g_AudioServices.fillRect = Graphics_FillRect;
+    g_AudioServices.textWidth = [](const char* text) { return static_cast<int32_t>(Debug_TextWidth(text, INT32_MAX)); };
+    g_AudioServices.lineHeight = [] { return static_cast<int32_t>(g_DebugOverlay.lineHeight); };
+    g_DebugOverlayServices.drawAudio = [](int display) {
+        if (display == 0)
+            Audio_DrawDebugOverlay();
+        else
+            Audio_DrawSyncGroupDebug();
+    };
     ShaderChunk_Install();
     Resources_InstallChunkReaders(Chunk_SetReader, Version2);
     Input_InstallServices();
@@ -321,6 +337,7 @@ void Runner_ConnectAreas() {
     Window_OnGameEndRequest = RequestGameEnd;
     RoomDraw_Install();
     Layers_Install();
+    DebugOverlay_Install();
 }
 
 void Runner_PublishGameInfo() {

@@ -4,6 +4,7 @@
 #include "core/Time.h"
 #include "input/InputState.h"
 #include "runner/CommandLine.h"
+#include "runner/DebugOverlay.h"
 #include "runner/EventDispatch.h"
 #include "runner/FrameServices.h"
 #include "runner/GameHeader.h"
@@ -29,6 +30,9 @@ namespace {
 bool s_UsageReportSent = false;
 
 bool Version2() { return g_GameHeaderRead && g_GameHeader.Version2(); }
+
+bool Frame_Update();
+void Frame_DrawAndScroll();
 
 // The step's "check": the deferred work, then whether to stop the step.
 bool StageEnds() {
@@ -80,6 +84,7 @@ void Frame_Tick() {
     if (t.waitEnabled) {
         if (g_CommandLine.manualVsync) wait = 0;
         t.lastWait = wait;
+        TimingScope mark(0xFF804040, "TimingWait");
         Time_Wait(wait);
     }
     if (Run_State != 1) return;
@@ -131,19 +136,33 @@ void Frame_Step() {
     g_RunState.deltaTime = now - g_FrameTiming.stepStart;
     g_FrameTiming.stepStart = now;
 
-    if (g_FrameServices.garbageCollect) g_FrameServices.garbageCollect();
+    {
+        TimingScope mark(0xFF808080, "Garbage Collector");
+        if (g_FrameServices.garbageCollect) g_FrameServices.garbageCollect();
+    }
     if (g_FrameServices.applyState) g_FrameServices.applyState();
     if (g_FrameServices.applyPendingLoad) g_FrameServices.applyPendingLoad();
     if (SaveGame_Pending())
         SaveGame_Load();
     else if (g_PendingRoom == ROOM_LOAD_GAME)
         g_PendingRoom = ROOM_NONE;  // a saved game saved while its own load was queued
-    IO_Update();
-    if (g_FrameServices.platformPoll) g_FrameServices.platformPoll();
+    {
+        TimingScope mark(0xFF00FF00, "IO&Zuvo");
+        IO_Update();
+        if (g_FrameServices.platformPoll) g_FrameServices.platformPoll();
+    }
     if (g_Options.freezeWhenInactive && !Window_HasFocus()) return;
+    if (!g_CurrentRoom) return;
+    if (Frame_Update()) Frame_DrawAndScroll();
+}
+
+namespace {
+// The stages from the Begin Step to the particles; false when a stage
+// asked for a room change.
+bool Frame_Update() {
+    TimingScope mark(0xFF0000FF, "Update");
 
     CRoom* room = g_CurrentRoom;
-    if (!room) return;
     bool anyTimeline = false, anyPath = false;
     for (CInstance* i = room->active.head; i; i = i->next) {
         i->xprevious = i->x;
@@ -156,48 +175,57 @@ void Frame_Step() {
     Room_AnimateLayers(room);
 
     Event_RunStep(1);
-    if (StageEnds()) return;
+    if (StageEnds()) return false;
     if (g_FrameServices.networkPoll) g_FrameServices.networkPoll();
-    if (StageEnds()) return;
+    if (StageEnds()) return false;
     if (anyTimeline) {
         Event_TimelineStep();
-        if (StageEnds()) return;
+        if (StageEnds()) return false;
     }
     Event_AlarmStep();
-    if (StageEnds()) return;
+    if (StageEnds()) return false;
     Event_KeyboardStep();
-    if (StageEnds()) return;
+    if (StageEnds()) return false;
     if (!g_CommandLine.noDirectInput && g_FrameServices.joystickStep) g_FrameServices.joystickStep();
-    if (StageEnds()) return;
+    if (StageEnds()) return false;
     Event_MouseStep();
-    if (StageEnds()) return;
+    if (StageEnds()) return false;
     Event_RunStep(0);
-    if (StageEnds()) return;
+    if (StageEnds()) return false;
     const bool physicsStepped = Step_Motion(anyPath);
-    if (StageEnds()) return;
+    if (StageEnds()) return false;
     Event_OtherStep();
-    if (StageEnds()) return;
+    if (StageEnds()) return false;
     Event_AsyncStep();
-    if (StageEnds()) return;
+    if (StageEnds()) return false;
     if (!physicsStepped && g_FrameServices.collisionStep) g_FrameServices.collisionStep();
-    if (StageEnds()) return;
+    if (StageEnds()) return false;
     Event_RunStep(2);
-    if (StageEnds()) return;
+    if (StageEnds()) return false;
     if (g_FrameServices.particlesUpdate) g_FrameServices.particlesUpdate();
+    return true;
+}
 
-    Room_RemoveMarkedInstances(g_CurrentRoom);
-    if (Run_DrawEnabled) {
-        if (g_FrameServices.drawRoom) g_FrameServices.drawRoom();
-        Step_AfterStage();
+// The Draw and Scroll stages.
+void Frame_DrawAndScroll() {
+    {
+        TimingScope mark(0xFF00FFFF, "Draw");
+        Room_RemoveMarkedInstances(g_CurrentRoom);
+        if (Run_DrawEnabled) {
+            if (g_FrameServices.drawRoom) g_FrameServices.drawRoom();
+            Step_AfterStage();
+        }
     }
     if (!s_UsageReportSent) {
         s_UsageReportSent = true;
         if (g_FrameServices.usageReport) g_FrameServices.usageReport();
     }
+    TimingScope mark(0xFF008080, "Scroll");
     if (g_CurrentRoom) Room_ScrollBackgrounds(g_CurrentRoom);
     Step_AfterStage();
     ++Run_StepCount;
 }
+}  // namespace
 
 void Step_AfterStage() {
     if (g_ActivationArray.count > 0 && g_CurrentRoom) {

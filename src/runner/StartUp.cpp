@@ -27,6 +27,8 @@
 #include "resources/FontTable.h"
 #include "resources/SpriteTable.h"
 #include "builtins/GraphicsBuiltins.h"
+#include "builtins/Debug.h"
+#include "runner/DebugOverlay.h"
 #include "runner/Layer.h"
 #include "runner/AreaWiring.h"
 #include "runner/ChunkDispatch.h"
@@ -103,6 +105,8 @@ bool Runner_InitGraphics() {
     const int w = g_GameHeader.hasWindow ? static_cast<int>(g_GameHeader.windowWidth) : 640;
     const int h = g_GameHeader.hasWindow ? static_cast<int>(g_GameHeader.windowHeight) : 480;
     if (!Graphics_Init(g_WindowState.window, w, h, g_GameHeader.infoFlags)) return false;
+    DebugOverlay_Reset();
+    g_DebugSwitches.displayFlags |= g_CommandLine.debugOverlayFlags;
     g_TraceConsole->Output("Background_InitTextures()\n");
     Background_InitTextures();
     g_TraceConsole->Output("Sprite_InitTextures()\n");
@@ -297,6 +301,8 @@ void Runner_Shutdown() {
     // still be decoding sounds held in the file's audio chunk.
     if (g_FrameServices.audioShutdown) g_FrameServices.audioShutdown();
     Runner_FreeGameData();
+    DebugOverlay_PrintStats();
+    DebugOverlay_Shutdown();
     Graphics_Shutdown();
     Window_Destroy();
 }
