@@ -322,6 +322,7 @@ void Runner_ConnectAreas() {
         else
             Audio_DrawSyncGroupDebug();
     };
+    g_DebugOverlayServices.paused = [] { return Run_Paused != 0; };
     ShaderChunk_Install();
     Resources_InstallChunkReaders(Chunk_SetReader, Version2);
     Input_InstallServices();
