@@ -8,14 +8,58 @@
 // reason.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 struct LoveAnchor {
     std::string directory;  // empty when the anchor cannot run
     std::string reason;     // why, for the skip message
 };
+
+// Whether `love` can be run, asked once.
+inline bool LoveGame_Installed() {
+    static const bool installed = std::system("command -v love >/dev/null 2>&1") == 0;
+    return installed;
+}
+
+// The shell command that runs the LOVE game in `directory` with
+// `environment` (VAR=value words) and `arguments`, on the software
+// rasteriser as our side runs, its errors discarded, stopped after `seconds`.
+inline std::string LoveGame_Command(const std::string& directory, const std::string& environment,
+                                    const std::string& arguments, int seconds = 300) {
+    return environment + " LIBGL_ALWAYS_SOFTWARE=1 timeout " + std::to_string(seconds) + " love '" + directory +
+           "' " + arguments + " 2>/dev/null";
+}
+
+// A LOVE game kept in the folder `name` of bench/.
+inline std::string LoveGame_Beside(const char* name) {
+    return std::string(MARROWEN_BENCH_DIR) + "/" + name;
+}
+
+// Runs `command` and reads the figures of its last line that starts with
+// `tag`: each " key=" of `fields` into its double. False when the command
+// failed or printed no such line.
+inline bool LoveGame_Read(const std::string& command, const char* tag,
+                          std::initializer_list<std::pair<const char*, double*>> fields) {
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return false;
+    char line[1024];
+    bool found = false;
+    while (std::fgets(line, sizeof line, p)) {
+        if (std::strncmp(line, tag, std::strlen(tag)) != 0) continue;
+        for (const auto& [key, out] : fields) {
+            const char* at = std::strstr(line, key);
+            *out = at ? std::atof(at + std::strlen(key)) : 0.0;
+        }
+        found = true;
+    }
+    return pclose(p) == 0 && found;
+}
 
 inline const LoveAnchor& LoveAnchor_Find() {
     static const LoveAnchor anchor = [] {
@@ -27,7 +71,7 @@ inline const LoveAnchor& LoveAnchor_Find() {
             else
                 a.reason = std::string("MARROWEN_LOVE_BUNNYMARK=") + env + " holds no main.lua";
         } else {
-            std::string dir = __FILE__;
+            std::string dir = MARROWEN_BENCH_DIR "/LoveAnchor.h";
             for (int up = 0; up < 6 && a.directory.empty() && dir.rfind('/') != std::string::npos; ++up) {
                 dir.resize(dir.rfind('/'));
                 if (holdsMain(dir + "/shared/anchors/love-bunnymark"))
@@ -36,7 +80,7 @@ inline const LoveAnchor& LoveAnchor_Find() {
             if (a.directory.empty())
                 a.reason = "no shared/anchors/love-bunnymark found (set MARROWEN_LOVE_BUNNYMARK)";
         }
-        if (!a.directory.empty() && std::system("command -v love >/dev/null 2>&1") != 0) {
+        if (!a.directory.empty() && !LoveGame_Installed()) {
             a.directory.clear();
             a.reason = "love is not installed (apt-get install love)";
         }
@@ -49,6 +93,5 @@ inline const LoveAnchor& LoveAnchor_Find() {
 // words) and `arguments`, its errors discarded, stopped after `seconds`.
 inline std::string LoveAnchor_Command(const std::string& environment, const std::string& arguments,
                                       int seconds = 300) {
-    return environment + " LIBGL_ALWAYS_SOFTWARE=1 timeout " + std::to_string(seconds) + " love '" +
-           LoveAnchor_Find().directory + "' " + arguments + " 2>/dev/null";
+    return LoveGame_Command(LoveAnchor_Find().directory, environment, arguments, seconds);
 }
