@@ -117,6 +117,19 @@ void V(float x, float y, float z, float nx, float ny, float nz, float u, float v
     Append(x, y, z, nx, ny, nz, Prim3D_DrawColour(), u, v, true);
 }
 
+// The flat end of a cylinder or cone: a fan round (cx, cy) at height z
+// facing up (nz 1, the rim walked forwards) or down (nz -1, backwards), so
+// that both ends are wound alike seen from outside.
+void Cap(intptr_t tex, float cx, float cy, float rx, float ry, float z, float nz, float v, int32_t s) {
+    Prim3D_Begin(6, tex);
+    V(cx, cy, z, 0, 0, nz, 0, v);
+    for (int32_t k = 0; k <= s; ++k) {
+        const Angle a = AngleAt(nz > 0 ? k : s - k, s);
+        V(cx + a.c * rx, cy + a.s * ry, z, 0, 0, nz, 0, v);
+    }
+    Prim3D_Submit();
+}
+
 }  // namespace
 
 uint32_t Prim3D_DrawColour() { return DrawColour.colour & 0xFFFFFFFEu; }
@@ -197,15 +210,7 @@ void Prim3D_Cylinder(float x1, float y1, float z1, float x2, float y2, float z2,
     const int32_t s = Steps(steps);
     const float cx = (x1 + x2) * 0.5f, cy = (y1 + y2) * 0.5f, rx = (x2 - x1) * 0.5f, ry = (y2 - y1) * 0.5f;
     Shape(texture, [&](intptr_t tex) {
-        if (closed) {
-            Prim3D_Begin(6, tex);
-            V(cx, cy, z1, 0, 0, 1, 0, r);
-            for (int32_t j = 0; j <= s; ++j) {
-                const Angle a = AngleAt(j, s);
-                V(cx + a.c * rx, cy + a.s * ry, z1, 0, 0, 1, 0, r);
-            }
-            Prim3D_Submit();
-        }
+        if (closed) Cap(tex, cx, cy, rx, ry, z1, 1, r, s);
         Prim3D_Begin(5, tex);
         for (int32_t j = 0; j <= s; ++j) {
             const Angle a = AngleAt(j, s);
@@ -214,15 +219,7 @@ void Prim3D_Cylinder(float x1, float y1, float z1, float x2, float y2, float z2,
             V(cx + a.c * rx, cy + a.s * ry, z2, a.c, a.s, 0, u, 0);
         }
         Prim3D_Submit();
-        if (closed) {
-            Prim3D_Begin(6, tex);
-            V(cx, cy, z2, 0, 0, -1, 0, 0);
-            for (int32_t j = s; j >= 0; --j) {
-                const Angle a = AngleAt(j, s);
-                V(cx + a.c * rx, cy + a.s * ry, z2, 0, 0, -1, 0, 0);
-            }
-            Prim3D_Submit();
-        }
+        if (closed) Cap(tex, cx, cy, rx, ry, z2, -1, 0, s);
     });
 }
 
@@ -239,15 +236,7 @@ void Prim3D_Cone(float x1, float y1, float z1, float x2, float y2, float z2, int
             V(cx + a.c * rx, cy + a.s * ry, z1, a.c, a.s, 0, u, 0);
         }
         Prim3D_Submit();
-        if (closed) {
-            Prim3D_Begin(6, tex);
-            V(cx, cy, z1, 0, 0, -1, 0, 0);
-            for (int32_t j = s; j >= 0; --j) {
-                const Angle a = AngleAt(j, s);
-                V(cx + a.c * rx, cy + a.s * ry, z1, 0, 0, -1, 0, 0);
-            }
-            Prim3D_Submit();
-        }
+        if (closed) Cap(tex, cx, cy, rx, ry, z1, -1, 0, s);
     });
 }
 
