@@ -125,6 +125,8 @@ int Build(int argc, char** argv) {
         if (!problems.empty()) return 1;
         BuildResult result = Builder_Build(game);
         if (!output.empty()) WriteFile(output, std::string(result.bytes.begin(), result.bytes.end()));
+        if (!output.empty() && !result.debugFile.empty())
+            WriteFile(Builder_DebugFilePath(output), std::string(result.debugFile.begin(), result.debugFile.end()));
         if (!header.empty()) WriteFile(header, Builder_ResourceHeader(result, description));
         if (!embed.empty()) WriteFile(embed, Builder_EmbedSource(result.bytes, symbol));
         if (!result.files.empty()) {

@@ -44,16 +44,17 @@ void Error_Runtime(const char* format, ...) {
 
 void Error_RuntimeVM(VMFrame* frame, const char* format, ...) {
     g_ErrorPending = true;
-    if (g_ErrorsCaught) {
-        // The plain dispatch loop follows nextIndex, not pc, so both move to
-        // the end of the code, as a return from the top level does.
-        if (frame) {
-            frame->pc = frame->codeSize;
-            frame->nextIndex = frame->wordIndexTable ? frame->wordIndexTable[frame->codeSize / 4] : 0;
-            frame->callDepth = 0;
-        }
-        return;
+    // The run ends after the handler that reported, whether errors are
+    // caught or the report returns because only a launched game ends. The
+    // plain dispatch loop follows nextIndex, not pc, so both move to the end
+    // of the code, as a return from the top level does.
+    if (frame) {
+        frame->pc = frame->codeSize;
+        frame->nextIndex = frame->wordIndexTable ? frame->wordIndexTable[frame->codeSize / 4] : 0;
+        frame->callDepth = 0;
+        frame->errorStop = 1;
     }
+    if (g_ErrorsCaught) return;
     va_list args;
     va_start(args, format);
     FormatAndReport(-1, format, args);

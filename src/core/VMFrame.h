@@ -38,4 +38,8 @@ struct VMFrame {
     int32_t currentOffset;
     void* handlerTable;
     int32_t* wordIndexTable;
+    // Kept by the loops: the instruction now running (its number in the
+    // running code), and whether an interpreter error ended the run.
+    int32_t running;
+    int32_t errorStop;
 };

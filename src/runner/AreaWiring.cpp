@@ -42,6 +42,7 @@
 #include "resources/ResourceChunks.h"
 #include "resources/Sprite.h"
 #include "resources/SpriteTable.h"
+#include "runner/ByteCodeChunks.h"
 #include "runner/ChunkDispatch.h"
 #include "runner/CommandLine.h"
 #include "runner/DataFile.h"
@@ -71,6 +72,7 @@
 #include "vm/Event.h"
 #include "vm/CollisionTree.h"
 #include "vm/Instance.h"
+#include "vm/Interpreter.h"
 #include "vm/InstanceCommands.h"
 #include "vm/Room.h"
 #include "vm/Services.h"
@@ -85,6 +87,24 @@ bool ScriptGetCode(int32_t script, int32_t* codeIndex) {
     *codeIndex = s->codeIndex;
     return true;
 }
+
+// What the interpreter asks of the runner: the string table, scripts'
+// byte code and the game's local slots.
+const char* StringText(int32_t index, bool* exists) {
+    *exists = index >= 0 && static_cast<uint32_t>(index) < g_StringTable.count;
+    if (!*exists) return nullptr;
+    const DataReader r(g_GameData, "STRG");
+    const uint32_t record = r.U32(g_StringTable.listAt + 4 * static_cast<uint32_t>(index), "string record");
+    return record ? r.Text(record + 4, "string") : nullptr;
+}
+bool ScriptCode(int32_t script, CCode** code, const char** name) {
+    CScript* s = Script_GetByIndex(script);
+    if (!s) return false;
+    *code = s->code;
+    *name = s->name;
+    return true;
+}
+int32_t LocalSlotCount() { return g_CodeEntries.localSlots; }
 
 void RoomGoto(int32_t room) { g_PendingRoom = room; }
 double GameSpeedGet() { return Time_GetGameSpeed(&g_GameTimer); }
@@ -246,6 +266,12 @@ void Runner_ConnectAreas() {
     rooms.createInstanceAtDepth = Room_CreateInstanceAtDepth;
     rooms.destroyedCount = &Instance_DestroyedCount;
 
+    InterpreterServices& vm = g_InterpreterServices;
+    vm.stringText = StringText;
+    vm.scriptCode = ScriptCode;
+    vm.localSlotCount = LocalSlotCount;
+    vm.processMessages = ProcessMessages;
+
     FrameServices& f = g_FrameServices;
     f.treeAdd = Collision_AddInstance;
     f.treeDelete = Collision_DeleteTree;
@@ -357,4 +383,5 @@ void Runner_PublishGameInfo() {
     g_VmSwitches.vmTrace = g_CommandLine.vmTrace;
     // The physics library's checks are reported only in the debug mode.
     Physics_AssertHook = g_CommandLine.physicsAssertHook ? Debug_PhysicsAssertHook : nullptr;
+    g_VMTrace = g_CommandLine.trace;
 }

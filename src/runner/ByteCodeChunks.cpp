@@ -15,7 +15,10 @@
 #include "core/Error.h"
 #include "runner/ChunkDispatch.h"
 #include "runner/RunnerErrors.h"
+#include "runner/DebugFile.h"
+#include "runner/GameHeader.h"
 #include "vm/BuiltinFunction.h"
+#include "vm/Interpreter.h"
 #include "vm/VariableNames.h"
 
 namespace {
@@ -31,13 +34,18 @@ constexpr int32_t ARGUMENTS_INDEX = 10000000;
 }
 
 // Walks a reference chain of `count` words starting at `first` + 4 and
-// gives each word to `patch`, which returns the distance to the next.
+// gives each word to `patch`, which returns the distance to the next. Every
+// word patched lies inside the CODE chunk when the file has one: a chain
+// can rewrite byte code, never another chunk.
 template <typename Patch>
 void FollowChain(const DataReader& r, uint32_t first, uint32_t count, Patch patch) {
     if (count > r.image.size / 4) r.Fail(first, "a reference chain longer than the file");
+    const bool confined = g_CodeEntries.end > g_CodeEntries.begin;
     int64_t at = static_cast<int64_t>(first) + 4;
     for (uint32_t i = 0; i < count; ++i) {
         if (at < 0 || at > UINT32_MAX) r.Fail(first, "a reference chain that leaves the file");
+        if (confined && (at < g_CodeEntries.begin || at + 4 > g_CodeEntries.end))
+            r.Fail(static_cast<uint64_t>(at), "a reference chain that leaves the code chunk");
         const uint32_t word = r.U32(static_cast<uint32_t>(at), "code reference");
         at += patch(static_cast<uint32_t>(at), word);
     }
@@ -74,11 +82,14 @@ void VARI_Load(const ChunkBody& chunk, uint32_t formatVersion) {
     uint32_t instances = r.U32(body + 4, "instance count");
     if (instances == 0) instances = 2;
     const uint32_t locals = r.U32(body + 8, "local count");
+    g_CodeEntries.localSlots = static_cast<int32_t>(locals > image.size / 4 ? image.size / 4 : locals);
     // The name lists are sized from these counts: a file cannot name more
     // variables than it has words.
     if (globals > image.size / 4 || instances > image.size / 4)
         r.Fail(body, "variable counts larger than the file");
     Variable_ResetNames(static_cast<int32_t>(globals), static_cast<int32_t>(instances));
+    g_GlobalVariableCount = static_cast<int32_t>(globals);
+    g_InstanceVariableCount = static_cast<int32_t>(instances);
     g_TraceConsole->Output("got %d global variables\n", static_cast<int>(globals));
     g_TraceConsole->Output("got %d instance variables\n", static_cast<int>(instances));
     g_TraceConsole->Output("got %d local variables\n", static_cast<int>(locals));
@@ -178,5 +189,86 @@ void Code_LoadChunk(const ChunkBody& chunk, uint32_t formatVersion) {
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t entry = r.U32(body + 4 + 4 * i, "code entry");
         Code_TranslateOldOpcodes(r, entry + 8, r.U32(entry + 4, "code length"));
+    }
+}
+
+CodeEntryTable g_CodeEntries;
+
+void Code_KeepEntries(const DataImage& image, uint32_t body, uint32_t length) {
+    DataReader r(image, "CODE");
+    r.Need(body, length, "code chunk");
+    const uint32_t count = r.List(body, "code entries");
+    if (4 + 4ull * count > length) r.Fail(body, "a code entry list longer than its chunk");
+    const int32_t locals = g_CodeEntries.localSlots;
+    g_CodeEntries = CodeEntryTable{count, body + 4, body, body + length, locals};
+    g_ByteCodeSource = ByteCodeSource{static_cast<int32_t>(count), Code_EntryRead};
+}
+
+void Code_ForgetEntries() {
+    g_CodeEntries = CodeEntryTable{};
+    g_ByteCodeSource = ByteCodeSource{0, nullptr};
+}
+
+namespace {
+// An entry's fields; false (with the reason) when it does not lie inside
+// the chunk.
+bool EntryFields(int32_t index, CodeEntry* out, const char** problem) {
+    const CodeEntryTable& t = g_CodeEntries;
+    *problem = nullptr;
+    if (index < 0 || static_cast<uint32_t>(index) >= t.count || !g_GameData.bytes) return false;
+    const DataReader r(g_GameData, "CODE");
+    const uint32_t entry = r.U32(t.listAt + 4 * static_cast<uint32_t>(index), "code entry");
+    if (entry == 0) return false;
+    const bool newer = g_GameHeader.formatVersion >= 15;
+    const uint64_t head = newer ? 20 : 8;
+    if (entry < t.begin || entry + head > t.end) {
+        *problem = "an entry outside its chunk";
+        return false;
+    }
+    *out = CodeEntry{};
+    out->name = r.StringField(entry, "code name");
+    const uint32_t length = r.U32(entry + 4, "code length");
+    int64_t bytes = entry + 8;
+    if (newer) {
+        out->localsCount = r.U16(entry + 8, "local count");
+        out->argumentWord = r.U16(entry + 10, "argument word");
+        bytes = int64_t(entry) + 12 + r.I32(entry + 12, "code position");
+        out->startOffset = r.I32(entry + 16, "start offset");
+    }
+    if (bytes < t.begin || bytes + length > t.end || (length & 3) || (bytes & 3)) {
+        *problem = "byte code outside its chunk";
+        return false;
+    }
+    if (out->startOffset < 0 || out->startOffset > static_cast<int32_t>(length) || (out->startOffset & 3)) {
+        *problem = "an entry point outside its byte code";
+        return false;
+    }
+    out->bytes = g_GameData.bytes + bytes;
+    out->size = static_cast<int32_t>(length);
+    out->sourceText = DebugFile_SourceText(index);
+    DebugFile_DebugTable(index, &out->debugWords, &out->debugBytes);
+    return true;
+}
+}  // namespace
+
+bool Code_EntryRead(int32_t index, CodeEntry* out) {
+    const char* problem;
+    return EntryFields(index, out, &problem);
+}
+
+void Code_VerifyEntries() {
+    for (uint32_t i = 0; i < g_CodeEntries.count; ++i) {
+        CodeEntry e;
+        const char* problem;
+        const DataReader r(g_GameData, "CODE");
+        if (!EntryFields(static_cast<int32_t>(i), &e, &problem)) {
+            if (problem) r.Fail(g_CodeEntries.listAt + 4 * i, std::string("code entry ") + std::to_string(i) + ": " + problem);
+            continue;
+        }
+        ByteCodeProblem found{nullptr, 0};
+        if (!ByteCode_Verify(e.bytes, e.size, e.startOffset, nullptr, &found))
+            r.Fail(r.OffsetOf(e.bytes) + static_cast<uint32_t>(found.offset),
+                   std::string("byte code of ") + (e.name ? e.name : "?") + " refused: " + found.what + " (at byte " +
+                       std::to_string(found.offset) + ")");
     }
 }

@@ -133,6 +133,12 @@ int32_t GlobalInit_CodeIndex(uint32_t i) {
 void Code_Load(const DataImage& image) {
     g_ByteCodePresent = false;
     g_StringTable = StringTable{};
+    Code_ForgetEntries();
+    // The code chunk is found first: the variable chunk's reference chains
+    // may only rewrite words inside it, wherever it lies in the file.
+    Form_ForEachChunk(image, [&](const ChunkHead& head) {
+        if (head.length != 0 && !std::memcmp(head.tag, "CODE", 4)) Code_KeepEntries(image, head.body, head.length);
+    });
     Form_ForEachChunk(image, [&](const ChunkHead& head) {
         if (head.length == 0) return;
         if (IsHeaderTag(head.tag)) {

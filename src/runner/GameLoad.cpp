@@ -15,9 +15,11 @@
 #include "files/FileSystem.h"
 #include "files/IniFile.h"
 #include "input/InputState.h"
+#include "runner/ByteCodeChunks.h"
 #include "runner/ChunkDispatch.h"
 #include "runner/CommandLine.h"
 #include "runner/DataFile.h"
+#include "runner/DebugFile.h"
 #include "runner/GameHeader.h"
 #include "runner/Language.h"
 #include "runner/Options.h"
@@ -30,7 +32,6 @@
 
 namespace {
 IniFile* s_OptionsFile = nullptr;
-uint8_t* s_DebugFile = nullptr;
 char* s_RunningGameFile = nullptr;  // the first game of the process (exit-to file of a launch)
 
 bool Truth(const char* value) {
@@ -165,9 +166,9 @@ void RunnerLoadGame(GameLinkFill fill) {
         (dot == std::string::npos || (cut != std::string::npos && dot < cut) ? path : path.substr(0, dot)) +
         ".zvdebug";
     int32_t debugSize = 0;
-    Memory_Free(s_DebugFile);
-    s_DebugFile = File_IsFile(debugName.c_str()) ? File_ReadWhole(debugName.c_str(), &debugSize) : nullptr;
-    if (s_DebugFile) DebugFile_Scan(s_DebugFile, debugSize);
+    uint8_t* debugFile = File_IsFile(debugName.c_str()) ? File_ReadWhole(debugName.c_str(), &debugSize) : nullptr;
+    if (debugFile) DebugFile_Scan(debugFile, debugSize);
+    DebugFile_Set(debugFile, debugSize);
 
     g_TraceConsole->Output("Reading File %s\n", path.c_str());
     Memory_Free(g_GameData.bytes);
@@ -213,6 +214,8 @@ bool LoadGameData() {
     GameLink_BindBeforeChunks(Runner_Link);
     const bool ok = Chunk_Dispatch(g_GameData);
     GameLink_BindAfterChunks(Runner_Link);
+    // Every fix-up has been written: the byte code is now what will run.
+    Code_VerifyEntries();
     return ok;
 }
 
@@ -222,8 +225,7 @@ void Runner_FreeLoadState() {
     CommandLine_SetText(&s_RunningGameFile, nullptr);
     delete s_OptionsFile;
     s_OptionsFile = nullptr;
-    Memory_Free(s_DebugFile);
-    s_DebugFile = nullptr;
+    DebugFile_Free();
 }
 
 void Runner_FreeGameData() {
@@ -232,6 +234,5 @@ void Runner_FreeGameData() {
     g_GameData = DataImage{};
     delete Runner_Link;
     Runner_Link = nullptr;
-    Memory_Free(s_DebugFile);
-    s_DebugFile = nullptr;
+    DebugFile_Free();
 }

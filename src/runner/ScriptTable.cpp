@@ -33,7 +33,10 @@ char* Duplicate(const char* text) {
 // then runs nothing when called.
 bool Prepare(CScript* s) {
     s->compiledEntry = Code_GetEntry(s->codeIndex);
-    if (!s->compiledEntry || !s->compiledEntry->script)
+    if (s->compiledEntry && s->compiledEntry->script) return true;
+    // A game of byte code: the script's code object holds its entry.
+    if (!s->code && s->codeIndex >= 0 && s->codeIndex < g_ByteCodeSource.count) s->code = new CCode(s->codeIndex, 0);
+    if (!s->code || !s->code->byteCode)
         g_TraceConsole->Output("Script %s: code %d is not in the game module; it does nothing\n", s->name,
                                s->codeIndex);
     return true;

@@ -7,14 +7,15 @@
 #include "platform/StackGuard.h"
 #include "runner/CommandLine.h"
 #include "runner/RunnerErrors.h"
-#include "vm/Services.h"
+#include "vm/Interpreter.h"
 
 namespace {
 
 // The code the overflow happened in: the byte-code frame's when one runs,
 // else the newest compiled script or event on the stack trace.
 const char* RunningCodeName() {
-    const char* name = g_ScriptServices.runningCodeName ? g_ScriptServices.runningCodeName() : nullptr;
+    const VMFrame* frame = Code_CurrentFrame();
+    const char* name = frame ? frame->scriptName : nullptr;
     if (!name && g_StackTraceHead) name = g_StackTraceHead->name;
     return name ? name : "";
 }

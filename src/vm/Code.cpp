@@ -4,9 +4,13 @@
 #include "core/Memory.h"
 #include "core/String.h"
 #include "core/ValueConvert.h"
+#include "vm/Interpreter.h"
+#include "vm/Profiler.h"
+#include "vm/ScriptCall.h"
 #include "vm/Services.h"
 
 RValue g_ErrorPendingMessage = {{0}, 0, VALUE_UNDEFINED};
+ByteCodeSource g_ByteCodeSource = {0, nullptr};
 VmSwitches g_VmSwitches = {true, false};
 
 namespace {
@@ -40,14 +44,36 @@ int32_t Code_TableCount() { return s_TableCount; }
 VMBuffer::~VMBuffer() {
     if (handlerTable) Memory_Free(handlerTable);
     if (wordIndexTable) Memory_Free(wordIndexTable);
+    delete shapes;
     const bool inGameData = g_RunnerServices.isInGameData && g_RunnerServices.isInGameData(bytes);
-    if (bytes && !inGameData) Memory_Free(bytes);
+    if (bytes && !inGameData && !borrowed) Memory_Free(bytes);
 }
 
 CCode::CCode(int32_t index, int32_t flag) : constantValue(Value_Real(0)), codeIndex(index) {
+    CodeEntry e;
     if (const CodeTableEntry* entry = Code_GetEntry(index)) {
         name = entry->name;
         compiledEntry = entry;
+    } else if (g_ByteCodeSource.entry && g_ByteCodeSource.entry(index, &e)) {
+        // A code entry of the data file: its byte code stays in the file.
+        name = e.name;
+        sourceText = e.sourceText;
+        byteCode = new VMBuffer();
+        byteCode->size = e.size;
+        byteCode->bytes = e.bytes;
+        byteCode->borrowed = true;
+        byteCode->localsCount = e.localsCount;
+        byteCode->argumentWord = e.argumentWord;
+        startOffset = e.startOffset;
+        localsCount = e.localsCount;
+        argumentCount = e.argumentWord & 0x1FFF;
+        codeFlags = (e.argumentWord >> 13) & 7;
+        if (e.debugWords) {
+            debugTable = new VMBuffer();
+            debugTable->bytes = e.debugWords;
+            debugTable->size = e.debugBytes;
+            debugTable->borrowed = true;
+        }
     }
     displayText = sourceText;
     kind = flag == 1 ? CODE_KIND_FLAG1 : CODE_KIND_FLAG0;
@@ -113,8 +139,14 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* code, RValue* result
             entry->script(self, other, &scratch, 0, nullptr);
             Value_Release(&scratch);
         }
-    } else if (code->byteCode && code->byteCode->size > 0 && g_ScriptServices.executeByteCode) {
-        g_ScriptServices.executeByteCode(code, self, other, result, argc);
+    } else if (code->byteCode && code->byteCode->size > 0) {
+        // A script performed with arguments (Script_Perform sets them as the
+        // current arguments) hands them to its byte code.
+        if (g_ProfilerActive) Profiler_Enter(PROFILER_CODE, code->codeIndex);
+        const bool hasArgs = argc > 0 && g_ScriptArguments;
+        Code_ExecuteVM(code, self, other, result, nullptr, hasArgs ? argc : 0, hasArgs ? g_ScriptArguments : nullptr,
+                       argc, nullptr);
+        if (g_ProfilerActive) Profiler_Leave();
     }
     return !g_ErrorPending;
 }

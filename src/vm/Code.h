@@ -29,19 +29,37 @@ struct CodeTableEntry {
     ScriptRoutine script = nullptr;
 };
 
-// A byte-code buffer.
+struct StackShapes;
+
+// A byte-code buffer. Its tables are built on its first run
+// (BuildDispatchTable, which verifies the code first): one handler per
+// instruction plus an empty entry, the instruction number of every 4-byte
+// word (the entry past the last word holds the instruction count), and the
+// verifier's stack shapes (what the stack holds before and after every
+// instruction, for the end of a run).
 struct VMBuffer {
     VMBuffer() = default;
     virtual ~VMBuffer();
     VMBuffer(const VMBuffer&) = delete;
     VMBuffer& operator=(const VMBuffer&) = delete;
 
+    // Builds the tables when there are none; the code is verified from
+    // `start` first, and refused code gets no tables (`refusal` says why).
+    // False when refused.
+    bool BuildDispatchTable(int32_t start = 0);
+
     int32_t size = 0;
     int32_t localsCount = 0;
     int32_t argumentWord = 0;
-    uint8_t* bytes = nullptr;  // freed unless it lies in the loaded game data
+    uint8_t* bytes = nullptr;  // freed unless it lies in the loaded game data (or `borrowed`)
     void** handlerTable = nullptr;
     int32_t* wordIndexTable = nullptr;
+    StackShapes* shapes = nullptr;
+    int32_t instructionCount = 0;
+    int32_t maxStackBytes = 0;   // the most the code pushes below its start
+    const char* refusal = nullptr;
+    int32_t refusalOffset = 0;
+    bool borrowed = false;  // the bytes belong to someone else
 };
 
 constexpr int32_t CODE_KIND_FLAG0 = 1;
@@ -74,6 +92,25 @@ struct CCode {
     int32_t argumentCount = 0;
     int32_t codeFlags = 0;
 };
+
+// The byte code of a data file's code entries, as the loader hands it over:
+// a code object whose index has no compiled routine binds to its entry.
+struct CodeEntry {
+    const char* name;
+    uint8_t* bytes;  // inside the loaded data file
+    int32_t size;
+    int32_t localsCount;
+    int32_t argumentWord;  // low 13 bits the argument count, top 3 bits the code flags
+    int32_t startOffset;
+    const char* sourceText;  // from the debug file, or null
+    uint8_t* debugWords;     // {offset, position} pairs from the debug file, or null
+    int32_t debugBytes;
+};
+struct ByteCodeSource {
+    int32_t count;  // entries of the data file's code chunk; 0 without one
+    bool (*entry)(int32_t index, CodeEntry* out);
+};
+extern ByteCodeSource g_ByteCodeSource;
 
 // The compiled-code table of the game module (from the link record).
 void Code_SetTable(const CodeTableEntry* table, int32_t count);

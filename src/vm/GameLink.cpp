@@ -9,7 +9,10 @@
 void GameLink_BindBeforeChunks(GameLink* link) {
     if (link->instanceSlotCount > 0) g_InstanceVariableCount = link->instanceSlotCount;
     if (link->globalSlotCount > 0 && !g_GlobalObject) g_GlobalVariableCount = link->globalSlotCount;
-    Variable_ResetNames(g_GlobalVariableCount, g_InstanceVariableCount);
+    // A game of byte code names its variables in the data file's variable
+    // chunk, which the pre-pass has read; a module without names keeps them.
+    const bool linkNames = link->variables && link->variables[0];
+    if (linkNames || g_ByteCodeSource.count <= 0) Variable_ResetNames(g_GlobalVariableCount, g_InstanceVariableCount);
     VariableRecord** records = link->variables;
     for (int32_t i = 0; records && records[i]; ++i) {
         VariableRecord* record = records[i];

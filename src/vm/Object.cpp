@@ -125,7 +125,7 @@ struct DataReader {
 CEvent::~CEvent() { delete code; }
 
 void CEvent::Read(int32_t codeIndex) {
-    if (Code_TableCount() <= 0) return;
+    if (Code_TableCount() <= 0 && g_ByteCodeSource.count <= 0) return;
     delete code;
     code = new CCode(codeIndex, 0);
     name = "";

@@ -1,7 +1,9 @@
 #include "vm/ScriptCall.h"
 
 #include "core/Error.h"
+#include "core/Memory.h"
 #include "vm/Code.h"
+#include "vm/Interpreter.h"
 #include "vm/Services.h"
 
 RValue* g_ScriptArguments = nullptr;
@@ -18,6 +20,20 @@ RValue* Script_ExecuteByIndex(CInstance* self, CInstance* other, RValue* result,
     }
     if (codeIndex < 0) return result;
     const CodeTableEntry* entry = Code_GetEntry(codeIndex);
-    if (entry && entry->script) entry->script(self, other, result, argc, args);
+    if (entry && entry->script) {
+        entry->script(self, other, result, argc, args);
+        return result;
+    }
+    // A script of byte code runs with copies of the argument values.
+    CCode* code = nullptr;
+    const char* name = nullptr;
+    if (!g_InterpreterServices.scriptCode || !g_InterpreterServices.scriptCode(index, &code, &name) || !code ||
+        !code->byteCode)
+        return result;
+    RValue stackValues[16];
+    RValue* values = argc <= 16 ? stackValues : static_cast<RValue*>(MEMORY_ALLOC(sizeof(RValue) * uint32_t(argc), false));
+    for (int32_t i = 0; i < argc; ++i) values[i] = *args[i];
+    Code_ExecuteVM(code, self, other, result, nullptr, argc, values, argc, nullptr);
+    if (values != stackValues) Memory_Free(values);
     return result;
 }

@@ -204,8 +204,6 @@ struct ScriptServices {
     void (*callSetter)(ZVObjectBase* owner, RValue* value, RValue* accessor);
     ZVObjectBase* (*makeNativeAccessor)(int32_t builtinVariable);
     void (*clearRootPrototypes)();
-    void (*executeByteCode)(CCode* code, CInstance* self, CInstance* other, RValue* result, int32_t argc);
-    const char* (*runningCodeName)();  // code of the byte-code frame now running
     ZVObjectBase* globalObject;         // the ECMAScript global object, second on the scope chain
 };
 extern ScriptServices g_ScriptServices;

@@ -12,6 +12,7 @@
 #include "vm/BuiltinVariable.h"
 #include "vm/Limits.h"
 #include "vm/ScriptObject.h"
+#include "vm/Interpreter.h"
 #include "vm/Services.h"
 
 int32_t g_InstanceVariableCount = 0;
@@ -158,8 +159,9 @@ int32_t Variable_FindIdByName(const char* name, int32_t scope) {
         const int32_t slot = Variable_FindGlobalSlot(name);
         if (slot >= 0) return slot + VARIABLE_SLOT_BASE;
     }
-    if ((scope == DEBUG_SCOPE_LOCAL || scope == DEBUG_SCOPE_ANY) && g_ScriptServices.runningCodeName) {
-        if (const ScriptLocals* locals = FindLocals(g_ScriptServices.runningCodeName())) {
+    const VMFrame* running = Code_CurrentFrame();
+    if ((scope == DEBUG_SCOPE_LOCAL || scope == DEBUG_SCOPE_ANY) && running) {
+        if (const ScriptLocals* locals = FindLocals(running->scriptName)) {
             for (int32_t i = 0; i < locals->count; ++i)
                 if (std::strcmp(locals->names[i], name) == 0) return i + VARIABLE_SLOT_BASE;
         }

@@ -89,6 +89,27 @@ void BuildContext::Prepare() {
         }
     }
 
+    // Byte code: every assembled code binds to the code name it is called
+    // by; one that no resource names is appended to the code table.
+    if (!desc.byteCode.empty()) {
+        try {
+            program = Asm_Assemble(desc.byteCode);
+        } catch (const AsmError& e) {
+            throw BuildError(std::string("byte code, ") + e.what());
+        }
+        std::map<std::string, const AsmCode*> byName;
+        for (const AsmCode& code : program.codes) {
+            if (!byName.emplace(code.name, &code).second) throw BuildError("byte code: two codes named " + code.name);
+            AddCode(code.name);
+        }
+        byteCodeOf.assign(codeNames.size(), nullptr);
+        for (size_t i = 0; i < codeNames.size(); ++i) {
+            auto it = byName.find(codeNames[i]);
+            if (it != byName.end()) byteCodeOf[i] = it->second;
+        }
+        byteCodeAt.assign(codeNames.size(), 0);
+    }
+
     std::vector<std::vector<int64_t>> given;
     for (const RoomDesc& r : desc.rooms) {
         given.emplace_back();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "asm/Assembler.h"
 #include "builder/FormImage.h"
 #include "builder/GameDescription.h"
 
@@ -53,6 +54,11 @@ struct BuildContext {
     std::vector<SoundPlan> sounds;
     std::vector<std::string> audioGroupNames;
     std::vector<std::vector<size_t>> groupEntries;  // [group] -> sound indices
+    // The byte code: the assembled program, each code index's code (null
+    // without byte code) and where CODE placed its bytes in the file.
+    AsmProgram program;
+    std::vector<const AsmCode*> byteCodeOf;
+    std::vector<uint32_t> byteCodeAt;
 
 private:
     void PrepareSounds();

@@ -42,6 +42,42 @@ BuildResult Builder_Build(const GameDescription& given) {
     result.codeNames = context.codeNames;
     result.codeIsScript.assign(result.codeNames.size(), false);
     for (const ScriptDesc& script : description.scripts) result.codeIsScript[context.Code(context.ScriptCode(script))] = true;
+    if (!description.byteCode.empty()) {
+        // DBGI: per code entry {u32 word count, {offset, position} pairs};
+        // SCPT: per code entry its source text as a string record.
+        FormImage debug;
+        const size_t n = context.codeNames.size();
+        debug.BeginChunk("DBGI");
+        debug.U32(static_cast<uint32_t>(n));
+        std::vector<uint32_t> slots;
+        for (size_t i = 0; i < n; ++i) slots.push_back(debug.Reserve());
+        for (size_t i = 0; i < n; ++i) {
+            const AsmCode* code = context.byteCodeOf[i];
+            if (!code) continue;
+            debug.PatchHere(slots[i]);
+            debug.U32(static_cast<uint32_t>(2 * code->lines.size()));
+            for (const auto& [offset, position] : code->lines) {
+                debug.I32(offset);
+                debug.I32(position);
+            }
+        }
+        debug.EndChunk();
+        debug.BeginChunk("SCPT");
+        debug.U32(static_cast<uint32_t>(n));
+        slots.clear();
+        for (size_t i = 0; i < n; ++i) slots.push_back(debug.Reserve());
+        for (size_t i = 0; i < n; ++i) {
+            const AsmCode* code = context.byteCodeOf[i];
+            if (!code) continue;
+            debug.PatchHere(slots[i]);
+            debug.U32(static_cast<uint32_t>(code->source.size()));
+            debug.Bytes(code->source.data(), code->source.size());
+            debug.U8(0);
+            while (debug.Here() % 4) debug.U8(0);
+        }
+        debug.EndChunk();
+        result.debugFile = debug.Finish();
+    }
     for (const auto& [kind, names] : context.names) {
         auto& list = result.resourceNames[kind];
         for (const auto& [name, index] : names) {
@@ -127,4 +163,11 @@ std::string Builder_EmbedSource(const std::vector<uint8_t>& bytes, const std::st
     }
     out += "\n};\n";
     return out;
+}
+
+std::string Builder_DebugFilePath(const std::string& dataFile) {
+    const size_t slash = dataFile.find_last_of("/\\");
+    const size_t dot = dataFile.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExtension ? dataFile.substr(0, dot) : dataFile) + ".zvdebug";
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "asm/Assembler.h"
 #include "builder/FormImage.h"
 #include "builder/GameDescription.h"
 
@@ -21,6 +22,9 @@ struct BuildResult {
     // group but the first that holds sounds, and the files of the sounds that
     // stream from their own file. Names are relative to the data file's folder.
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    // The debug file that goes beside the data file (".zvdebug"): each code
+    // entry's debug table and source text; empty without byte code.
+    std::vector<uint8_t> debugFile;
 };
 
 // Raises BuildError for descriptions that cannot be written.
@@ -41,6 +45,15 @@ GameDescription Description_FromJson(const std::string& text, const std::string&
 // The C++ header of resource indices and the code table's order:
 // GAME_CODE_TABLE(X) expands X(index, routine, SCRIPT or CODE) per entry.
 std::string Builder_ResourceHeader(const BuildResult& result, const std::string& source);
+
+// The byte code of a data file (format 15 and above) as the assembler's
+// program: entries with their names, reference sites named from the
+// variable, function and string chunks. Raises BuildError for a damaged file.
+AsmProgram Builder_ReadByteCode(const std::vector<uint8_t>& bytes);
+
+// Where the debug file of a data file goes: the same name with the
+// extension ".zvdebug", as the runtime looks for it.
+std::string Builder_DebugFilePath(const std::string& dataFile);
 
 // A C++ source that holds the file as a byte array `symbol` with its size
 // `symbol`Size (the executable's built-in copy of its data file).

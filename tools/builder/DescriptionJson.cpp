@@ -776,6 +776,21 @@ GameDescription Description_FromJson(const std::string& text, const std::string&
         ReadList(top, "shaders", d.shaders, ReadShader);
         ReadList(top, "audioGroups", d.audioGroups, [](Fields& f, AudioGroupDesc& g) { f.Text("name", g.name); });
         ReadList(top, "sounds", d.sounds, [&](Fields& f, SoundDesc& s) { ReadSound(f, s, baseDir); });
+        if (json_object* b = top.Get("byteCode")) {
+            // {"file": "game.asm"} relative to the description, or {"text": "..."}.
+            Fields f(b, "byteCode");
+            std::string file;
+            f.Text("file", file);
+            f.Text("text", d.byteCode);
+            if (!file.empty()) {
+                const std::string path = file[0] == '/' || baseDir.empty() ? file : baseDir + "/" + file;
+                std::error_code error;
+                if (!std::filesystem::is_regular_file(path, error)) f.Fail("names \"" + file + "\", which is not a file");
+                std::ifstream in(path, std::ios::binary);
+                if (!in) f.Fail("names \"" + file + "\", which cannot be read");
+                d.byteCode.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+        }
         ReadTexts(top, "omitChunks", d.omitChunks);
     } catch (...) {
         json_object_put(root);

@@ -1,5 +1,6 @@
 #include "builder/FormImage.h"
 
+#include <algorithm>
 #include <cstring>
 
 FormImage::FormImage() {
@@ -49,6 +50,18 @@ void FormImage::String(const std::string& text) {
         stringOrder.push_back(text);
     }
     stringFixups.push_back({Reserve(), text});
+}
+
+uint32_t FormImage::StringIndex(const std::string& text) {
+    if (text.find('\0') != std::string::npos) throw BuildError("a string holds a NUL byte: " + text);
+    auto it = stringText.find(text);
+    if (it == stringText.end()) {
+        stringText.emplace(text, 0);
+        stringOrder.push_back(text);
+    } else if (it->second != 0) {
+        throw BuildError("the string \"" + text + "\" is referenced after the string table was written");
+    }
+    return static_cast<uint32_t>(std::find(stringOrder.begin(), stringOrder.end(), text) - stringOrder.begin());
 }
 
 void FormImage::BeginChunk(const char tag[4]) {

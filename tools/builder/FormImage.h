@@ -59,6 +59,9 @@ public:
     // the records (the length words), for the string table's list. Strings
     // referenced after this raise a BuildError when the image is finished.
     std::vector<uint32_t> PlaceStrings();
+    // The index a text takes in the string table's list (it is written
+    // with the others); the byte code's string pushes name strings by it.
+    uint32_t StringIndex(const std::string& text);
     // How many records `PlaceStrings` would write now.
     size_t PendingStrings() const;
 

@@ -358,6 +358,10 @@ struct GameDescription {
     // with sounds and no groups gets the one group "audiogroup_default".
     std::vector<AudioGroupDesc> audioGroups;
     std::vector<SoundDesc> sounds;
+    // The game's byte code in the assembler's text form (empty: none). A
+    // code name with a `.code` of that name gets its byte code; the builder
+    // then writes the CODE, VARI and FUNC chunks and the debug file.
+    std::string byteCode;
     // Chunks to leave out, by tag (fixtures of files that lack a chunk).
     std::vector<std::string> omitChunks;
 };

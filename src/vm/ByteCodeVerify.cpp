@@ -1,0 +1,412 @@
+// The verifier run on every byte-code buffer before its first run.
+//
+// Handlers keep no tags on the stack: each trusts that the slots it pops
+// have the types its instruction names. Byte code from a data file or from
+// the debugger is outside input, so before it runs the verifier follows
+// every path from the entry with an abstract stack of slot types and
+// refuses code on which any handler could be handed something else: a jump
+// into the middle of an instruction or outside the code, an instruction or
+// immediate running past the end, an opcode no handler is meant for, a pop
+// below the frame's own part of the stack, a slot of the wrong type, paths
+// that meet with different stacks, or more stack than a frame may take.
+//
+// Instructions that always raise a runtime error (a malformed pop, a
+// conversion of a type without a slot, an operator pair without a result)
+// end their path: the error ends the run, so nothing after them runs on it.
+// A with-block's record is one opaque slot (its size changes as the block
+// iterates); nothing may reach into it or past it.
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "vm/Breakpoints.h"
+#include "vm/InterpreterInternal.h"
+#include "vm/Operators.h"
+
+namespace {
+
+constexpr uint8_t ENV = VM_SLOT_ENVIRONMENT;
+constexpr int32_t ENV_BYTES = 40;  // the largest with-record: five words
+constexpr int32_t MAX_FRAME_BYTES = 1 << 20;
+constexpr int32_t MAX_DEPTH_SLOTS = MAX_FRAME_BYTES / 8;
+
+using TypeStack = std::vector<uint8_t>;
+
+int32_t SlotBytes(uint8_t t) { return t == ENV ? ENV_BYTES : VM_SLOT_SIZE[t]; }
+
+bool KnownOpcode(uint8_t opcode) {
+    for (const VMOpcodeInfo& op : VM_OPCODES)
+        if (op.opcode == opcode) return true;
+    return false;
+}
+
+bool HasSlot(int32_t t) { return t >= 0 && t <= VM_TYPE_STRING; }
+
+class Verifier {
+public:
+    Verifier(const uint8_t* code, int32_t size, ByteCodeProblem* problem) : code_(code), size_(size), problem_(problem) {}
+
+    bool Run(int32_t start, StackShapes* shapes, int32_t* maxBytes) {
+        if (size_ < 0 || (size_ & 3) != 0) return Fail("a code length that is not a whole number of words", 0);
+        if (!MarkInstructions()) return false;
+        nodeParent_.assign(1, -1);
+        nodeType_.assign(1, 0);
+        if (start != size_) {
+            if (start < 0 || start > size_ || !IsStart(start)) return Fail("an entry point that is no instruction", start);
+            states_.clear();
+            states_.resize(instructionAt_.size());
+            Reach(start, TypeStack{});
+            while (!work_.empty()) {
+                const int32_t at = work_.back();
+                work_.pop_back();
+                if (!Step(at)) return false;
+            }
+        }
+        if (shapes) {
+            const size_t count = static_cast<size_t>(instructions_);
+            shapes->before.assign(count, -1);
+            shapes->after.assign(count, -1);
+            for (size_t w = 0; w < instructionAt_.size(); ++w) {
+                const int32_t i = instructionAt_[w];
+                if (i < 0) continue;
+                shapes->before[static_cast<size_t>(i)] = beforeNode_[w];
+                shapes->after[static_cast<size_t>(i)] = afterNode_[w];
+            }
+            shapes->parent = nodeParent_;
+            shapes->type = nodeType_;
+        }
+        if (maxBytes) *maxBytes = maxBytes_;
+        return true;
+    }
+
+private:
+    bool Fail(const char* what, int32_t at) {
+        if (problem_) *problem_ = ByteCodeProblem{what, at};
+        return false;
+    }
+
+    uint32_t Word(int32_t at) const { return Breakpoint_OriginalWord(code_ + at); }
+
+    // Walks the code linearly: every instruction starts where the one
+    // before it ends, and the last one ends exactly at the end.
+    bool MarkInstructions() {
+        const int32_t words = size_ / 4;
+        instructionAt_.assign(static_cast<size_t>(words) + 1, -1);
+        beforeNode_.assign(static_cast<size_t>(words) + 1, -1);
+        afterNode_.assign(static_cast<size_t>(words) + 1, -1);
+        int32_t count = 0;
+        for (int32_t at = 0; at < size_;) {
+            const int32_t n = VMWord_Size(Word(at));
+            if (at + n > size_) return Fail("an instruction whose immediate runs past the end of the code", at);
+            instructionAt_[at / 4] = count++;
+            at += n;
+        }
+        instructions_ = count;
+        return true;
+    }
+
+    // The node of a stack: equal stacks give the same node.
+    int32_t NodeOf(const TypeStack& s) {
+        int32_t id = 0;
+        for (uint8_t t : s) {
+            const int64_t key = (int64_t(id) << 8) | t;
+            auto it = nodeIds_.find(key);
+            if (it == nodeIds_.end()) {
+                it = nodeIds_.emplace(key, static_cast<int32_t>(nodeParent_.size())).first;
+                nodeParent_.push_back(id);
+                nodeType_.push_back(t);
+            }
+            id = it->second;
+        }
+        return id;
+    }
+
+    bool IsStart(int32_t at) const { return at >= 0 && at < size_ && (at & 3) == 0 && instructionAt_[at / 4] >= 0; }
+
+    void Reach(int32_t at, const TypeStack& stack) {
+        if (at >= size_) {
+            if (!end_) end_ = std::make_unique<TypeStack>(stack);
+            else if (*end_ != stack) mismatch_ = at;
+            return;
+        }
+        auto& state = states_[at / 4];
+        if (!state) {
+            state = std::make_unique<TypeStack>(stack);
+            work_.push_back(at);
+        } else if (*state != stack) {
+            mismatch_ = at;
+        }
+    }
+
+    bool Jump(int32_t from, int32_t offsetWords, const TypeStack& stack) {
+        const int64_t target = int64_t(from) + int64_t(offsetWords) * 4;
+        if (target < 0 || target > size_ || (target != size_ && !IsStart(static_cast<int32_t>(target))))
+            return Fail("a jump that lands outside the code or inside an instruction", from);
+        Reach(static_cast<int32_t>(target), stack);
+        return true;
+    }
+
+    bool Pop(TypeStack& s, int32_t type, int32_t at) {
+        if (!HasSlot(type)) return true;
+        if (s.empty()) return Fail("a pop below the frame's part of the stack", at);
+        if (s.back() != type) return Fail("a pop of a slot of another type", at);
+        s.pop_back();
+        return true;
+    }
+    bool PopEither(TypeStack& s, int32_t a, int32_t b, int32_t at) {
+        if (!s.empty() && (s.back() == a || s.back() == b)) {
+            s.pop_back();
+            return true;
+        }
+        return Fail(s.empty() ? "a pop below the frame's part of the stack" : "a pop of a slot of another type", at);
+    }
+    bool Push(TypeStack& s, int32_t type, int32_t at) {
+        if (!HasSlot(type) && type != ENV) return true;
+        s.push_back(static_cast<uint8_t>(type));
+        int32_t bytes = 0;
+        for (uint8_t t : s) bytes += SlotBytes(t);
+        if (bytes > maxBytes_) maxBytes_ = bytes;
+        if (bytes > MAX_FRAME_BYTES || s.size() > static_cast<size_t>(MAX_DEPTH_SLOTS))
+            return Fail("more stack than a frame may take", at);
+        return true;
+    }
+    // The number of whole slots the top `bytes` bytes make, or -1 when they
+    // end inside a slot or reach a with-record or below the frame.
+    static int32_t SlotsIn(const TypeStack& s, int32_t bytes) {
+        int32_t n = 0;
+        for (size_t i = s.size(); bytes > 0; --i, ++n) {
+            if (i == 0 || s[i - 1] == ENV) return -1;
+            bytes -= SlotBytes(s[i - 1]);
+        }
+        return bytes == 0 ? n : -1;
+    }
+
+    // The operands of a variable reference: the array index, the target
+    // and, for the property targets, the object (and key) values.
+    bool PopReference(TypeStack& s, uint32_t word, bool hasRef, uint32_t ref, int32_t at) {
+        if (!hasRef) return true;
+        if (!(ref & VM_REF_NO_INDEX) && !Pop(s, VM_TYPE_INT32, at)) return false;
+        if (!(ref & VM_REF_TARGET_IN_WORD)) return Pop(s, VM_TYPE_INT32, at);
+        const int32_t target = VMWord_Short(word);
+        if (target == -9) return Pop(s, VM_TYPE_VALUE, at);
+        if (target == -10) return Pop(s, VM_TYPE_VALUE, at) && Pop(s, VM_TYPE_VALUE, at);
+        return true;
+    }
+
+    bool Step(int32_t at) {
+        TypeStack s = *states_[at / 4];
+        beforeNode_[at / 4] = NodeOf(s);
+        const uint32_t w = Word(at);
+        const uint8_t opcode = static_cast<uint8_t>(VMWord_Opcode(w));
+        if (!KnownOpcode(opcode)) return Fail("an unknown opcode", at);
+        const int32_t t1 = VMWord_Type1(w), t2 = VMWord_Type2(w);
+        const bool imm = VMWord_HasImmediate(w);
+        const int32_t next = at + VMWord_Size(w);
+        const uint32_t ref = imm ? VM_LoadWord(code_ + at + 4) : (VM_REF_TARGET_IN_WORD | VM_REF_NO_INDEX);
+        bool falls = true;  // whether the path goes on to the next instruction
+        switch (VMWord_Handler(w)) {
+            case VM_OP_PUSH:
+                if (t1 == VM_TYPE_VALUE) {
+                    if (imm && VM_IMMEDIATE_SIZE[t1] != 4) return Fail("a variable push without its reference", at);
+                    if (!PopReference(s, w, true, ref, at) || !Push(s, VM_TYPE_VALUE, at)) return false;
+                } else if (t1 == VM_TYPE_SPECIAL) {
+                    if (!Push(s, VM_TYPE_INT32, at)) return false;
+                } else if (t1 <= VM_TYPE_DEBUG_STRING) {
+                    if (!imm) return Fail("a push without its immediate", at);
+                    if (!Push(s, t1 == VM_TYPE_DEBUG_STRING ? VM_TYPE_STRING : t1, at)) return false;
+                }
+                break;
+            case VM_OP_PUSH_LOCAL:
+            case VM_OP_PUSH_GLOBAL:
+            case VM_OP_PUSH_BUILTIN:
+                if (!imm || VM_IMMEDIATE_SIZE[t1] != 4) return Fail("a variable push without its reference", at);
+                if (!Push(s, VM_TYPE_VALUE, at)) return false;
+                break;
+            case VM_OP_PUSH_SHORT:
+                if (!Push(s, VM_TYPE_INT32, at)) return false;
+                break;
+            case VM_OP_POP:
+                if (!StepPop(s, w, imm, ref, at, &falls)) return false;
+                break;
+            case VM_OP_DUP:
+                if (!StepDup(s, w, at)) return false;
+                break;
+            case VM_OP_CONV: {
+                const int32_t mode = VMWord_Mode(w);
+                if (mode & 3) {
+                    if (!Pop(s, t1, at) || !Push(s, (mode & 1) ? VM_TYPE_BOOL : VM_TYPE_VALUE, at)) return false;
+                } else if (!HasSlot(t1) || !HasSlot(t2)) {
+                    falls = false;
+                } else if (!Pop(s, t1, at) || !Push(s, t2, at)) {
+                    return false;
+                }
+                break;
+            }
+            case VM_OP_MUL: case VM_OP_DIV: case VM_OP_REM: case VM_OP_MOD: case VM_OP_ADD: case VM_OP_SUB:
+            case VM_OP_AND: case VM_OP_OR: case VM_OP_XOR: case VM_OP_SHL: case VM_OP_SHR: {
+                const int32_t result = VM_BinaryResultType(VMWord_Handler(w), w);
+                if (!Pop(s, t1, at) || !Pop(s, t2, at)) return false;
+                if (result < 0) falls = false;
+                else if (!Push(s, result, at)) return false;
+                break;
+            }
+            case VM_OP_NEG:
+            case VM_OP_NOT:
+                // The plain forms change the slot in place: the same type out.
+                if (!Pop(s, t1, at) || !Push(s, VM_UnaryResultType(VMWord_Handler(w), w), at)) return false;
+                break;
+            case VM_OP_SET:
+                if (!Pop(s, t1, at) || !Pop(s, t2, at) || !Push(s, VM_TYPE_BOOL, at)) return false;
+                break;
+            case VM_OP_B:
+                falls = false;
+                if (!Jump(at, VMWord_BranchOffset(w), s)) return false;
+                break;
+            case VM_OP_BT:
+            case VM_OP_BF:
+                if (!PopEither(s, VM_TYPE_BOOL, VM_TYPE_INT32, at) || !Jump(at, VMWord_BranchOffset(w), s)) return false;
+                break;
+            case VM_OP_CALL:
+                if (!StepCall(s, w, imm, at, &falls)) return false;
+                break;
+            case VM_OP_PUSHENV:
+                if ((w & VM_PUSHENV_OBJECT) ? !Pop(s, VM_TYPE_VALUE, at) : !Pop(s, VM_TYPE_INT32, at)) return false;
+                if (!Push(s, ENV, at) || !Jump(at, VMWord_BranchOffset(w), s)) return false;
+                break;
+            case VM_OP_POPENV:
+                if (s.empty() || s.back() != ENV) return Fail("a with-block end without its record", at);
+                if (((w >> 16) & 0xFF) != VM_POPENV_EXIT_TYPES && !Jump(at, VMWord_BranchOffset(w), s)) return false;
+                s.pop_back();
+                break;
+            case VM_OP_RET:
+                if (HasSlot(t1) && !Pop(s, t1, at)) return false;
+                s.push_back(static_cast<uint8_t>(HasSlot(t1) ? t1 : VM_TYPE_VALUE));
+                falls = false;
+                break;
+            case VM_OP_EXIT:
+                falls = false;
+                break;
+            case VM_OP_POPZ:
+                if (!Pop(s, t1, at)) return false;
+                break;
+            case VM_OP_BREAK:
+                if (VMWord_ShortUnsigned(w) == VM_BREAK_INDEX_CHECK && (s.empty() || s.back() != VM_TYPE_INT32))
+                    return Fail("an array-index check without an index on the stack", at);
+                break;
+        }
+        afterNode_[at / 4] = NodeOf(s);
+        if (falls) Reach(next, s);
+        if (mismatch_ >= 0) return Fail("paths that meet with different stacks", mismatch_);
+        return true;
+    }
+
+    bool StepPop(TypeStack& s, uint32_t w, bool imm, uint32_t ref, int32_t at, bool* falls) {
+        const int32_t dest = VMWord_Type1(w), source = VMWord_Type2(w);
+        if (dest == VM_TYPE_SPECIAL) {
+            // The rearranging form: the top slot moves below d bytes of
+            // slots, then k bytes of whole slots are dropped.
+            const int32_t d = 4 * static_cast<int8_t>(w & 0xFF), k = 4 * static_cast<int8_t>((w >> 8) & 0xFF);
+            if (!HasSlot(source) || s.empty() || s.back() != source) return Fail("a rearranging pop of another type", at);
+            s.pop_back();
+            const int32_t under = d < 0 ? -1 : SlotsIn(s, d);
+            if (under < 0) return Fail("a rearranging pop that splits a slot", at);
+            s.insert(s.end() - under, static_cast<uint8_t>(source));
+            const int32_t dropped = k < 0 ? -1 : SlotsIn(s, k);
+            if (dropped < 0) return Fail("a rearranging pop that leaves part of a slot", at);
+            s.resize(s.size() - static_cast<size_t>(dropped));
+            return true;
+        }
+        if (dest != VM_TYPE_INT32 && dest != VM_TYPE_VALUE) {
+            *falls = false;  // "Instruction malformed"
+            return true;
+        }
+        if (imm && VM_IMMEDIATE_SIZE[dest] != 4) return Fail("a pop without its reference", at);
+        const bool valueFirst = dest == VM_TYPE_INT32;
+        const bool popsValue = HasSlot(source) && source != VM_TYPE_FLOAT;
+        const bool known = popsValue || (dest == VM_TYPE_VALUE && (source == VM_TYPE_DELETE || source == VM_TYPE_UNDEFINED));
+        if (!known) {
+            *falls = false;  // "Pop :: Execution Engine"
+            return true;
+        }
+        if (valueFirst && !Pop(s, source, at)) return false;
+        if (!PopReference(s, w, true, ref, at)) return false;
+        if (!valueFirst && popsValue && !Pop(s, source, at)) return false;
+        if (source == VM_TYPE_DELETE) return Push(s, VM_TYPE_VALUE, at);
+        return true;
+    }
+
+    bool StepDup(TypeStack& s, uint32_t w, int32_t at) {
+        const int32_t t = VMWord_Type1(w);
+        if ((w >> 8) & 0xFF) {
+            if (t != VM_TYPE_VALUE) return true;  // an error that moves nothing
+            const int32_t a = 16 * ((w >> 4) & 0xF), b = 16 * (w & 0xF);
+            const int32_t top = SlotsIn(s, a);
+            if (top < 0) return Fail("a swap that splits a slot", at);
+            TypeStack moved(s.end() - top, s.end());
+            s.resize(s.size() - static_cast<size_t>(top));
+            const int32_t under = SlotsIn(s, b);
+            if (under < 0) return Fail("a swap that splits a slot", at);
+            s.insert(s.end() - under, moved.begin(), moved.end());
+            return true;
+        }
+        if (!HasSlot(t)) return true;
+        const int32_t size = VM_SLOT_SIZE[t];
+        if (w & 0x8000) {
+            const int32_t depth = static_cast<int32_t>(w & 0x7FFF);
+            const int32_t above = SlotsIn(s, depth * size);
+            if (above < 0 || static_cast<size_t>(above) >= s.size() || s[s.size() - 1 - above] != t)
+                return Fail("a copy of a slot that is not there", at);
+            return Push(s, t, at);
+        }
+        const int32_t count = static_cast<int32_t>(w & 0x7FFF) + 1;
+        if (static_cast<size_t>(count) > s.size()) return Fail("a copy of slots that are not there", at);
+        for (int32_t i = 0; i < count; ++i)
+            if (s[s.size() - 1 - i] != t) return Fail("a copy of slots of another type", at);
+        for (int32_t i = 0; i < count; ++i)
+            if (!Push(s, t, at)) return false;
+        return true;
+    }
+
+    bool StepCall(TypeStack& s, uint32_t w, bool imm, int32_t at, bool* falls) {
+        const int32_t t = VMWord_Type1(w);
+        const int32_t argc = static_cast<int32_t>(VMWord_ShortUnsigned(w));
+        if (t == VM_TYPE_INT32) {
+            if (!imm) return Fail("a call without its function id", at);
+        } else if (t == VM_TYPE_VALUE) {
+            if (!Pop(s, VM_TYPE_VALUE, at) || !Pop(s, VM_TYPE_VALUE, at)) return false;  // callee, self
+        } else {
+            *falls = false;  // "DoCall :: Execution Engine type error"
+            return true;
+        }
+        for (int32_t i = 0; i < argc; ++i)
+            if (!Pop(s, VM_TYPE_VALUE, at)) return false;
+        return Push(s, VM_TYPE_VALUE, at);
+    }
+
+    const uint8_t* code_;
+    int32_t size_;
+    ByteCodeProblem* problem_;
+    std::vector<int32_t> instructionAt_;  // instruction number by word, -1 inside immediates
+    int32_t instructions_ = 0;
+    std::vector<int32_t> beforeNode_, afterNode_;  // by word
+    std::vector<int32_t> nodeParent_;
+    std::vector<uint8_t> nodeType_;
+    std::unordered_map<int64_t, int32_t> nodeIds_;
+    std::vector<std::unique_ptr<TypeStack>> states_;
+    std::unique_ptr<TypeStack> end_;
+    std::vector<int32_t> work_;
+    int32_t mismatch_ = -1;
+    int32_t maxBytes_ = 0;
+};
+
+}  // namespace
+
+bool ByteCode_VerifyShapes(const uint8_t* code, int32_t size, int32_t start, StackShapes* shapes, int32_t* maxBytes,
+                           ByteCodeProblem* problem) {
+    return Verifier(code, size, problem).Run(start, shapes, maxBytes);
+}
+
+bool ByteCode_Verify(const uint8_t* code, int32_t size, int32_t start, ByteCodeProblem* problem) {
+    return Verifier(code, size, problem).Run(start, nullptr, nullptr);
+}
