@@ -10,6 +10,7 @@
 #include "core/Console.h"
 #include "core/Error.h"
 #include "core/Memory.h"
+#include "vm/Interpreter.h"
 #include "core/String.h"
 #include "vm/BuiltinFunction.h"
 
@@ -40,8 +41,10 @@ void F_DebugEvent(RValue*, CInstance*, CInstance*, int32_t argc, RValue* args) {
         g_DebugSwitches.vmTrace = false;
     } else if (Starts(c, "VMBadRefsIgnore", 15)) {
         g_DebugSwitches.badRefsCrash = false;
+        g_VMBadRefsIgnored = true;
     } else if (Starts(c, "VMBadRefsCrash", 14)) {
         g_DebugSwitches.badRefsCrash = true;
+        g_VMBadRefsIgnored = false;
     } else if (Starts(c, "MultithreadGCOn", 15)) {
         g_DebugSwitches.multithreadGC = true;
     } else if (Starts(c, "MultithreadGCOff", 15)) {

@@ -7,6 +7,7 @@
 #include "core/Memory.h"
 #include "core/String.h"
 #include "core/ValueArgs.h"
+#include "vm/Code.h"
 #include "vm/Services.h"
 
 namespace {
@@ -68,6 +69,12 @@ bool Builtin_FindFunction(const char* name, int32_t* id) {
             *id = CALL_ID_EXTENSION_BASE + extension;
             return true;
         }
+    }
+    // Byte code calls scripts by index itself; compiled code calls the
+    // built-in.
+    if (g_ByteCodeSource.count > 0 && std::strcmp(name, "script_execute") == 0) {
+        *id = CALL_ID_SCRIPT_EXECUTE;
+        return true;
     }
     for (int32_t i = 0; i < s_Functions.count; ++i) {
         if (std::strcmp(FullName(s_Functions.records[i]), name) == 0) {

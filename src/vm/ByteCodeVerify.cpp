@@ -10,13 +10,20 @@
 // below the frame's own part of the stack, a slot of the wrong type, paths
 // that meet with different stacks, or more stack than a frame may take.
 //
+// An abstract stack is a node of a tree of shapes: node 0 is the empty
+// stack and each node is its parent with one more slot on top. Nodes are
+// shared (a parent and a type always give the same child), so two paths
+// hold the same stack exactly when they hold the same node, and a state is
+// one number. The tree is kept with the buffer: it says what the stack
+// holds before and after every instruction, which the end of a run uses to
+// release what is left.
+//
 // Instructions that always raise a runtime error (a malformed pop, a
 // conversion of a type without a slot, an operator pair without a result)
 // end their path: the error ends the run, so nothing after them runs on it.
 // A with-block's record is one opaque slot (its size changes as the block
 // iterates); nothing may reach into it or past it.
 #include <cstring>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -29,9 +36,6 @@ namespace {
 constexpr uint8_t ENV = VM_SLOT_ENVIRONMENT;
 constexpr int32_t ENV_BYTES = 40;  // the largest with-record: five words
 constexpr int32_t MAX_FRAME_BYTES = 1 << 20;
-constexpr int32_t MAX_DEPTH_SLOTS = MAX_FRAME_BYTES / 8;
-
-using TypeStack = std::vector<uint8_t>;
 
 int32_t SlotBytes(uint8_t t) { return t == ENV ? ENV_BYTES : VM_SLOT_SIZE[t]; }
 
@@ -45,18 +49,18 @@ bool HasSlot(int32_t t) { return t >= 0 && t <= VM_TYPE_STRING; }
 
 class Verifier {
 public:
-    Verifier(const uint8_t* code, int32_t size, ByteCodeProblem* problem) : code_(code), size_(size), problem_(problem) {}
+    Verifier(const uint8_t* code, int32_t size, ByteCodeProblem* problem) : code_(code), size_(size), problem_(problem) {
+        parent_.push_back(-1);
+        type_.push_back(0);
+        bytes_.push_back(0);
+    }
 
     bool Run(int32_t start, StackShapes* shapes, int32_t* maxBytes) {
         if (size_ < 0 || (size_ & 3) != 0) return Fail("a code length that is not a whole number of words", 0);
         if (!MarkInstructions()) return false;
-        nodeParent_.assign(1, -1);
-        nodeType_.assign(1, 0);
         if (start != size_) {
             if (start < 0 || start > size_ || !IsStart(start)) return Fail("an entry point that is no instruction", start);
-            states_.clear();
-            states_.resize(instructionAt_.size());
-            Reach(start, TypeStack{});
+            Reach(start, 0);
             while (!work_.empty()) {
                 const int32_t at = work_.back();
                 work_.pop_back();
@@ -64,17 +68,16 @@ public:
             }
         }
         if (shapes) {
-            const size_t count = static_cast<size_t>(instructions_);
-            shapes->before.assign(count, -1);
-            shapes->after.assign(count, -1);
+            shapes->before.assign(static_cast<size_t>(instructions_), -1);
+            shapes->after.assign(static_cast<size_t>(instructions_), -1);
             for (size_t w = 0; w < instructionAt_.size(); ++w) {
                 const int32_t i = instructionAt_[w];
                 if (i < 0) continue;
-                shapes->before[static_cast<size_t>(i)] = beforeNode_[w];
-                shapes->after[static_cast<size_t>(i)] = afterNode_[w];
+                shapes->before[static_cast<size_t>(i)] = state_[w];
+                shapes->after[static_cast<size_t>(i)] = after_[w];
             }
-            shapes->parent = nodeParent_;
-            shapes->type = nodeType_;
+            shapes->parent = parent_;
+            shapes->type = type_;
         }
         if (maxBytes) *maxBytes = maxBytes_;
         return true;
@@ -91,112 +94,113 @@ private:
     // Walks the code linearly: every instruction starts where the one
     // before it ends, and the last one ends exactly at the end.
     bool MarkInstructions() {
-        const int32_t words = size_ / 4;
-        instructionAt_.assign(static_cast<size_t>(words) + 1, -1);
-        beforeNode_.assign(static_cast<size_t>(words) + 1, -1);
-        afterNode_.assign(static_cast<size_t>(words) + 1, -1);
-        int32_t count = 0;
+        const size_t words = static_cast<size_t>(size_ / 4) + 1;
+        instructionAt_.assign(words, -1);
+        state_.assign(words, -1);
+        after_.assign(words, -1);
         for (int32_t at = 0; at < size_;) {
             const int32_t n = VMWord_Size(Word(at));
             if (at + n > size_) return Fail("an instruction whose immediate runs past the end of the code", at);
-            instructionAt_[at / 4] = count++;
+            instructionAt_[at / 4] = instructions_++;
             at += n;
         }
-        instructions_ = count;
         return true;
-    }
-
-    // The node of a stack: equal stacks give the same node.
-    int32_t NodeOf(const TypeStack& s) {
-        int32_t id = 0;
-        for (uint8_t t : s) {
-            const int64_t key = (int64_t(id) << 8) | t;
-            auto it = nodeIds_.find(key);
-            if (it == nodeIds_.end()) {
-                it = nodeIds_.emplace(key, static_cast<int32_t>(nodeParent_.size())).first;
-                nodeParent_.push_back(id);
-                nodeType_.push_back(t);
-            }
-            id = it->second;
-        }
-        return id;
     }
 
     bool IsStart(int32_t at) const { return at >= 0 && at < size_ && (at & 3) == 0 && instructionAt_[at / 4] >= 0; }
 
-    void Reach(int32_t at, const TypeStack& stack) {
+    // ------------------------------------------------------------ the shape tree
+    int32_t Child(int32_t node, uint8_t type) {
+        const int64_t key = (int64_t(node) << 8) | type;
+        auto it = ids_.find(key);
+        if (it != ids_.end()) return it->second;
+        const int32_t id = static_cast<int32_t>(parent_.size());
+        ids_.emplace(key, id);
+        parent_.push_back(node);
+        type_.push_back(type);
+        bytes_.push_back(bytes_[static_cast<size_t>(node)] + SlotBytes(type));
+        return id;
+    }
+    uint8_t Top(int32_t node) const { return type_[static_cast<size_t>(node)]; }
+    int32_t Below(int32_t node) const { return parent_[static_cast<size_t>(node)]; }
+
+    bool Push(int32_t& node, int32_t type, int32_t at) {
+        if (!HasSlot(type) && type != ENV) return true;
+        node = Child(node, static_cast<uint8_t>(type));
+        const int32_t bytes = bytes_[static_cast<size_t>(node)];
+        if (bytes > maxBytes_) maxBytes_ = bytes;
+        if (bytes > MAX_FRAME_BYTES) return Fail("more stack than a frame may take", at);
+        return true;
+    }
+    bool Pop(int32_t& node, int32_t type, int32_t at) {
+        if (!HasSlot(type)) return true;
+        if (node == 0) return Fail("a pop below the frame's part of the stack", at);
+        if (Top(node) != type) return Fail("a pop of a slot of another type", at);
+        node = Below(node);
+        return true;
+    }
+    bool PopEither(int32_t& node, int32_t a, int32_t b, int32_t at) {
+        if (node != 0 && (Top(node) == a || Top(node) == b)) {
+            node = Below(node);
+            return true;
+        }
+        return Fail(node == 0 ? "a pop below the frame's part of the stack" : "a pop of a slot of another type", at);
+    }
+    // The slots (top first) that the top `bytes` bytes make, or false when
+    // they end inside a slot or reach a with-record or below the frame.
+    bool TakeSlots(int32_t& node, int32_t bytes, std::vector<uint8_t>* taken) const {
+        while (bytes > 0) {
+            if (node == 0 || Top(node) == ENV) return false;
+            bytes -= SlotBytes(Top(node));
+            if (taken) taken->push_back(Top(node));
+            node = Below(node);
+        }
+        return bytes == 0;
+    }
+    // Puts slots back (given top first).
+    bool PutSlots(int32_t& node, const std::vector<uint8_t>& slots, int32_t at) {
+        for (size_t i = slots.size(); i-- > 0;)
+            if (!Push(node, slots[i], at)) return false;
+        return true;
+    }
+
+    // ------------------------------------------------------------ paths
+    void Reach(int32_t at, int32_t node) {
         if (at >= size_) {
-            if (!end_) end_ = std::make_unique<TypeStack>(stack);
-            else if (*end_ != stack) mismatch_ = at;
+            if (end_ < 0) end_ = node;
+            else if (end_ != node) mismatch_ = at;
             return;
         }
-        auto& state = states_[at / 4];
-        if (!state) {
-            state = std::make_unique<TypeStack>(stack);
+        int32_t& state = state_[static_cast<size_t>(at / 4)];
+        if (state < 0) {
+            state = node;
             work_.push_back(at);
-        } else if (*state != stack) {
+        } else if (state != node) {
             mismatch_ = at;
         }
     }
 
-    bool Jump(int32_t from, int32_t offsetWords, const TypeStack& stack) {
+    bool Jump(int32_t from, int32_t offsetWords, int32_t node) {
         const int64_t target = int64_t(from) + int64_t(offsetWords) * 4;
         if (target < 0 || target > size_ || (target != size_ && !IsStart(static_cast<int32_t>(target))))
             return Fail("a jump that lands outside the code or inside an instruction", from);
-        Reach(static_cast<int32_t>(target), stack);
+        Reach(static_cast<int32_t>(target), node);
         return true;
-    }
-
-    bool Pop(TypeStack& s, int32_t type, int32_t at) {
-        if (!HasSlot(type)) return true;
-        if (s.empty()) return Fail("a pop below the frame's part of the stack", at);
-        if (s.back() != type) return Fail("a pop of a slot of another type", at);
-        s.pop_back();
-        return true;
-    }
-    bool PopEither(TypeStack& s, int32_t a, int32_t b, int32_t at) {
-        if (!s.empty() && (s.back() == a || s.back() == b)) {
-            s.pop_back();
-            return true;
-        }
-        return Fail(s.empty() ? "a pop below the frame's part of the stack" : "a pop of a slot of another type", at);
-    }
-    bool Push(TypeStack& s, int32_t type, int32_t at) {
-        if (!HasSlot(type) && type != ENV) return true;
-        s.push_back(static_cast<uint8_t>(type));
-        int32_t bytes = 0;
-        for (uint8_t t : s) bytes += SlotBytes(t);
-        if (bytes > maxBytes_) maxBytes_ = bytes;
-        if (bytes > MAX_FRAME_BYTES || s.size() > static_cast<size_t>(MAX_DEPTH_SLOTS))
-            return Fail("more stack than a frame may take", at);
-        return true;
-    }
-    // The number of whole slots the top `bytes` bytes make, or -1 when they
-    // end inside a slot or reach a with-record or below the frame.
-    static int32_t SlotsIn(const TypeStack& s, int32_t bytes) {
-        int32_t n = 0;
-        for (size_t i = s.size(); bytes > 0; --i, ++n) {
-            if (i == 0 || s[i - 1] == ENV) return -1;
-            bytes -= SlotBytes(s[i - 1]);
-        }
-        return bytes == 0 ? n : -1;
     }
 
     // The operands of a variable reference: the array index, the target
     // and, for the property targets, the object (and key) values.
-    bool PopReference(TypeStack& s, uint32_t word, bool hasRef, uint32_t ref, int32_t at) {
-        if (!hasRef) return true;
-        if (!(ref & VM_REF_NO_INDEX) && !Pop(s, VM_TYPE_INT32, at)) return false;
-        if (!(ref & VM_REF_TARGET_IN_WORD)) return Pop(s, VM_TYPE_INT32, at);
+    bool PopReference(int32_t& node, uint32_t word, uint32_t ref, int32_t at) {
+        if (!(ref & VM_REF_NO_INDEX) && !Pop(node, VM_TYPE_INT32, at)) return false;
+        if (!(ref & VM_REF_TARGET_IN_WORD)) return Pop(node, VM_TYPE_INT32, at);
         const int32_t target = VMWord_Short(word);
-        if (target == -9) return Pop(s, VM_TYPE_VALUE, at);
-        if (target == -10) return Pop(s, VM_TYPE_VALUE, at) && Pop(s, VM_TYPE_VALUE, at);
+        if (target == -9) return Pop(node, VM_TYPE_VALUE, at);
+        if (target == -10) return Pop(node, VM_TYPE_VALUE, at) && Pop(node, VM_TYPE_VALUE, at);
         return true;
     }
 
     bool Step(int32_t at) {
-        TypeStack s = *states_[at / 4];
-        beforeNode_[at / 4] = NodeOf(s);
+        int32_t s = state_[static_cast<size_t>(at / 4)];
         const uint32_t w = Word(at);
         const uint8_t opcode = static_cast<uint8_t>(VMWord_Opcode(w));
         if (!KnownOpcode(opcode)) return Fail("an unknown opcode", at);
@@ -209,7 +213,7 @@ private:
             case VM_OP_PUSH:
                 if (t1 == VM_TYPE_VALUE) {
                     if (imm && VM_IMMEDIATE_SIZE[t1] != 4) return Fail("a variable push without its reference", at);
-                    if (!PopReference(s, w, true, ref, at) || !Push(s, VM_TYPE_VALUE, at)) return false;
+                    if (!PopReference(s, w, ref, at) || !Push(s, VM_TYPE_VALUE, at)) return false;
                 } else if (t1 == VM_TYPE_SPECIAL) {
                     if (!Push(s, VM_TYPE_INT32, at)) return false;
                 } else if (t1 <= VM_TYPE_DEBUG_STRING) {
@@ -275,13 +279,14 @@ private:
                 if (!Push(s, ENV, at) || !Jump(at, VMWord_BranchOffset(w), s)) return false;
                 break;
             case VM_OP_POPENV:
-                if (s.empty() || s.back() != ENV) return Fail("a with-block end without its record", at);
+                if (s == 0 || Top(s) != ENV) return Fail("a with-block end without its record", at);
                 if (((w >> 16) & 0xFF) != VM_POPENV_EXIT_TYPES && !Jump(at, VMWord_BranchOffset(w), s)) return false;
-                s.pop_back();
+                s = Below(s);
                 break;
             case VM_OP_RET:
+                // The value returned is on top when the run ends here.
                 if (HasSlot(t1) && !Pop(s, t1, at)) return false;
-                s.push_back(static_cast<uint8_t>(HasSlot(t1) ? t1 : VM_TYPE_VALUE));
+                if (!Push(s, HasSlot(t1) ? t1 : VM_TYPE_VALUE, at)) return false;
                 falls = false;
                 break;
             case VM_OP_EXIT:
@@ -291,30 +296,28 @@ private:
                 if (!Pop(s, t1, at)) return false;
                 break;
             case VM_OP_BREAK:
-                if (VMWord_ShortUnsigned(w) == VM_BREAK_INDEX_CHECK && (s.empty() || s.back() != VM_TYPE_INT32))
+                if (VMWord_ShortUnsigned(w) == VM_BREAK_INDEX_CHECK && (s == 0 || Top(s) != VM_TYPE_INT32))
                     return Fail("an array-index check without an index on the stack", at);
                 break;
         }
-        afterNode_[at / 4] = NodeOf(s);
+        after_[static_cast<size_t>(at / 4)] = s;
         if (falls) Reach(next, s);
         if (mismatch_ >= 0) return Fail("paths that meet with different stacks", mismatch_);
         return true;
     }
 
-    bool StepPop(TypeStack& s, uint32_t w, bool imm, uint32_t ref, int32_t at, bool* falls) {
+    bool StepPop(int32_t& s, uint32_t w, bool imm, uint32_t ref, int32_t at, bool* falls) {
         const int32_t dest = VMWord_Type1(w), source = VMWord_Type2(w);
         if (dest == VM_TYPE_SPECIAL) {
             // The rearranging form: the top slot moves below d bytes of
             // slots, then k bytes of whole slots are dropped.
             const int32_t d = 4 * static_cast<int8_t>(w & 0xFF), k = 4 * static_cast<int8_t>((w >> 8) & 0xFF);
-            if (!HasSlot(source) || s.empty() || s.back() != source) return Fail("a rearranging pop of another type", at);
-            s.pop_back();
-            const int32_t under = d < 0 ? -1 : SlotsIn(s, d);
-            if (under < 0) return Fail("a rearranging pop that splits a slot", at);
-            s.insert(s.end() - under, static_cast<uint8_t>(source));
-            const int32_t dropped = k < 0 ? -1 : SlotsIn(s, k);
-            if (dropped < 0) return Fail("a rearranging pop that leaves part of a slot", at);
-            s.resize(s.size() - static_cast<size_t>(dropped));
+            if (!HasSlot(source) || s == 0 || Top(s) != source) return Fail("a rearranging pop of another type", at);
+            s = Below(s);
+            std::vector<uint8_t> passed;
+            if (d < 0 || !TakeSlots(s, d, &passed)) return Fail("a rearranging pop that splits a slot", at);
+            if (!Push(s, source, at) || !PutSlots(s, passed, at)) return false;
+            if (k < 0 || !TakeSlots(s, k, nullptr)) return Fail("a rearranging pop that leaves part of a slot", at);
             return true;
         }
         if (dest != VM_TYPE_INT32 && dest != VM_TYPE_VALUE) {
@@ -330,45 +333,42 @@ private:
             return true;
         }
         if (valueFirst && !Pop(s, source, at)) return false;
-        if (!PopReference(s, w, true, ref, at)) return false;
+        if (!PopReference(s, w, ref, at)) return false;
         if (!valueFirst && popsValue && !Pop(s, source, at)) return false;
         if (source == VM_TYPE_DELETE) return Push(s, VM_TYPE_VALUE, at);
         return true;
     }
 
-    bool StepDup(TypeStack& s, uint32_t w, int32_t at) {
+    bool StepDup(int32_t& s, uint32_t w, int32_t at) {
         const int32_t t = VMWord_Type1(w);
-        if ((w >> 8) & 0xFF) {
+        if (!(w & 0x8000) && ((w >> 8) & 0x7F)) {
             if (t != VM_TYPE_VALUE) return true;  // an error that moves nothing
             const int32_t a = 16 * ((w >> 4) & 0xF), b = 16 * (w & 0xF);
-            const int32_t top = SlotsIn(s, a);
-            if (top < 0) return Fail("a swap that splits a slot", at);
-            TypeStack moved(s.end() - top, s.end());
-            s.resize(s.size() - static_cast<size_t>(top));
-            const int32_t under = SlotsIn(s, b);
-            if (under < 0) return Fail("a swap that splits a slot", at);
-            s.insert(s.end() - under, moved.begin(), moved.end());
-            return true;
+            std::vector<uint8_t> moved, passed;
+            if (!TakeSlots(s, a, &moved) || !TakeSlots(s, b, &passed)) return Fail("a swap that splits a slot", at);
+            return PutSlots(s, moved, at) && PutSlots(s, passed, at);
         }
         if (!HasSlot(t)) return true;
         const int32_t size = VM_SLOT_SIZE[t];
         if (w & 0x8000) {
-            const int32_t depth = static_cast<int32_t>(w & 0x7FFF);
-            const int32_t above = SlotsIn(s, depth * size);
-            if (above < 0 || static_cast<size_t>(above) >= s.size() || s[s.size() - 1 - above] != t)
+            int32_t below = s;
+            if (!TakeSlots(below, size * static_cast<int32_t>(w & 0x7FFF), nullptr) || below == 0 || Top(below) != t)
                 return Fail("a copy of a slot that is not there", at);
             return Push(s, t, at);
         }
-        const int32_t count = static_cast<int32_t>(w & 0x7FFF) + 1;
-        if (static_cast<size_t>(count) > s.size()) return Fail("a copy of slots that are not there", at);
-        for (int32_t i = 0; i < count; ++i)
-            if (s[s.size() - 1 - i] != t) return Fail("a copy of slots of another type", at);
+        const int32_t count = static_cast<int32_t>(w & 0xFF) + 1;
+        int32_t check = s;
+        for (int32_t i = 0; i < count; ++i) {
+            if (check == 0) return Fail("a copy of slots that are not there", at);
+            if (Top(check) != t) return Fail("a copy of slots of another type", at);
+            check = Below(check);
+        }
         for (int32_t i = 0; i < count; ++i)
             if (!Push(s, t, at)) return false;
         return true;
     }
 
-    bool StepCall(TypeStack& s, uint32_t w, bool imm, int32_t at, bool* falls) {
+    bool StepCall(int32_t& s, uint32_t w, bool imm, int32_t at, bool* falls) {
         const int32_t t = VMWord_Type1(w);
         const int32_t argc = static_cast<int32_t>(VMWord_ShortUnsigned(w));
         if (t == VM_TYPE_INT32) {
@@ -389,13 +389,13 @@ private:
     ByteCodeProblem* problem_;
     std::vector<int32_t> instructionAt_;  // instruction number by word, -1 inside immediates
     int32_t instructions_ = 0;
-    std::vector<int32_t> beforeNode_, afterNode_;  // by word
-    std::vector<int32_t> nodeParent_;
-    std::vector<uint8_t> nodeType_;
-    std::unordered_map<int64_t, int32_t> nodeIds_;
-    std::vector<std::unique_ptr<TypeStack>> states_;
-    std::unique_ptr<TypeStack> end_;
+    std::vector<int32_t> state_, after_;  // the shape before and after the instruction at a word
+    std::vector<int32_t> parent_;
+    std::vector<uint8_t> type_;
+    std::vector<int32_t> bytes_;
+    std::unordered_map<int64_t, int32_t> ids_;
     std::vector<int32_t> work_;
+    int32_t end_ = -1;
     int32_t mismatch_ = -1;
     int32_t maxBytes_ = 0;
 };

@@ -136,6 +136,10 @@ struct InterpreterServices {
 };
 extern InterpreterServices g_InterpreterServices;
 
+// Set by debug_event("VMBadRefsIgnore") (cleared by "VMBadRefsCrash"): a
+// property of something that is no object, or a call of something not
+// callable, gives undefined instead of raising.
+extern bool g_VMBadRefsIgnored;
 // The trace of "-trace": "script = %s", "script call = %s" and every
 // instruction as it runs, on the debug console.
 extern bool g_VMTrace;

@@ -28,12 +28,10 @@
 #include "vm/ScriptObject.h"
 #include "vm/Services.h"
 
-extern bool g_VMBadRefsIgnored;
-
 namespace {
 
 // A stack no run may grow beyond: deeper recursion is a stack overflow.
-constexpr int32_t VM_STACK_LIMIT = 64 << 20;
+constexpr int32_t VM_STACK_LIMIT = 16 << 20;
 
 int32_t FromTop(const VMFrame* f, const void* p) {
     return static_cast<int32_t>(VM_BlockTop(f) - static_cast<const uint8_t*>(p));
@@ -44,7 +42,9 @@ int32_t FromTop(const VMFrame* f, const void* p) {
 bool EnsureRoom(VMFrame* f, uint8_t*& sp, int32_t need) {
     const int64_t free = sp - f->stackBlock;
     if (free >= need && free >= VM_STACK_CALL_RESERVE) return true;
-    const int64_t wanted = std::max<int64_t>(need, VM_STACK_CALL_RESERVE) - free;
+    // The stack at least doubles, so that deep recursion copies it a few
+    // times rather than once every few calls.
+    const int64_t wanted = std::max<int64_t>({need - free, VM_STACK_CALL_RESERVE - free, f->stackSize});
     const int64_t grow = ((wanted + VM_STACK_GROWTH - 1) / VM_STACK_GROWTH) * VM_STACK_GROWTH;
     const int64_t size = f->stackSize + grow;
     if (size > VM_STACK_LIMIT) {
@@ -409,9 +409,11 @@ uint8_t* Code_CallScriptFast(uint32_t w, uint8_t* sp, const uint8_t* op, VMFrame
                              sp, f, nullptr, nullptr);
 }
 
+// dup's forms: bit 15 copies the one item at depth bits 0-14; else a
+// non-zero bits 8-14 swaps; else the top bits 0-7 + 1 items are copied.
 uint8_t* Code_DoDup(uint32_t w, uint8_t* sp, const uint8_t*, VMFrame*) {
     const int32_t type = VMWord_Type1(w);
-    if ((w >> 8) & 0xFF) {
+    if (!(w & 0x8000) && ((w >> 8) & 0x7F)) {
         if (type != VM_TYPE_VALUE) {
             Error_Runtime("Argument type %d currently unhandled by DoDup swap mode", type);
             return sp;
@@ -425,7 +427,7 @@ uint8_t* Code_DoDup(uint32_t w, uint8_t* sp, const uint8_t*, VMFrame*) {
     }
     if (type > VM_TYPE_STRING) return sp;
     const int32_t size = Code_TypedItemSize(type);
-    const int32_t count = (w & 0x8000) ? 1 : static_cast<int32_t>(w & 0x7FFF) + 1;
+    const int32_t count = (w & 0x8000) ? 1 : static_cast<int32_t>(w & 0xFF) + 1;
     uint8_t* from = (w & 0x8000) ? sp + size * static_cast<int32_t>(w & 0x7FFF) : sp;
     sp -= size * count;
     for (int32_t i = 0; i < count; ++i) {

@@ -88,8 +88,13 @@ uint8_t* PushOwned(uint8_t* sp, RValue* v) {
     return VM_PushValue(sp, *v);
 }
 
+// A variable's name for messages: globals and locals by their own lists,
+// every other target by the instance names.
 const char* VariableName(const VMFrame* f, int32_t target, int32_t id) {
-    return Variable_GetName(f->scriptName ? f->scriptName : "", target, id);
+    const int32_t scope = target == TARGET_GLOBAL                                  ? TARGET_GLOBAL
+                          : target == TARGET_LOCAL || target == TARGET_LOCALS_CHAIN ? TARGET_LOCAL
+                                                                                   : TARGET_SELF;
+    return Variable_GetName(f->scriptName ? f->scriptName : "", scope, id);
 }
 
 ZVObjectBase* LocalsSlotOwner(VMFrame* f, int32_t id) {

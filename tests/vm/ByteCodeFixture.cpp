@@ -44,6 +44,7 @@ void ByteCodeTest::SetUp() {
 
 void ByteCodeTest::TearDown() {
     owned.clear();
+    sources.clear();
     scripts.clear();
     s_ScriptNames.clear();
     g_InterpreterServices = InterpreterServices{};
@@ -53,9 +54,22 @@ void ByteCodeTest::TearDown() {
     VmTest::TearDown();
 }
 
-CCode* ByteCodeTest::MakeCode(const AsmCode& code) {
-    auto* c = new CCode(-1, 0);
-    c->detached = true;
+CCode* ByteCodeTest::MakeCode(const AsmCode& code, int32_t index) {
+    auto* c = new CCode(index, 0);
+    c->compiledEntry = nullptr;
+    c->detached = index < 0;
+    if (!code.lines.empty()) {
+        sources.push_back(std::make_unique<std::string>(code.source));
+        c->sourceText = sources.back()->c_str();
+        c->debugTable = new VMBuffer();
+        c->debugTable->size = static_cast<int32_t>(code.lines.size() * 8);
+        auto* words = static_cast<int32_t*>(MEMORY_ALLOC(static_cast<uint32_t>(code.lines.size() * 8), false));
+        for (size_t i = 0; i < code.lines.size(); ++i) {
+            words[2 * i] = code.lines[i].first;
+            words[2 * i + 1] = code.lines[i].second;
+        }
+        c->debugTable->bytes = reinterpret_cast<uint8_t*>(words);
+    }
     c->byteCode = new VMBuffer();
     c->byteCode->size = static_cast<int32_t>(code.bytes.size());
     c->byteCode->bytes = static_cast<uint8_t*>(MEMORY_ALLOC(static_cast<uint32_t>(code.bytes.size()) + 4, false));
@@ -98,6 +112,8 @@ void ByteCodeTest::Load(const std::string& text) {
     linker.function = [](const std::string& name) -> int32_t {
         for (size_t i = 0; i < s_ScriptNames.size(); ++i)
             if (s_ScriptNames[i] == name) return VM_CALL_SCRIPT_BASE + static_cast<int32_t>(i);
+        // As in a game of byte code: script_execute runs scripts itself.
+        if (name == "script_execute") return VM_CALL_SCRIPT_EXECUTE;
         int32_t id = -1;
         Builtin_FindFunction(name.c_str(), &id);
         return id;
@@ -106,9 +122,10 @@ void ByteCodeTest::Load(const std::string& text) {
         strings.push_back(text);
         return static_cast<int32_t>(strings.size() - 1);
     };
+    int32_t index = 0;
     for (AsmCode& code : program.codes) {
         Asm_Link(code, linker);
-        CCode* c = MakeCode(code);
+        CCode* c = MakeCode(code, index++);
         c->name = code.name.c_str();
         if (code.name == "main") main = c;
         else scripts.push_back(c);

@@ -27,12 +27,15 @@ protected:
     // The result as a number, and as text (kind-checked by the caller).
     static double Real(const RValue& v) { return v.real; }
     static std::string Text(const RValue& v);
-    // A code object over the bytes of an assembled code (detached).
-    CCode* MakeCode(const AsmCode& code);
+    // A code object over the bytes of an assembled code (detached), with
+    // its debug table and source text; `index` >= 0 puts it in the chain of
+    // code objects (where breakpoints may be set).
+    CCode* MakeCode(const AsmCode& code, int32_t index = -1);
 
     AsmProgram program;
     CCode* main = nullptr;
     std::vector<CCode*> scripts;  // by script index
     std::vector<std::string> strings;
     std::vector<std::unique_ptr<CCode>> owned;
+    std::vector<std::unique_ptr<std::string>> sources;  // the codes' source texts
 };

@@ -414,7 +414,7 @@ Encoded EncodeInstruction(const std::string& mnemonic, const std::vector<std::st
                 word |= 0x8000u | static_cast<uint32_t>(d);
             } else {
                 const int64_t k = at < ops.size() ? operandInteger("count") : 0;
-                if (k < 0 || k > 0x7FFF) throw AsmError("a count of 0 to 32767");
+                if (k < 0 || k > 0xFF) throw AsmError("a count of 0 to 255");
                 word |= static_cast<uint32_t>(k);
             }
             break;
@@ -799,9 +799,9 @@ std::string Asm_Disassemble(const AsmCode& code) {
                 }
                 break;
             case VM_OP_DUP:
-                if ((w >> 8) & 0xFF) operands = "swap " + std::to_string((w >> 4) & 0xF) + " " + std::to_string(w & 0xF);
-                else if (w & 0x8000) operands = "at " + std::to_string(w & 0x7FFF);
-                else operands = std::to_string(w & 0x7FFF);
+                if (w & 0x8000) operands = "at " + std::to_string(w & 0x7FFF);
+                else if ((w >> 8) & 0x7F) operands = "swap " + std::to_string((w >> 4) & 0xF) + " " + std::to_string(w & 0xF);
+                else operands = std::to_string(w & 0xFF);
                 break;
             case VM_OP_B: case VM_OP_BT: case VM_OP_BF: case VM_OP_PUSHENV: case VM_OP_POPENV: {
                 if (h == VM_OP_POPENV && ((w >> 16) & 0xFF) == VM_POPENV_EXIT_TYPES) {
