@@ -39,7 +39,9 @@ struct VMFrame {
     void* handlerTable;
     int32_t* wordIndexTable;
     // Kept by the loops: the instruction now running (its number in the
-    // running code), and whether an interpreter error ended the run.
+    // running code) and the stack pointer before it, and whether an
+    // interpreter error ended the run.
     int32_t running;
     int32_t errorStop;
+    uint8_t* before;
 };

@@ -266,7 +266,7 @@ void Code_VerifyEntries() {
             continue;
         }
         ByteCodeProblem found{nullptr, 0};
-        if (!ByteCode_Verify(e.bytes, e.size, e.startOffset, nullptr, &found))
+        if (!ByteCode_Verify(e.bytes, e.size, e.startOffset, &found))
             r.Fail(r.OffsetOf(e.bytes) + static_cast<uint32_t>(found.offset),
                    std::string("byte code of ") + (e.name ? e.name : "?") + " refused: " + found.what + " (at byte " +
                        std::to_string(found.offset) + ")");

@@ -40,11 +40,12 @@ bool Object_Prepare() {
         g_DebugConsole->Output("\tObjects %d: %s\n", o->index, o->name ? o->name : "");
         g_CurrentEventObject = o->index;
         if (!o->PrepareEvents()) return false;
-        // Events whose code the game module lacks stay and do nothing.
+        // Events whose code neither the game module nor the data file's
+        // byte code has stay and do nothing.
         for (int32_t kind = 0; kind < EVENT_KIND_COUNT; ++kind)
             for (int32_t sub = 0; sub < o->events[kind].count; ++sub) {
                 const CEvent* e = o->events[kind].events[sub];
-                if (e && (!e->HasCode() || !e->code || !e->code->compiledEntry))
+                if (e && (!e->HasCode() || !e->code || (!e->code->compiledEntry && !e->code->byteCode)))
                     g_TraceConsole->Output("Object %s: event %d,%d has no routine in the game module; it does "
                                            "nothing\n",
                                            o->name ? o->name : "", kind, sub);

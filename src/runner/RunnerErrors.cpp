@@ -17,6 +17,7 @@
 #include "vm/Event.h"
 #include "vm/EventNames.h"
 #include "vm/GameGlobals.h"
+#include "vm/Interpreter.h"
 #include "vm/Object.h"
 #include "vm/Room.h"
 
@@ -118,8 +119,21 @@ void Runner_ReportError(const char* message, bool abort) {
     }
     TErrStreamConsole report;
     char codeLine[512] = "";
-    if (g_StackTraceHead && g_StackTraceHead->name)
+    if (const VMFrame* frame = Code_CurrentFrame()) {
+        // Byte code: the line of the instruction that failed, by its debug table.
+        const DebugTableEntry* entry = Code_FindDebugEntry(frame->debugTable, frame->currentOffset);
+        char* file = nullptr;
+        const int32_t line = Code_GetSourceLine(entry, frame->sourceText, &file);
+        const char* name = file ? file : frame->scriptName ? frame->scriptName : "";
+        if (frame->debugTable)
+            std::snprintf(codeLine, sizeof codeLine, " at %s (line %d) - %s\n", name, line,
+                          Code_GetSourceLineText(entry, frame->sourceText));
+        else
+            std::snprintf(codeLine, sizeof codeLine, "at %s\n", name);
+        Memory_Free(file);
+    } else if (g_StackTraceHead && g_StackTraceHead->name) {
         std::snprintf(codeLine, sizeof codeLine, "at %s\n", g_StackTraceHead->name);
+    }
     ErrorReport_WriteFrame(&report, head, codeLine[0] ? codeLine : nullptr, callStack.text);
     if (!g_ErrorAbort) Runner_ShowError(report.text, abort);
 }

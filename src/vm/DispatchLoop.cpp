@@ -152,9 +152,9 @@ void Code_DispatchLoop(VMFrame* f, RValue* result) {
     const int32_t savedCount = g_ScriptArgumentCount;
     s_Current = f;
     uint8_t* sp = reinterpret_cast<uint8_t*>(f->stackBase);
-    uint8_t* before = sp;
     bool ended = true;
     f->running = -1;
+    f->before = sp;
     for (;;) {
         f->nextIndex = f->wordIndexTable[f->pc / 4];
         auto h = reinterpret_cast<VMHandlerFn>(static_cast<void**>(f->handlerTable)[f->nextIndex++]);
@@ -165,7 +165,7 @@ void Code_DispatchLoop(VMFrame* f, RValue* result) {
             f->currentOffset = at;
             f->pc = at + 4 + (VMWord_HasImmediate(w) ? VM_IMMEDIATE_SIZE[VMWord_Type1(w)] : 0);
             f->running = f->nextIndex - 1;
-            before = sp;
+            f->before = sp;
             sp = h(w, sp, ip + 4, f);
             h = reinterpret_cast<VMHandlerFn>(static_cast<void**>(f->handlerTable)[f->nextIndex++]);
             if (g_ScriptException.pending && !Caught(f, sp)) {
@@ -178,16 +178,16 @@ void Code_DispatchLoop(VMFrame* f, RValue* result) {
         sp = VM_PushValue(sp, Value_Real(0));
     }
     g_ScriptArgumentCount = savedCount;
-    FinishRun(f, sp, before, result, ended && !f->errorStop, !f->localsGiven);
+    FinishRun(f, sp, f->before, result, ended && !f->errorStop, !f->localsGiven);
 }
 
 void Code_DispatchLoopDebug(VMFrame* f, RValue* result, bool disposeLocals) {
     const int32_t savedCount = g_ScriptArgumentCount;
     s_Current = f;
     uint8_t* sp = reinterpret_cast<uint8_t*>(f->stackBase);
-    uint8_t* before = sp;
     bool ended = true;
     f->running = -1;
+    f->before = sp;
     for (;;) {
         while (f->pc < f->codeSize) {
             f->currentOffset = f->pc;
@@ -200,7 +200,7 @@ void Code_DispatchLoopDebug(VMFrame* f, RValue* result, bool disposeLocals) {
             if (g_VMTrace) Code_ListInstruction(f->code, f->currentOffset, f->codeSize, g_DebugConsole);
             f->running = f->wordIndexTable ? f->wordIndexTable[f->currentOffset / 4] : 0;
             ++g_VMCounters.instructions;
-            before = sp;
+            f->before = sp;
             sp = g_VMHandlers[VMWord_Handler(w)](w, sp, operand, f);
             s_Current = f;
             if (g_ScriptException.pending && !Caught(f, sp)) {
@@ -213,7 +213,7 @@ void Code_DispatchLoopDebug(VMFrame* f, RValue* result, bool disposeLocals) {
         sp = VM_PushValue(sp, Value_Real(0));
     }
     g_ScriptArgumentCount = savedCount;
-    FinishRun(f, sp, before, result, ended && !f->errorStop, disposeLocals);
+    FinishRun(f, sp, f->before, result, ended && !f->errorStop, disposeLocals);
 }
 
 void Code_ExecuteVM(CCode* code, CInstance* self, CInstance* other, RValue* result, ZVObjectBase* locals, int32_t n,
@@ -289,13 +289,23 @@ void Code_ExecuteVM(CCode* code, CInstance* self, CInstance* other, RValue* resu
         if (data) ZVObject_StoreHook(ZVObject_GetContextTop(), data);
     }
 
-    if (Debug_IsConnected() || g_VMTrace) Code_DispatchLoopDebug(&f, result, false);
-    else Code_DispatchLoop(&f, result);
-
-    if (f.outer) f.outer->inner = nullptr;
-    s_Current = f.outer;
-    VM_SetArguments(savedArgs, savedCount);
-    if (!f.localsGiven && f.locals) ZVObject_Dispose(f.locals);
+    auto unlink = [&] {
+        if (f.outer) f.outer->inner = nullptr;
+        s_Current = f.outer;
+        VM_SetArguments(savedArgs, savedCount);
+        if (!f.localsGiven && f.locals) ZVObject_Dispose(f.locals);
+    };
+    try {
+        if (Debug_IsConnected() || g_VMTrace) Code_DispatchLoopDebug(&f, result, false);
+        else Code_DispatchLoop(&f, result);
+    } catch (...) {
+        // The runner ends a game by unwinding (an exit request): the run lets
+        // go of what it holds on the way, as an error would.
+        if (f.stackBlock) FinishRun(&f, f.before, f.before, nullptr, false, true);
+        unlink();
+        throw;
+    }
+    unlink();
 }
 
 uint8_t* DoPopNull(uint32_t w, uint8_t* sp, const uint8_t* op, VMFrame* f) {

@@ -81,10 +81,28 @@ int Play(const GameDescription& description, const std::vector<std::string>& ext
     return PlayBytes(Builder_Build(description), extra);
 }
 
+namespace {
+GameLink* FillEmpty(GameLink* link) {
+    link->stackTraceHead = &g_StackTraceHead;
+    return link;
+}
+
+int PlayWith(const BuildResult& built, const std::vector<std::string>& extra, GameLinkFill fill);
+}  // namespace
+
 int PlayBytes(const BuildResult& built, const std::vector<std::string>& extra) {
     if (built.codeNames.size() > MAX_ROUTINES) std::abort();
     s_Names = built.codeNames;
     Bind(std::make_integer_sequence<int, MAX_ROUTINES>{}, built.codeIsScript);
+    return PlayWith(built, extra, Fill);
+}
+
+int PlayByteCode(const BuildResult& built, const std::vector<std::string>& extra) {
+    return PlayWith(built, extra, FillEmpty);
+}
+
+namespace {
+int PlayWith(const BuildResult& built, const std::vector<std::string>& extra, GameLinkFill fill) {
 
     namespace fs = std::filesystem;
     if (s_Directory.empty())
@@ -98,6 +116,13 @@ int PlayBytes(const BuildResult& built, const std::vector<std::string>& extra) {
         std::ofstream(s_Directory + "/" + name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
+    const std::string debugPath = s_Directory + "/game.zvdebug";
+    if (built.debugFile.empty()) {
+        std::remove(debugPath.c_str());
+    } else {
+        std::ofstream(debugPath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(built.debugFile.data()), static_cast<std::streamsize>(built.debugFile.size()));
+    }
 
     std::vector<std::string> words = {"marrowen-runner", "-game", s_Path};
     words.insert(words.end(), extra.begin(), extra.end());
@@ -106,9 +131,10 @@ int PlayBytes(const BuildResult& built, const std::vector<std::string>& extra) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Time_SetSource(&FAKE_CLOCK);
-    const int code = Runner_Main(static_cast<int>(argv.size()), argv.data(), Fill);
+    const int code = Runner_Main(static_cast<int>(argv.size()), argv.data(), fill);
     Time_SetSource(nullptr);
     return code;
 }
+}  // namespace
 
 }  // namespace TestGame

@@ -27,6 +27,9 @@ extern std::map<std::string, std::function<void(CInstance* self)>> g_Actions;
 int Play(const GameDescription& description, const std::vector<std::string>& extra = {});
 // The same for a built (and perhaps damaged) file.
 int PlayBytes(const BuildResult& built, const std::vector<std::string>& extra = {});
+// Plays a file of byte code with an empty game module, as marrowen-runner
+// does; its debug file is written beside it.
+int PlayByteCode(const BuildResult& built, const std::vector<std::string>& extra = {});
 // The path the last Play wrote its data file to, and its directory.
 const std::string& DataPath();
 const std::string& Directory();

@@ -743,7 +743,12 @@ std::string Asm_Disassemble(const AsmCode& code) {
         for (const VMOpcodeInfo& op : VM_OPCODES)
             if (op.opcode == opcode) typeCount = op.typeCount;
         const int32_t t1 = VMWord_Type1(w), t2 = VMWord_Type2(w);
-        const uint8_t* op = b.data() + at + 4;
+        // Operands are read from a copy of the immediate the word carries
+        // (zeros past it); a form that needs more than it has does not
+        // encode back to these bytes and goes out as raw words below.
+        uint8_t immediate[8] = {};
+        std::memcpy(immediate, b.data() + at + 4, static_cast<size_t>(VMWord_Size(w) - 4));
+        const uint8_t* op = immediate;
         std::string mnemonic = Code_OpcodeName(opcode);
         if (typeCount >= 1) mnemonic += std::string(".") + (TypeLetters(t1) ? TypeLetters(t1) : "?");
         if (typeCount == 2) mnemonic += std::string(".") + (TypeLetters(t2) ? TypeLetters(t2) : "?");
