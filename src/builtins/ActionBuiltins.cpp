@@ -43,7 +43,6 @@ void (*g_ActionRedrawFrame)() = nullptr;
 namespace {
 
 constexpr int32_t PENDING_END = -100;
-constexpr int32_t PENDING_RESTART = -200;
 
 bool Relative() { return g_RunState.actionRelative; }
 
@@ -361,7 +360,7 @@ void F_ShowInfo(RValue*, CInstance*, CInstance*, int32_t, RValue*) { IO_Clear();
 void F_ShowVideo(RValue*, CInstance*, CInstance*, int32_t, RValue*) { IO_Clear(); }
 
 void F_EndGame(RValue*, CInstance*, CInstance*, int32_t, RValue*) { g_PendingRoom = PENDING_END; }
-void F_RestartGame(RValue*, CInstance*, CInstance*, int32_t, RValue*) { g_PendingRoom = PENDING_RESTART; }
+void F_RestartGame(RValue*, CInstance*, CInstance*, int32_t, RValue*) { Game_Restart(); }
 
 void F_ReplaceSprite(RValue*, CInstance*, CInstance*, int32_t argc, RValue* args) {
     const int32_t index = ArgInt(args, argc, 0);

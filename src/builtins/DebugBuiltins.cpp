@@ -13,6 +13,7 @@
 #include "vm/Interpreter.h"
 #include "core/String.h"
 #include "vm/BuiltinFunction.h"
+#include "vm/DebugTags.h"
 
 DebugSwitches g_DebugSwitches = {0, false, false, false};
 
@@ -37,8 +38,10 @@ void F_DebugEvent(RValue*, CInstance*, CInstance*, int32_t argc, RValue* args) {
         g_DebugConsole->Output("Total memory used = %d(0x%08lx) bytes\n", total, static_cast<unsigned long>(total));
     } else if (Starts(c, "VMTraceOn", 9)) {
         g_DebugSwitches.vmTrace = true;
+        g_VMTrace = true;
     } else if (Starts(c, "VMTraceOff", 10)) {
         g_DebugSwitches.vmTrace = false;
+        g_VMTrace = false;
     } else if (Starts(c, "VMBadRefsIgnore", 15)) {
         g_DebugSwitches.badRefsCrash = false;
         g_VMBadRefsIgnored = true;
@@ -50,6 +53,7 @@ void F_DebugEvent(RValue*, CInstance*, CInstance*, int32_t argc, RValue* args) {
     } else if (Starts(c, "MultithreadGCOff", 15)) {
         g_DebugSwitches.multithreadGC = false;
     }
+    if (g_DebugTagsOn) Debug_AddTag(DEBUG_TAG_USER, "%s", c ? c : "");
 }
 
 }  // namespace

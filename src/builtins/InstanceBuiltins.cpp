@@ -17,6 +17,7 @@
 #include "vm/Object.h"
 #include "vm/Room.h"
 #include "vm/Services.h"
+#include "vm/DebugTags.h"
 
 namespace {
 
@@ -208,6 +209,7 @@ void Debug_ShowMessage(RValue* value) {
         for (size_t i = 0; i < pieces; ++i) g_DebugConsole->Output("%.*s", DEBUG_PIECE, text + i * DEBUG_PIECE);
         g_DebugConsole->Output("%s\n", text + pieces * DEBUG_PIECE);
     }
+    if (g_DebugTagsOn) Debug_AddTag(DEBUG_TAG_USER, "%s", text);
     if (rendered) Memory_Free(rendered);
 }
 

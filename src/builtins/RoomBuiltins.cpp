@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int32_t PENDING_RESTART = -200;
 
 void F_RoomGoto(RValue*, CInstance*, CInstance*, int32_t argc, RValue* args) { Room_Goto(ArgInt(args, argc, 0)); }
 void F_RoomGotoPrevious(RValue*, CInstance*, CInstance*, int32_t, RValue*) { Room_GotoPrevious(); }
@@ -33,7 +32,7 @@ void F_RoomNext(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* ar
     Result_Real(result, has ? g_RoomServices.next(room) : -1);
 }
 
-void F_GameRestart(RValue*, CInstance*, CInstance*, int32_t, RValue*) { g_PendingRoom = PENDING_RESTART; }
+void F_GameRestart(RValue*, CInstance*, CInstance*, int32_t, RValue*) { Game_Restart(); }
 
 void F_Transition(RValue* result, CInstance*, CInstance*, int32_t, RValue*) { Result_Real(result, -1); }
 

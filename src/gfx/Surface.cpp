@@ -342,3 +342,9 @@ void Surface_FreeAll() {
     Map().Clear(HASH_DISPOSE_FREE);
     g_AppSurfaceIds.id = SURFACE_NONE_ID;
 }
+
+void Surface_ForEach(void (*visit)(const SurfaceEntry& surface, void* context), void* context) {
+    if (!s_Surfaces.buckets) return;
+    CHashIterator<SurfaceEntry> it;
+    for (SurfaceEntry* e = it.First(&s_Surfaces); e; e = it.Next()) visit(*e, context);
+}

@@ -74,6 +74,8 @@ TBitmap* Surface_GrabBitmap(int32_t id, int x, int y, int width, int height);
 // block, or null when the surface or its texture is missing.
 uint8_t* Surface_ReadPixels(int32_t id, int x, int y, int width, int height);
 void Surface_FreeAll();
+// Calls `visit` for every live surface in the order of the map's buckets.
+void Surface_ForEach(void (*visit)(const SurfaceEntry& surface, void* context), void* context);
 
 // The GUI transform of the frame drawing, reapplied when the GUI pass
 // empties the stack.

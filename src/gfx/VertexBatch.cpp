@@ -21,6 +21,7 @@
 #include "gfx/GPUState.h"
 #include "gfx/Graphics.h"
 #include "platform/GraphicsDevice.h"
+#include "vm/Profiler.h"
 
 int VertexBufferMethod = 0;
 int32_t Graphics_DrawCallCount = 0;
@@ -236,6 +237,7 @@ void Graphics_ReturnVerts(int n) {
 
 void Graphics_FlushBatch() {
     if (!g_GraphicsDevice) return;
+    ProfilerScope profile(PROFILER_SECTION, PROFILE_GRAPHICS_FLUSH);
     Batch& b = s_Batch;
     if (b.type != -1) {
         DeviceTexture_SetStage(Graphics_BaseTextureStage, b.texture == kUnsetTexture ? nullptr : b.texture);

@@ -12,6 +12,7 @@
 #include "gfx/ViewArea.h"
 #include "resources/ResourceChunks.h"
 #include "resources/Sprite.h"
+#include "vm/Profiler.h"
 
 namespace {
 constexpr float PI_F = 3.1415927410125732f;
@@ -35,6 +36,7 @@ void Failed(const CSprite* s) { g_DebugConsole->Output("Error attempting to draw
 }  // namespace
 
 void CSprite::Draw(int frame, float x, float y, float xscale, float yscale, float angle, uint32_t colour, float alpha) {
+    ProfilerScope profile(PROFILER_SECTION, PROFILE_SPRITE_DRAW);
     if (frameCount <= 0) return;
     const int i = WrapFrame(frame);
     const float r = static_cast<float>(boundRadius);
@@ -55,6 +57,7 @@ void CSprite::Draw(int frame, float x, float y, float xscale, float yscale, floa
 }
 
 void CSprite::DrawSimple(int frame, float x, float y) {
+    ProfilerScope profile(PROFILER_SECTION, PROFILE_SPRITE_DRAW_SIMPLE);
     if (frameCount <= 0) return;
     const int i = WrapFrame(frame);
     if (!(g_ProjectionSetByGame || kind == SPRITE_SKELETON || Visible(x, y, static_cast<float>(boundRadius)) ||

@@ -141,6 +141,11 @@ uint8_t Runner_ParseCommandLine(const char* text) {
             CommandLine_SetText(&s.debugOutputFile, value());
         } else if (!std::strcmp(w, "-headless")) {
             s.headless = true;
+        } else if (!std::strcmp(w, "-debugport")) {
+            const int port = std::atoi(value());
+            s.debugPort = port >= 0 && port <= 65535 ? port : -1;
+        } else if (!std::strcmp(w, "-debugwait")) {
+            s.debugWait = true;
         } else if (!std::strcmp(w, "-profiledump")) {
             CommandLine_SetText(&s.profileDumpFile, value());
             s.profileDumpFrames = std::atoi(value());

@@ -46,6 +46,8 @@ struct CommandLineSwitches {
     char* outputFile = nullptr;       // "-output"
     char* debugOutputFile = nullptr;  // "-debugoutput"
     char* profileDumpFile = nullptr;  // "-profiledump"
+    int32_t debugPort = -1;           // "-debugport N": the debugger link's port (0 any free one), -1 none
+    bool debugWait = false;           // "-debugwait": hold the first room until the debugger resumes
     char* launchArgs = nullptr;       // "dudurode:" words
 };
 

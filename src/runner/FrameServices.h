@@ -70,6 +70,8 @@ struct FrameServices {
     void (*fitWindowToViews)(CRoom* room);
     void (*usageReport)();             // sent once, at the end of the first Draw stage
     void (*debugTick)();               // Debug_Tick
+    void (*debugStart)();              // opens the debugger link when the command line asks for it
+    void (*debugStop)();               // closes it
     void (*resetDrawState)();          // Draw_ResetState and the GPU state reset
     void (*setCursor)(int32_t cursor);   // the window's cursor: 0 default, -1 none
     void (*setInterpolation)(bool on);   // texture interpolation

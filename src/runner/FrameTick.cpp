@@ -10,6 +10,7 @@
 #include "runner/GameHeader.h"
 #include "runner/GameTimer.h"
 #include "runner/Options.h"
+#include "runner/ProfilerDump.h"
 #include "runner/RoomClass.h"
 #include "runner/RoomInstances.h"
 #include "runner/RoomState.h"
@@ -21,6 +22,7 @@
 #include "vm/Event.h"
 #include "vm/Instance.h"
 #include "vm/Object.h"
+#include "vm/Profiler.h"
 #include "vm/Room.h"
 #include "vm/Services.h"
 
@@ -33,6 +35,13 @@ bool Version2() { return g_GameHeaderRead && g_GameHeader.Version2(); }
 
 bool Frame_Update();
 void Frame_DrawAndScroll();
+
+// Runs one stage of the step inside its profiler section.
+template <typename Stage>
+void Staged(int32_t section, Stage&& stage) {
+    ProfilerScope scope(PROFILER_SECTION, section);
+    stage();
+}
 
 // The step's "check": the deferred work, then whether to stop the step.
 bool StageEnds() {
@@ -62,6 +71,7 @@ void Frame_ResetTiming() {
 }
 
 void Frame_Tick() {
+    Profiler_FrameStart();
     Memory_NextFrame();
     FrameTiming& t = g_FrameTiming;
     int64_t now = Time_GetMicroseconds();
@@ -78,13 +88,17 @@ void Frame_Tick() {
     } else {
         t.speed = 60;
     }
-    const int64_t elapsed = now - t.lastFrameStart;
+    int64_t elapsed = now - t.lastFrameStart;
+    // The profiler's own cost of the last frame does not count against the
+    // game's pacing.
+    if (g_ProfilerActive) elapsed -= static_cast<int64_t>(g_ProfilerLastFrameOverhead);
     int64_t wait = Frame_WaitTime(t.speed, elapsed, paced);
     t.lastWait = 0;
     if (t.waitEnabled) {
         if (g_CommandLine.manualVsync) wait = 0;
         t.lastWait = wait;
         TimingScope mark(0xFF804040, "TimingWait");
+        ProfilerScope sync(PROFILER_SECTION, PROFILE_ROOM_SPEED_SYNC);
         Time_Wait(wait);
     }
     if (Run_State != 1) return;
@@ -100,7 +114,7 @@ void Frame_Tick() {
     ++t.frameCounter;
     ++t.frameNumber;
 
-    if (g_CommandLine.audioOn && g_FrameServices.audioTick) g_FrameServices.audioTick();
+    if (g_CommandLine.audioOn && g_FrameServices.audioTick) Staged(PROFILE_SOUND_TICK, g_FrameServices.audioTick);
     if (!Run_Paused) {
         if (ResizeCountdown > 1) {
             Window_ApplyPendingSize();
@@ -109,10 +123,19 @@ void Frame_Tick() {
             Graphics_ResetAndRestore();
             ResizeCountdown = 0;
         }
-        Graphics_StartFrame();
+        const bool profiled = g_ProfilerActive;
+        if (profiled) Profiler_StepBegin();
+        {
+            ProfilerScope start(PROFILER_SECTION, PROFILE_START_FRAME);
+            Graphics_StartFrame();
+        }
         Frame_Step();
         if (g_FrameServices.virtualKeysDraw) g_FrameServices.virtualKeysDraw();
-        Graphics_EndFrame(g_PendingRoom < 0 && Run_DrawEnabled);
+        {
+            ProfilerScope end(PROFILER_SECTION, PROFILE_END_FRAME);
+            Graphics_EndFrame(g_PendingRoom < 0 && Run_DrawEnabled);
+        }
+        if (profiled) Profiler_StepEnd();
         if (Runner_LaunchPending()) g_PendingRoom = ROOM_ABORT_GAME;
 
         const int32_t change = g_PendingRoom;
@@ -128,6 +151,7 @@ void Frame_Tick() {
             Room_GoTo(change);
         }
     }
+    if (Profiler_FrameEnd()) Profiler_Dump();
     if (g_FrameServices.debugTick) g_FrameServices.debugTick();
 }
 
@@ -174,7 +198,7 @@ bool Frame_Update() {
     }
     Room_AnimateLayers(room);
 
-    Event_RunStep(1);
+    Staged(PROFILE_HANDLE_STEP, [] { Event_RunStep(1); });
     if (StageEnds()) return false;
     if (g_FrameServices.networkPoll) g_FrameServices.networkPoll();
     if (StageEnds()) return false;
@@ -182,27 +206,28 @@ bool Frame_Update() {
         Event_TimelineStep();
         if (StageEnds()) return false;
     }
-    Event_AlarmStep();
+    Staged(PROFILE_HANDLE_ALARM, Event_AlarmStep);
     if (StageEnds()) return false;
     Event_KeyboardStep();
     if (StageEnds()) return false;
     if (!g_CommandLine.noDirectInput && g_FrameServices.joystickStep) g_FrameServices.joystickStep();
     if (StageEnds()) return false;
-    Event_MouseStep();
+    Staged(PROFILE_HANDLE_MOUSE, Event_MouseStep);
     if (StageEnds()) return false;
-    Event_RunStep(0);
+    Staged(PROFILE_HANDLE_STEP, [] { Event_RunStep(0); });
     if (StageEnds()) return false;
-    const bool physicsStepped = Step_Motion(anyPath);
+    bool physicsStepped = false;
+    Staged(PROFILE_HANDLE_INSTANCE_MOVEMENT, [&] { physicsStepped = Step_Motion(anyPath); });
     if (StageEnds()) return false;
-    Event_OtherStep();
+    Staged(PROFILE_HANDLE_OTHER, Event_OtherStep);
     if (StageEnds()) return false;
     Event_AsyncStep();
     if (StageEnds()) return false;
-    if (!physicsStepped && g_FrameServices.collisionStep) g_FrameServices.collisionStep();
+    if (!physicsStepped && g_FrameServices.collisionStep) Staged(PROFILE_HANDLE_COLLISION, g_FrameServices.collisionStep);
     if (StageEnds()) return false;
-    Event_RunStep(2);
+    Staged(PROFILE_HANDLE_STEP, [] { Event_RunStep(2); });
     if (StageEnds()) return false;
-    if (g_FrameServices.particlesUpdate) g_FrameServices.particlesUpdate();
+    if (g_FrameServices.particlesUpdate) Staged(PROFILE_PARTICLES_UPDATE, g_FrameServices.particlesUpdate);
     return true;
 }
 
@@ -212,7 +237,7 @@ void Frame_DrawAndScroll() {
         TimingScope mark(0xFF00FFFF, "Draw");
         Room_RemoveMarkedInstances(g_CurrentRoom);
         if (Run_DrawEnabled) {
-            if (g_FrameServices.drawRoom) g_FrameServices.drawRoom();
+            if (g_FrameServices.drawRoom) Staged(PROFILE_DRAW_ROOM, g_FrameServices.drawRoom);
             Step_AfterStage();
         }
     }
@@ -229,6 +254,7 @@ void Frame_DrawAndScroll() {
 
 void Step_AfterStage() {
     if (g_ActivationArray.count > 0 && g_CurrentRoom) {
+        ProfilerScope profile(PROFILER_SECTION, PROFILE_UPDATE_ACTIVE_LISTS);
         Room_UpdateActivation(g_CurrentRoom);
         g_ActivationArray.count = 0;
     }
@@ -306,6 +332,7 @@ bool Step_Motion(bool anyPath) {
     if (!room) return false;
     if (room->physicsWorld && g_FrameServices.worldStep) {
         const int32_t speed = Version2() ? Data_TruncateToInt(Time_GetGameSpeed(&g_GameTimer)) : room->speed;
+        ProfilerScope profile(PROFILER_SECTION, PROFILE_PHYSICS_WORLD_UPDATE);
         g_FrameServices.worldStep(room->physicsWorld, speed, anyPath);
         return true;
     }

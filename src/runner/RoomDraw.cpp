@@ -34,6 +34,7 @@
 #include "vm/Object.h"
 #include "vm/Room.h"
 #include "vm/Services.h"
+#include "vm/Profiler.h"
 
 RoomDrawServices g_RoomDrawServices = {};
 CInstance* Room_DrawingInstance = nullptr;
@@ -265,6 +266,7 @@ void Room_DrawAll() {
     const bool targeted = appSurface && Surface_SetTargetExt(0, g_AppSurfaceIds.id);
     Room_UpdateViews();
     if (room) {
+        ProfilerScope profile(PROFILER_SECTION, PROFILE_DRAW_THE_ROOM);
         if (!HasLayers(room)) Room_SortTiles(room);
         if (room->viewsEnabled) {
             DrawViews(room);

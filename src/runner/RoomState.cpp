@@ -8,6 +8,7 @@
 #include "runner/RoomClass.h"
 #include "runner/RoomInstances.h"
 #include "runner/RoomTable.h"
+#include "runner/RunState.h"
 #include "runner/Runner.h"
 #include "gfx/Graphics.h"
 #include "gfx/Window.h"
@@ -19,6 +20,7 @@
 #include "vm/Object.h"
 #include "vm/Room.h"
 #include "vm/ScriptObject.h"
+#include "vm/DebugTags.h"
 
 int32_t Run_StepCount = 0;
 bool Run_RoomStarted = false;
@@ -93,6 +95,9 @@ void RoomState_Forget() {
 }
 
 void Room_GoTo(int32_t index) {
+    if (g_DebugTagsOn)
+        Debug_AddTag(DEBUG_TAG_GAME, "Room switch from %s to %s", Room_GetName(g_CurrentRoomIndex),
+                     Room_GetName(index));
     Memory_WriteEventRecord("SwitchRoom to %s", Room_GetName(index));
     Room_End(false);
     Room_Start(index, false);
@@ -253,7 +258,10 @@ void Game_Start() {
     Room_ResizeTable(0);
     Room_ResizeTable(Room_GetCount() > 0 ? Room_GetCount() : 1);
     Carried_DestroyAll();
+    if (!Run_DebuggerWait) Game_EnterFirstRoom();
+}
 
+void Game_EnterFirstRoom() {
     const int32_t first = Room_GetFirst();
     g_PendingRoom = first;
     Room_Start(first, true);

@@ -38,7 +38,10 @@ void RoomState_Forget();
 void Room_GoTo(int32_t index);
 void Room_End(bool gameEnding);
 void Room_Start(int32_t index, bool gameStarting);
+// Starts the game; its first room is entered at once unless the debugger is
+// being waited for (Game_EnterFirstRoom then enters it).
 void Game_Start();
+void Game_EnterFirstRoom();
 void Game_End();
 
 void Carried_DestroyAll();

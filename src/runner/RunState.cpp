@@ -7,6 +7,7 @@
 uint8_t Run_State = 0;
 uint8_t Run_QuitReceived = 0;
 uint8_t Run_Paused = 0;
+bool Run_DebuggerWait = false;
 uint8_t Run_DrawEnabled = 1;
 
 namespace {

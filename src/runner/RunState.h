@@ -14,6 +14,9 @@ extern uint8_t Run_State;
 extern uint8_t Run_QuitReceived;
 // Set while the debugger holds the game; the tick does not step.
 extern uint8_t Run_Paused;
+// Set when the debugger link is to be waited for: the first room is not
+// entered until the debugger resumes the game.
+extern bool Run_DebuggerWait;
 // 0 suppresses the Draw stage and presenting frames (draw_enable_drawevent).
 extern uint8_t Run_DrawEnabled;
 

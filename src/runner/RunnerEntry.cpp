@@ -28,6 +28,7 @@
 #include "runner/Runner.h"
 #include "runner/RunnerErrors.h"
 #include "runner/StackOverflow.h"
+#include "runner/ProfilerDump.h"
 #include "vm/BuiltinFunction.h"
 #include "vm/Room.h"
 #include "vm/ScriptObject.h"
@@ -114,6 +115,7 @@ void RunPass() {
         Frame_Tick();
         Run_ProcessMessages();
     }
+    Profiler_FinalDump();
     if (Run_State == 0) Game_End();
     Runner_EndOfRun();
     Run_PostQuit();

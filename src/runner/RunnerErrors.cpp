@@ -14,6 +14,7 @@
 #include "runner/Options.h"
 #include "runner/RoomState.h"
 #include "runner/RunState.h"
+#include "vm/Breakpoints.h"
 #include "vm/Event.h"
 #include "vm/EventNames.h"
 #include "vm/GameGlobals.h"
@@ -70,6 +71,13 @@ bool Runner_ErrorBox(const char* message, bool abortable) {
     Runner_FreeErrorForm();
     g_ErrorForm.text = text;
     g_ErrorForm.abortable = abortable;
+    if (Debug_IsConnected() && g_DebuggerLink.pause) {
+        // The debugger shows the error and holds the game where it failed.
+        g_DebuggerLink.pendingError = text;
+        g_DebuggerLink.pause();
+        g_DebuggerLink.pendingError = nullptr;
+        return false;
+    }
     return g_RunnerDialogs.errorDialog(text);
 }
 

@@ -28,6 +28,7 @@
 #include "vm/Object.h"
 #include "vm/Room.h"
 #include "vm/Services.h"
+#include "vm/DebugTags.h"
 
 namespace {
 constexpr const char* SAVE_FILE = "Files/Run/Run_Command";
@@ -306,6 +307,7 @@ bool Run_SaveGameToBuffer(int32_t bufferIndex) {
     IBuffer* b = Buffer_Get(bufferIndex);
     if (!b) return false;
     SaveGame_Write(b);
+    if (g_DebugTagsOn) Debug_AddTag(DEBUG_TAG_GAME, "Save game");
     return true;
 }
 
@@ -327,6 +329,7 @@ bool Run_QueueLoadGame(int32_t bufferIndex) {
     }
     s_QueuedIndex = bufferIndex;
     g_PendingRoom = ROOM_LOAD_GAME;
+    if (g_DebugTagsOn) Debug_AddTag(DEBUG_TAG_GAME, "Load game");
     return true;
 }
 

@@ -40,6 +40,7 @@
 #include "runner/Language.h"
 #include "runner/ObjectChunk.h"
 #include "runner/Options.h"
+#include "runner/ProfilerDump.h"
 #include "runner/RoomState.h"
 #include "runner/RoomTable.h"
 #include "runner/RunState.h"
@@ -49,6 +50,7 @@
 #include "runner/ScriptTable.h"
 #include "files/FileLocations.h"
 #include "runner/Splash.h"
+#include "vm/Profiler.h"
 #include "vm/BuiltinFunction.h"
 #include "vm/BuiltinVariable.h"
 #include "vm/Code.h"
@@ -217,6 +219,8 @@ bool PrepareGame() {
         Runner_LoadFailed(problem);
         return false;
     }
+    g_TraceConsole->Output("Debug Init Remote Interface\n");
+    if (g_FrameServices.debugStart) g_FrameServices.debugStart();
     g_TraceConsole->Output("Run_Start\n");
     Run_Start();
     return true;
@@ -254,6 +258,11 @@ void Run_Start() {
     Run_State = 1;
     Run_Paused = 0;
     Run_EnterMainLoop();
+    if (g_GameHeader.debuggerDisabled == 0) Profiler_StartRun();
+    if (Run_DebuggerWait) {
+        Run_Paused = 1;
+        g_OutputConsole->Output("...Waiting for debugger to connect...\n");
+    }
 }
 
 void Run_EnterMainLoop() {
@@ -271,6 +280,8 @@ void Runner_EndOfRun() {
 }
 
 void Runner_Shutdown() {
+    Profiler_Shutdown();
+    if (g_FrameServices.debugStop) g_FrameServices.debugStop();
     IO_End();
     FileFunctions_Shutdown();
     Async_DropAll();

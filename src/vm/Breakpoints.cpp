@@ -6,7 +6,7 @@
 #include "core/Memory.h"
 #include "vm/InterpreterInternal.h"
 
-DebuggerLink g_DebuggerLink = {false, false, 0, 0, false, -1, -1, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr};
+DebuggerLink g_DebuggerLink;
 
 namespace {
 

@@ -50,25 +50,27 @@ uint8_t* Code_DoBreak(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
 // fills the routines and writes the state; without a link nothing is
 // connected and every routine is null.
 struct DebuggerLink {
-    bool connected;      // Debug_IsConnected
-    bool breakpointsArmed;
-    uint32_t pollCounter;       // instructions since the loop last looked at the link
-    uint64_t lastServiceTime;   // microseconds
-    bool newProjectFormat;      // a version-2 game: breakpoint conditions are evaluated
+    bool connected = false;  // Debug_IsConnected
+    bool breakpointsArmed = false;
+    uint32_t pollCounter = 0;      // instructions since the loop last looked at the link
+    uint64_t lastServiceTime = 0;  // microseconds
+    bool newProjectFormat = false;  // a version-2 game: breakpoint conditions are evaluated
+    // The runtime error the game stopped at while the debugger shows it
+    // (owned by the error reporter).
+    const char* pendingError = nullptr;
     // The step request: mode -1 none, 0 into, 1 over, 2 out; the line and
     // code text it was made at and the call depth.
-    int32_t stepMode;
-    int32_t stepLine;
-    const char* stepSourceText;
-    int32_t stepDepth;
+    int32_t stepMode = -1;
+    int32_t stepLine = -1;
+    const char* stepSourceText = nullptr;
+    int32_t stepDepth = 0;
 
-    void (*tick)();  // Debug_Tick
-    int (*pause)();  // Debug_Break: 1 when a step was requested
-    bool (*linkExists)();
+    void (*tick)() = nullptr;  // Debug_Tick
+    int (*pause)() = nullptr;  // Debug_Break: 1 when a step was requested
     // Runs a breakpoint condition (the bytes of one compiled expression);
     // the pending-error flag tells whether it failed.
-    void (*evaluateCondition)(RValue* out, const uint8_t* condition, int32_t length);
-    void (*pauseProfiler)(bool paused);
+    void (*evaluateCondition)(RValue* out, const uint8_t* condition, int32_t length) = nullptr;
+    void (*pauseProfiler)(bool paused) = nullptr;
 };
 extern DebuggerLink g_DebuggerLink;
 

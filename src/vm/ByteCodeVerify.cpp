@@ -207,7 +207,7 @@ private:
         const int32_t t1 = VMWord_Type1(w), t2 = VMWord_Type2(w);
         const bool imm = VMWord_HasImmediate(w);
         const int32_t next = at + VMWord_Size(w);
-        const uint32_t ref = imm ? VM_LoadWord(code_ + at + 4) : (VM_REF_TARGET_IN_WORD | VM_REF_NO_INDEX);
+        const uint32_t ref = imm && next - at >= 8 ? VM_LoadWord(code_ + at + 4) : (VM_REF_TARGET_IN_WORD | VM_REF_NO_INDEX);
         bool falls = true;  // whether the path goes on to the next instruction
         switch (VMWord_Handler(w)) {
             case VM_OP_PUSH:

@@ -194,7 +194,12 @@ void Code_DispatchLoopDebug(VMFrame* f, RValue* result, bool disposeLocals) {
             uint32_t w = VM_LoadWord(f->code + f->pc);
             const uint8_t* operand = f->code + f->pc + 4;
             f->pc += 4;
-            if (Debug_IsConnected()) w = ServeDebugger(f, w);
+            if (Debug_IsConnected()) {
+                w = ServeDebugger(f, w);
+                // The link may end the run (a runtime error while it was
+                // served): the instruction it interrupted does not run.
+                if (f->errorStop) break;
+            }
             s_Current = f;
             if (VMWord_HasImmediate(w)) f->pc += VM_IMMEDIATE_SIZE[VMWord_Type1(w)];
             if (g_VMTrace) Code_ListInstruction(f->code, f->currentOffset, f->codeSize, g_DebugConsole);

@@ -13,6 +13,7 @@
 #include "vm/Services.h"
 #include "vm/VariableNames.h"
 #include "vm/WithList.h"
+#include "vm/Profiler.h"
 
 // The three lines Instance_PrefetchWalk loads around the own node.
 #pragma clang diagnostic push
@@ -517,6 +518,7 @@ void CInstance::RebuildPhysicsBody(CRoom* room) {
 }
 
 void CInstance::ComputeBoundingBox(bool queueTreeUpdate) {
+    ProfilerScope profile(PROFILER_SECTION, PROFILE_COMPUTE_BOUNDING_BOX);
     if (g_CollisionServices.computeBoundingBox) g_CollisionServices.computeBoundingBox(this, queueTreeUpdate);
 }
 

@@ -12,6 +12,7 @@
 #include "vm/CollisionTree.h"
 #include "vm/Instance.h"
 #include "vm/Services.h"
+#include "vm/Profiler.h"
 
 CollisionMaskServices g_CollisionMaskServices;
 bool g_CollisionIntegerMode = false;
@@ -328,6 +329,7 @@ bool CInstance::CollisionLine(float x1, float y1, float x2, float y2, bool preci
 
 bool CInstance::CollisionInstance(CInstance* other, bool preciseTest) {
     if (!other || other == this || marked || other->marked) return false;
+    ProfilerScope profile(PROFILER_SECTION, PROFILE_COLLISION_INSTANCE);
     if (skeleton) return CollisionSkeleton(other, preciseTest);
     if (other->skeleton) return other->CollisionSkeleton(this, preciseTest);
     BringUpToDate(this);
@@ -342,6 +344,7 @@ bool CInstance::CollisionInstance(CInstance* other, bool preciseTest) {
     if (!preciseTest || (!sa.precise && !sb.precise)) return true;
     if (!g_CollisionMaskServices.masks) return true;
     const bool exact = g_GameInfo.collisionTree && !g_CollisionIntegerMode;
+    ProfilerScope precise(PROFILER_SECTION, PROFILE_PRECISE_COLLISION);
     return g_CollisionMaskServices.masks(a, PlacementOf(this, exact), b, PlacementOf(other, exact));
 }
 

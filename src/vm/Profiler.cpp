@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Memory.h"
+#include "core/Stream.h"
 #include "core/Time.h"
 
 bool g_ProfilerActive = false;
@@ -201,7 +202,7 @@ bool Profiler_FrameEnd() {
         if (n > 1) {
             for (int32_t i = 0; i < n; ++i) {
                 ProfilerNode& node = s_Nodes[i];
-                *w++ = (node.key >> 28) * 100000 + (node.key & 0x0FFFFFFF);
+                *w++ = Profiler_ExternalKey(node.key);
                 *w++ = node.frameTime;
                 node.frameTime = 0;
                 *w++ = ((static_cast<uint32_t>(node.nextSibling) & 0xFFFF) << 16) | (static_cast<uint32_t>(node.firstChild) & 0xFFFF);
@@ -235,6 +236,37 @@ void Profiler_Reset() {
     s_State.frameCount = 0;
     s_State.totalFrameTime = s_State.totalStepTime = s_State.totalBetweenFrames = 0;
     EmptyTree();
+}
+
+void Profiler_Serialise(CStream* out) {
+    if (!s_State.initialised || s_State.inFrame || s_State.frameCount == 0) {
+        Stream_WriteInt32(out, 0);
+        return;
+    }
+    auto writeF32 = [out](float v) { Stream_WriteBytes(out, &v, 4); };
+    Stream_WriteInt32(out, s_State.frameCount);
+    writeF32(static_cast<float>(static_cast<double>(s_State.totalFrameTime) / 1000.0));
+    writeF32(static_cast<float>(static_cast<double>(s_State.totalStepTime) / 1000.0));
+    writeF32(static_cast<float>(static_cast<double>(s_State.totalBetweenFrames) / 1000.0));
+    Stream_WriteInt32(out, s_NodeCount);
+    if (s_NodeCount > 1) {
+        for (int32_t i = 0; i < s_NodeCount; ++i) {
+            const ProfilerNode& n = s_Nodes[i];
+            Stream_WriteInt32(out, static_cast<int32_t>(Profiler_ExternalKey(n.key)));
+            Stream_WriteInt32(out, static_cast<int32_t>(n.calls));
+            Stream_WriteInt32(out, static_cast<int32_t>(n.totalTime));
+            Stream_WriteInt32(out, n.firstChild);
+            Stream_WriteInt32(out, n.nextSibling);
+        }
+    }
+    if (s_State.streamMode) {
+        Stream_WriteInt32(out, 1);
+        Stream_WriteBytes(out, s_State.streamWords, s_State.streamCount * 4);
+        s_State.streamCount = 0;
+    } else {
+        Stream_WriteInt32(out, 0);
+    }
+    Profiler_Reset();
 }
 
 const ProfilerState& Profiler_State() { return s_State; }

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+struct CStream;
+
 enum ProfilerKind : int32_t {
     PROFILER_BUILTIN = 0,
     PROFILER_CODE = 1,
@@ -91,6 +93,12 @@ bool Profiler_FrameEnd();
 void Profiler_SetEnabled(bool enabled);
 void Profiler_SetPaused(bool paused);
 void Profiler_Reset();
+// The debugger's snapshot, appended at the stream's position: during a frame
+// or before any frame ended the single word 0; else the totals, the tree and
+// the stream words, after which the profiler starts afresh.
+void Profiler_Serialise(CStream* out);
+// A node key as it travels outside the process: kind x 100000 + id.
+inline uint32_t Profiler_ExternalKey(uint32_t key) { return (key >> 28) * 100000 + (key & 0x0FFFFFFF); }
 
 const ProfilerState& Profiler_State();
 int32_t Profiler_NodeCount();

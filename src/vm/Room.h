@@ -113,3 +113,6 @@ struct CRoom {
 extern CRoom* g_CurrentRoom;
 extern int32_t g_CurrentRoomIndex;
 extern int32_t g_PendingRoom;
+// game_restart: the pending change becomes -200 (the frame tick restarts the
+// game), with the debugger tag "Game restarted" when tags are on.
+void Game_Restart();

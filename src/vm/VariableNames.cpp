@@ -169,6 +169,17 @@ int32_t Variable_FindIdByName(const char* name, int32_t scope) {
     return -1;
 }
 
+int32_t Variable_ScriptLocalsTableCount() { return s_Names.localsCount; }
+
+bool Variable_ScriptLocalsTable(int32_t table, const char** codeName, int32_t* count, const char* const** names) {
+    if (table < 0 || table >= s_Names.localsCount) return false;
+    const ScriptLocals& entry = s_Names.locals[table];
+    *codeName = entry.codeName;
+    *count = entry.count;
+    *names = entry.names;
+    return true;
+}
+
 const char* Variable_GetName(const char* codeName, int32_t scope, int32_t id) {
     if (id < VARIABLE_SLOT_BASE) return Builtin_GetVariableName(id);
     return Variable_GetUserName(codeName, scope, id);

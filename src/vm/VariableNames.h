@@ -38,6 +38,11 @@ const char* Variable_GetUserName(const char* codeName, int32_t scope, int32_t id
 // the names are copied.
 void Variable_AddScriptLocals(const char* codeName, int32_t count, const char* const* names);
 
+// The locals tables in the order they were added: the code name, the number
+// of locals and their names (false for an index outside the tables).
+int32_t Variable_ScriptLocalsTableCount();
+bool Variable_ScriptLocalsTable(int32_t table, const char** codeName, int32_t* count, const char* const** names);
+
 // Number of names in the global and instance name lists.
 int32_t Variable_GlobalNameCount();
 int32_t Variable_InstanceNameCount();

@@ -2,6 +2,7 @@
 // description and assembly, played by the runner with no game module.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -83,6 +84,32 @@ TEST(ByteCodeGame, ByteCodeTheVerifierRefusesEndsTheLoadWithItsReason) {
     EXPECT_NE(out.find("byte code of a_create refused: a pop below the frame's part of the stack (at byte 0)"),
               std::string::npos)
         << out;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ByteCodeGame, ProfileDumpReportsTheRunAtExit) {
+    const BuildResult built = BuildBounce();
+    const std::string path = std::filesystem::temp_directory_path().string() + "/marrowen-profile-test.txt";
+    std::remove(path.c_str());
+    // An interval of 0 writes no periodic report, only the one at exit.
+    EXPECT_EQ(TestGame::PlayByteCode(built, {"-profiledump", path, "0"}), 0);
+    const std::string report = ReadFile(path);
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(report.rfind(TestGame::DataPath() + " (Linux)\n\n", 0), 0u) << report;
+    EXPECT_NE(report.find("Frame Count:                   "), std::string::npos) << report;
+    EXPECT_NE(report.find("Average frame time(ms):"), std::string::npos);
+    EXPECT_NE(report.find("CALL                                               MS/FRAME     MS/CALL      CALLS/FRAME\n"),
+              std::string::npos)
+        << report;
+    // Sections, code runs and built-in calls each have their row, once.
+    for (const char* row : {"\n[DoAStep] ", "\n[HandleStep] ", "\nball_step ", "\nshow_debug_message "}) {
+        EXPECT_NE(report.find(row), std::string::npos) << row << "\n" << report;
+        EXPECT_EQ(report.find(row), report.rfind(row)) << row;
+    }
+    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ const char* StringText(int32_t index, bool* exists) {
 bool ScriptCode(int32_t script, CCode** code, const char** name) {
     if (!s_Scripts || script < 0 || script >= static_cast<int32_t>(s_Scripts->size())) return false;
     *code = (*s_Scripts)[static_cast<size_t>(script)];
-    *name = s_ScriptNames[static_cast<size_t>(script)].c_str();
+    *name = static_cast<size_t>(script) < s_ScriptNames.size() ? s_ScriptNames[static_cast<size_t>(script)].c_str() : "";
     return true;
 }
 
