@@ -4,6 +4,7 @@
 
 #include "core/Console.h"
 #include "core/Memory.h"
+#include "core/Thread.h"
 #include "core/Time.h"
 #include "debug/DebugServer.h"
 #include "debug/DebugWatches.h"
@@ -158,6 +159,45 @@ void Debug_SetConnected(bool connected) {
 }
 
 void Debug_ResetBreakpoints() { Debug_ClearBreakpoints(); }
+
+namespace {
+Thread* s_DialogService = nullptr;
+
+// Serves the link every 16 ms while the main thread is blocked in a modal
+// dialog; the main thread neither polls nor steps meanwhile.
+int DialogServiceThread(Thread* self) {
+    for (;;) {
+        DebugServer_Poll(0);
+        if (Thread_StopRequested(self)) return 0;
+        Thread_Sleep(DEBUG_DIALOG_POLL_MS);
+    }
+}
+}  // namespace
+
+void Debug_StartDialogService() {
+    Profiler_SetPaused(true);
+    if (s_DialogService || !DebugServer_Exists()) return;
+    auto* t = new Thread();
+    Thread_Init(t);
+    if (!Thread_Start(t, DialogServiceThread, nullptr, THREAD_PRIORITY_NORMAL)) {
+        Thread_Destroy(t);
+        delete t;
+        return;
+    }
+    s_DialogService = t;
+}
+
+void Debug_StopDialogService() {
+    Profiler_SetPaused(false);
+    if (!s_DialogService) return;
+    Thread_RequestStop(s_DialogService);
+    Thread_Join(s_DialogService);
+    Thread_Destroy(s_DialogService);
+    delete s_DialogService;
+    s_DialogService = nullptr;
+}
+
+bool Debug_DialogServiceRunning() { return s_DialogService != nullptr; }
 
 // No ping target is chosen here (the debugger finds the game by its port),
 // so there is no ping socket to destroy.

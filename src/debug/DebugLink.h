@@ -15,6 +15,7 @@
 
 constexpr int32_t DEBUG_CAPTURE_BYTES = 32768;
 constexpr int32_t DEBUG_FPS_SAMPLES = 128;
+constexpr int32_t DEBUG_DIALOG_POLL_MS = 16;
 
 struct DebugLinkState {
     bool quit = false;
@@ -52,5 +53,11 @@ void Debug_PauseCommand();
 void Debug_ResumeCommand();
 void Debug_RestartCommand();
 void Debug_PickInstance();
+// Around a modal dialog with a debugger connected: a thread serves the link
+// every DEBUG_DIALOG_POLL_MS while the main thread is blocked (the profiler
+// is paused meanwhile). Without a debug server no thread is started.
+void Debug_StartDialogService();
+void Debug_StopDialogService();
+bool Debug_DialogServiceRunning();
 // Appends console output to the capture (whole messages only).
 void Debug_CaptureConsole(const char* text);

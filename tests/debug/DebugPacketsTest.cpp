@@ -369,3 +369,29 @@ TEST_F(DebugLinkTest, ASecondDebuggerIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DebugLinkTest, TheDialogServiceAnswersWhileTheMainThreadIsBlocked) {
+    // The test's thread stands for the main thread in a modal dialog: it
+    // polls nothing, and the service thread answers.
+    client.pump = nullptr;
+    Debug_StartDialogService();
+    ASSERT_TRUE(Debug_DialogServiceRunning());
+    Debug_StartDialogService();  // a second start keeps the one thread
+    Reader r = Ask(15);
+    EXPECT_EQ(r.U32(), 0xFFFFFFFFu);
+    Debug_StopDialogService();
+    EXPECT_FALSE(Debug_DialogServiceRunning());
+    Debug_StopDialogService();  // nothing to stop
+    client.pump = [] { DebugServer_Poll(); };
+    EXPECT_EQ(Ask(15).U32(), 0xFFFFFFFFu);
+}
+
+TEST(DebugDialogService, NoThreadWithoutADebugServer) {
+    Debug_StartDialogService();
+    EXPECT_FALSE(Debug_DialogServiceRunning());
+    Debug_StopDialogService();
+}
+
+}  // namespace
