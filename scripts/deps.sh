@@ -14,7 +14,7 @@ fonts-dejavu-core fonts-ipafont-gothic fonts-crosextra-carlito
 "
 
 # `deps.sh bench` adds what the benchmarks compare against.
-if [ "${1:-}" = "bench" ]; then PACKAGES="$PACKAGES love mesa-utils libopenal-dev"; fi
+if [ "${1:-}" = "bench" ]; then PACKAGES="$PACKAGES love mesa-utils libopenal-dev lua5.4"; fi
 
 missing=""
 for p in $PACKAGES; do
