@@ -156,7 +156,11 @@ uint8_t* Code_DoBreak(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* frame
         const uint32_t w = VM_LoadWord(frame->code + frame->pc);
         const uint8_t* operand = frame->code + frame->pc + 4;
         frame->pc += VMWord_Size(w);
-        sp = g_VMHandlers[VMWord_Handler(w)](w, sp, operand, frame);
+        // The instruction under the breakpoint or step is itself a break
+        // word written into the code: the game has paused for it already,
+        // and running it again would stop here again without end.
+        const bool breakWord = VMWord_Opcode(w) == 0xFF && VMWord_ShortUnsigned(w) == VM_BREAK_BREAKPOINT;
+        if (!breakWord) sp = g_VMHandlers[VMWord_Handler(w)](w, sp, operand, frame);
         Code_SetCurrentFrame(frame);
     }
     Debug_ArmBreakpoints();
