@@ -1,5 +1,7 @@
 #include "runner/ObjectChunk.h"
 
+#include <memory>
+
 #include "core/Console.h"
 #include "runner/ChunkDispatch.h"
 #include "runner/GameHeader.h"
@@ -21,14 +23,14 @@ bool Object_LoadChunk(const ChunkBody& chunk) {
         const uint32_t record = r.U32(body + 4 + 4 * i, "object record offset");
         if (record == 0) continue;
         const char* name = r.StringField(record, "object name");
-        auto* object = new CObject(static_cast<int32_t>(i));
-        if (!object->Read(r.image.bytes, r.begin, r.end, record, g_GameHeader.formatVersion)) {
-            delete object;
+        // Held until inserted: reading its events binds their code, which
+        // may refuse the file by raising.
+        auto object = std::make_unique<CObject>(static_cast<int32_t>(i));
+        if (!object->Read(r.image.bytes, r.begin, r.end, record, g_GameHeader.formatVersion))
             r.Fail(record, "object " + std::to_string(i) + ": its record, physics points or event lists run "
                            "outside its chunk");
-        }
         object->SetName(name);
-        Object_Insert(object);
+        Object_Insert(object.release());
     }
     Object_LinkParents();
     return true;
