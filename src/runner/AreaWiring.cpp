@@ -12,10 +12,15 @@
 #include "audio/AudioServices.h"
 #include "audio/AudioWiring.h"
 #include "builtins/Debug.h"
+#include "builtins/DsBuiltins.h"
 #include "builtins/Registrars.h"
 #include "core/DsMap.h"
 #include "net/AsyncRequest.h"
 #include "net/HttpClient.h"
+#include "net/NetworkBuiltins.h"
+#include "net/NetworkEvents.h"
+#include "net/SocketSlots.h"
+#include "net/Winsock.h"
 #include "runner/EventDispatch.h"
 #include "core/Console.h"
 #include "builtins/Actions.h"
@@ -284,6 +289,9 @@ void Runner_ConnectAreas() {
     f.gestureStep = Gesture_Update;
     f.platformPoll = Platform_Update;
     f.asyncStep = Async_Dispatch;
+    f.networkPoll = Network_Poll;
+    g_NetworkPerformEvent = Event_DispatchNetworking;
+    g_NetworkResetAsyncMap = Network_ResetAsyncMap;
     g_AsyncPerformEvent = PerformAsyncEvent;
     g_IoPostAsyncEvent = PostAsyncEvent;
     Http_Install();
@@ -326,6 +334,7 @@ void Runner_ConnectAreas() {
     FillFamily(g_BuiltinFamilies.gamepad, GamepadFunctions_Register);
     FillFamily(g_BuiltinFamilies.platform, Platform_RegisterBuiltins);
     FillFamily(g_BuiltinFamilies.sound, Sound_RegisterBuiltins);
+    FillFamily(g_BuiltinFamilies.networking, Network_RegisterBuiltins);
     g_PlatformRegisterConstants = Platform_RegisterConstants;
     g_PlatformRegisterGlobalVariables = Platform_RegisterVariables;
 
@@ -381,6 +390,7 @@ void Runner_PublishGameInfo() {
     g.projectName = g_GameHeader.projectName;
     g_VmSwitches.executionEnabled = g_CommandLine.executionOn;
     g_VmSwitches.vmTrace = g_CommandLine.vmTrace;
+    Network_TraceEnabled = g_CommandLine.networkDebug;
     // The physics library's checks are reported only in the debug mode.
     Physics_AssertHook = g_CommandLine.physicsAssertHook ? Debug_PhysicsAssertHook : nullptr;
     g_VMTrace = g_CommandLine.trace;

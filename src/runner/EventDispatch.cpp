@@ -362,6 +362,10 @@ void Event_DispatchAsync(int32_t subKind) {
     Walk(EVENT_OTHER, subKind, false, false, [](CInstance*) { return true; });
 }
 
+void Event_DispatchNetworking(bool gated) {
+    Walk(EVENT_OTHER, 68, false, gated, [](CInstance*) { return true; });
+}
+
 void Event_TimelineStep() {
     CRoom* room = g_CurrentRoom;
     if (!room || !g_FrameServices.timelineMoments || !g_FrameServices.timelineMomentTime ||

@@ -26,6 +26,9 @@ void Event_MouseEnterLeave();
 // Asynchronous events reach their handlers also while a room change is
 // pending. Only sub-kinds 60-64, 67 and 69-75 are dispatched.
 void Event_DispatchAsync(int32_t subKind);
+// The networking event (68), performed at once inside the network poll:
+// through the room-change gate or not.
+void Event_DispatchNetworking(bool gated);
 
 // The mouse position the hit tests use, and the previous one.
 extern int32_t g_DispatchMouseX, g_DispatchMouseY;

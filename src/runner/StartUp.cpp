@@ -8,6 +8,8 @@
 #include "builtins/FileFamily.h"
 #include "builtins/MotionGrid.h"
 #include "net/AsyncRequest.h"
+#include "net/ReliableUdp.h"
+#include "net/SocketSlots.h"
 #include "core/Console.h"
 #include "core/DsTables.h"
 #include "core/Error.h"
@@ -285,6 +287,8 @@ void Runner_Shutdown() {
     IO_End();
     FileFunctions_Shutdown();
     Async_DropAll();
+    Network_DestroyAll();
+    Rely_Reset();
     SaveGame_Forget();
     Buffer_DeleteAll();
     Constant_FreeAll();
