@@ -2,16 +2,18 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/Console.h"
-#include "core/Memory.h"
 #include "files/FileLocations.h"
 
 namespace {
 
 constexpr size_t PATH_BYTES = 1024;
+constexpr uint32_t READ_PIECE = 1u << 20;
 
 // A name stays inside the destination when it is relative and has no ".."
 // part (either separator counts).
@@ -61,21 +63,25 @@ int32_t Zip_Extract(const char* archive, const char* destination, int32_t capaci
         if (!entry) continue;
         if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
             stat.size > 0 && stat.size < 0x7FFFFFFF) {
+            // The stated size is the archive's word, not a fact: the bytes are
+            // taken as they come, so a forged size costs only what is really
+            // in the entry.
             const uint32_t size = static_cast<uint32_t>(stat.size);
-            uint8_t* bytes = static_cast<uint8_t*>(MEMORY_ALLOC(size, false));
+            std::vector<uint8_t> bytes;
             uint32_t read = 0;
             while (read < size) {
-                const zip_int64_t n = zip_fread(entry, bytes + read, size - read);
+                const uint32_t want = std::min<uint32_t>(size - read, READ_PIECE);
+                bytes.resize(read + want);
+                const zip_int64_t n = zip_fread(entry, bytes.data() + read, want);
                 if (n <= 0) break;
-                if (static_cast<uint32_t>(n) < size - read) g_DebugConsole->Output("read underflow detected\n");
+                if (static_cast<uint32_t>(n) < want) g_DebugConsole->Output("read underflow detected\n");
                 read += static_cast<uint32_t>(n);
             }
             char target[PATH_BYTES];
             std::snprintf(target, sizeof target, "%s/%s", dest, name);
             // A short read leaves a damaged entry: nothing is written for it.
-            if (read != size || !File_WriteToSave(target, bytes, static_cast<int32_t>(size)))
+            if (read != size || !File_WriteToSave(target, bytes.data(), static_cast<int32_t>(size)))
                 g_DebugConsole->Output("UNZIP: Failed to write compressed file entry :o\n");
-            Memory_Free(bytes);
         }
         zip_fclose(entry);
     }

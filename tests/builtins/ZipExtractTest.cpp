@@ -58,4 +58,30 @@ TEST_F(ZipTest, RefusesEntriesThatEscapeAndCorruptArchives) {
     EXPECT_NE(console.Debug().find("Unable to open broken.zip for decompression"), std::string::npos);
 }
 
+// An entry whose stated size is far beyond its bytes (a forged or damaged
+// header) is read as far as its bytes go and not written.
+TEST_F(ZipTest, AnEntryStatingMoreBytesThanItHoldsIsNotWritten) {
+    int error = 0;
+    zip_t* za = zip_open(Game("forged.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(za, nullptr);
+    zip_source_t* source = zip_source_buffer(za, "hello", 5, 0);
+    ASSERT_GE(zip_file_add(za, "a.txt", source, ZIP_FL_ENC_UTF_8), 0);
+    zip_set_file_compression(za, 0, ZIP_CM_STORE, 0);
+    ASSERT_EQ(zip_close(za), 0);
+    // Both headers say the entry holds a gigabyte.
+    std::string bytes = Read(Game("forged.zip"));
+    for (const char* signature : {"PK\x03\x04", "PK\x01\x02"}) {
+        const size_t at = bytes.find(signature);
+        ASSERT_NE(at, std::string::npos);
+        const size_t field = at + (signature[2] == 3 ? 22 : 24);
+        const char huge[4] = {5, 0, 0, 0x40};
+        bytes.replace(field, 4, huge, 4);
+    }
+    Write(Game("forged.zip"), bytes);
+    ConsoleCapture console;
+    EXPECT_EQ(Zip_Extract("forged.zip", "out", 0, 0, nullptr), 1);
+    EXPECT_FALSE(Exists(Save("out/a.txt")));
+    EXPECT_NE(console.Debug().find("UNZIP: Failed to write compressed file entry :o"), std::string::npos);
+}
+
 }  // namespace
