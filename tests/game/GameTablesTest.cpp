@@ -1,5 +1,5 @@
 // The game's built-in data file read back through the runtime's own chunk
-// readers and compared with the rows the Parts state (stated_*.tsv beside
+// readers and compared with the rows the design states (stated_*.tsv beside
 // this file, written apart from assets/tables) and with the asset tables.
 #include <gtest/gtest.h>
 
@@ -97,7 +97,7 @@ std::string SpriteName(int32_t index) {
 }
 }  // namespace
 
-// Every object record the Parts state, field by field; "?" is left open.
+// Every object record the design states, field by field; "?" is left open.
 TEST_F(GameTables, ObjectsAreAsThePartsStateThem) {
     EXPECT_EQ(Object_GetCount(), 377);
     for (const auto& row : Rows(SourceDir() + "/tests/game/stated_objects.tsv")) {
@@ -114,14 +114,14 @@ TEST_F(GameTables, ObjectsAreAsThePartsStateThem) {
         const char* fields[] = {"parent", "sprite", "depth", "persistent", "visible", "solid"};
         for (int f = 0; f < 6; ++f)
             if (row[2 + f] != "?") EXPECT_EQ(got[f], row[2 + f]) << fields[f];
-        // Every handler the Parts name is in the object's event lists.
+        // Every handler the design names is in the object's event lists.
         const std::string have = " " + Handlers(o) + " ";
         std::stringstream named(row[8] == "-" ? "" : row[8]);
         for (std::string h; named >> h;) EXPECT_NE(have.find(" " + h + " "), std::string::npos) << h;
     }
 }
 
-// Every sprite the Parts state: index, size, origin and frame count.
+// Every sprite the design states: index, size, origin and frame count.
 TEST_F(GameTables, SpritesAreAsThePartsStateThem) {
     EXPECT_EQ(Sprite_GetCount(), 839);
     for (const auto& row : Rows(SourceDir() + "/tests/game/stated_sprites.tsv")) {
