@@ -45,9 +45,14 @@ struct CInstanceBase {
 // Slot index -> cell; no entries until the first slot is asked for.
 using SlotMap = OpenHashMap<int32_t, RValue*>;
 
+// The per-object hooks of the object model: [[GetOwnProperty]] writes the
+// property into `out` (unset when absent); [[Delete]] writes a bool into
+// `out` and returns it; [[DefineOwnProperty]] takes a descriptor value
+// (value and attribute flags) and answers 1 done, 0 rejected, 2 rejected
+// with the throw flag set.
 using PropertyGetRoutine = void (*)(ZVObjectBase* object, RValue* out, const char* name);
 using PropertyDeleteRoutine = bool (*)(ZVObjectBase* object, RValue* out, const char* name, bool strict);
-using PropertyDefineRoutine = bool (*)(ZVObjectBase* object, const char* name, RValue* value, uint32_t flags);
+using PropertyDefineRoutine = int32_t (*)(ZVObjectBase* object, const char* name, RValue* descriptor, bool throwFlag);
 
 struct ZVObjectBase : CInstanceBase {
     ZVObjectBase(int32_t slotCount, uint32_t newSlotKind);
@@ -147,6 +152,12 @@ private:
 
 using BuiltinRoutine = void (*)(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 
+struct CScriptRef;
+// [[HasInstance]]: 1 an instance, 0 not, 2 the prototype slot holds no object.
+using HasInstanceRoutine = int32_t (*)(CScriptRef* function, const RValue* value);
+// [[Construct]]: the built-in form with the function object in self's place.
+using ConstructRoutine = void (*)(RValue* result, CScriptRef* function, CInstance* other, int32_t argc, RValue* args);
+
 // A function object.
 struct CScriptRef : ZVObjectBase {
     CScriptRef(int32_t slotCount, uint32_t newSlotKind);
@@ -156,8 +167,8 @@ struct CScriptRef : ZVObjectBase {
     RValue scope;      // locals of the creating byte-code call, or unset
     RValue boundThis;  // object used as self when called, or unset
     CCode* code = nullptr;
-    void* hasInstanceRoutine = nullptr;
-    void* constructRoutine = nullptr;
+    HasInstanceRoutine hasInstanceRoutine = nullptr;
+    ConstructRoutine constructRoutine = nullptr;
 };
 
 // The one way to get a plain script object; it comes registered.

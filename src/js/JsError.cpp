@@ -1,0 +1,239 @@
+// Error objects, the throw routines, and the exception state.
+//
+// A throw stores the value as the pending exception, sets the in-flight
+// flag and searches for a handler: the try statements of the running calls
+// keep handler records (catch and finally offsets); a handler found moves
+// its frame's program counter and hands the interpreter the frame and the
+// stack position to resume at (g_ScriptException). With none anywhere the
+// value's text is reported as a runtime error.
+#include "js/JsError.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/Error.h"
+#include "core/ObjectContext.h"
+#include "core/String.h"
+#include "core/ValueArgs.h"
+#include "js/JsConvert.h"
+#include "js/JsFunction.h"
+#include "js/JsGlobal.h"
+#include "js/JsObject.h"
+#include "js/JsValue.h"
+#include "vm/InterpreterInternal.h"
+#include "vm/ObjectMode.h"
+
+JsExceptionState g_JsException = {{{0}, 0, VALUE_UNDEFINED}, false};
+
+bool JS_Unwinding() { return g_ScriptException.pending; }
+
+void JS_ErrorConstruct(const char* name, ZVObjectBase* prototype, RValue* result, int32_t argc, RValue* args) {
+    const char* message = argc > 0 ? Value_GetArgString(args, 0) : "";
+    if (!message) message = "";
+    RValue made;
+    ZVObjectBase* o = JS_NewObjectOf(&made, prototype, "Error");
+    ZVObjectContextScope context(o);
+    o->AddStringProperty("message", message, 0);
+    o->AddStringProperty("name", name, 0);
+    o->AddStringProperty("callstack", "", 0);
+    JS_SetConstructorSlot(o);
+    Value_Release(result);
+    *result = made;
+}
+
+#define JS_ERROR_ROUTINE(Routine, Name, Field)                                          \
+    void Routine(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) { \
+        JS_ErrorConstruct(Name, g_JsPrototypes.Field, result, argc, args);             \
+    }
+JS_ERROR_ROUTINE(F_JS_Error, "Error", error)
+JS_ERROR_ROUTINE(F_JS_EvalError, "EvalError", evalError)
+JS_ERROR_ROUTINE(F_JS_RangeError, "RangeError", rangeError)
+JS_ERROR_ROUTINE(F_JS_ReferenceError, "ReferenceError", referenceError)
+JS_ERROR_ROUTINE(F_JS_SyntaxError, "SyntaxError", syntaxError)
+JS_ERROR_ROUTINE(F_JS_TypeError, "TypeError", typeError)
+JS_ERROR_ROUTINE(F_JS_URIError, "URIError", uriError)
+#undef JS_ERROR_ROUTINE
+
+namespace {
+
+void ThrowError(const char* name, ZVObjectBase* prototype, const char* text) {
+    RValue message;
+    Value_MakeString(&message, text ? text : "");
+    RValue error = Value_Undefined();
+    JS_ErrorConstruct(name, prototype, &error, 1, &message);
+    JS_ThrowValue(&error);
+    Value_Release(&error);
+    Value_Release(&message);
+}
+
+// A property's text when it holds a string, else "".
+const char* StringProperty(ZVObjectBase* o, const char* name) {
+    RValue v = JS_Unset();
+    JS_Get(o, &v, name);
+    return Value_Kind(&v) == VALUE_STRING ? JS_TextOf(&v) : "";
+}
+
+}  // namespace
+
+void F_JS_ErrorToString(RValue* result, CInstance* self, CInstance*, int32_t, RValue*) {
+    ZVObjectBase* o = JS_This(self);
+    const char* name = o ? StringProperty(o, "name") : "";
+    const char* message = o ? StringProperty(o, "message") : "";
+    std::string text = name;
+    if (*name && *message) text += ": ";
+    text += message;
+    Value_SetString(result, text.c_str());
+}
+
+void JS_ThrowTypeErrorText(const char* text) { ThrowError("TypeError", g_JsPrototypes.typeError, text); }
+void JS_ThrowSyntaxError(const char* text) { ThrowError("SyntaxError", g_JsPrototypes.syntaxError, text); }
+void JS_ThrowRangeError(const char* text) { ThrowError("RangeError", g_JsPrototypes.rangeError, text); }
+void JS_ThrowReferenceErrorText(const char* text) { ThrowError("ReferenceError", g_JsPrototypes.referenceError, text); }
+
+// ---------------------------------------------------------------- handlers
+namespace {
+
+struct HandlerRecord {
+    int32_t catchOffset;
+    int32_t finallyOffset;
+};
+
+// The try statements entered by one call level of one interpreter frame,
+// innermost last. A level is known by its frame, its depth and its call
+// record's distance from the top of the frame's stack block, which stay
+// put while the level runs.
+struct HandlerLevel {
+    VMFrame* frame;
+    int32_t depth;
+    int64_t recordOffset;
+    VMBuffer* buffer;
+    std::vector<HandlerRecord> records;
+};
+std::vector<HandlerLevel> s_Levels;
+
+int64_t RecordOffset(const VMFrame* f) {
+    return f->stackBase ? VM_BlockTop(f) - reinterpret_cast<const uint8_t*>(f->stackBase) : -1;
+}
+
+bool OnChain(const VMFrame* f) {
+    for (VMFrame* x = Code_CurrentFrame(); x; x = x->outer)
+        if (x == f) return true;
+    return false;
+}
+
+// Drops the levels whose call has ended: their frame has left the chain, or
+// it has returned below their depth.
+void Purge() {
+    std::erase_if(s_Levels, [](const HandlerLevel& l) {
+        return !OnChain(l.frame) || l.depth > l.frame->callDepth ||
+               (l.depth == l.frame->callDepth && (l.recordOffset != RecordOffset(l.frame) || l.buffer != l.frame->buffer));
+    });
+}
+
+HandlerLevel* CurrentLevel(VMFrame* f, bool create) {
+    for (HandlerLevel& l : s_Levels)
+        if (l.frame == f && l.depth == f->callDepth && l.recordOffset == RecordOffset(f) && l.buffer == f->buffer) return &l;
+    if (!create) return nullptr;
+    s_Levels.push_back(HandlerLevel{f, f->callDepth, RecordOffset(f), f->buffer, {}});
+    return &s_Levels.back();
+}
+
+// A handler may only resume at code that the verifier proved to start with
+// the thrown value alone on the level's stack.
+bool VerifiedTarget(const VMFrame* f, int32_t target) {
+    const VMBuffer* b = f->buffer;
+    if (!b || !b->shapes || !f->wordIndexTable || target < 0 || target >= f->codeSize || (target & 3)) return false;
+    const int32_t index = f->wordIndexTable[target / 4] - 0;
+    if (index < 0 || index >= static_cast<int32_t>(b->shapes->before.size())) return false;
+    const int32_t node = b->shapes->before[static_cast<size_t>(index)];
+    return node > 0 && b->shapes->parent[static_cast<size_t>(node)] == 0 &&
+           b->shapes->type[static_cast<size_t>(node)] == VM_TYPE_VALUE;
+}
+
+void ReportUnhandled() {
+    g_ScriptException.pending = false;
+    RValue text = JS_Unset();
+    if (F_JS_ToString(&text, &g_JsException.pendingException) != 0 || Value_Kind(&text) != VALUE_STRING) {
+        Value_Release(&text);
+        return;
+    }
+    const char* callstack = "NO CALLSTACK";
+    if (ZVObjectBase* o = JS_ObjectOf(&g_JsException.pendingException)) {
+        RValue cs = JS_Unset();
+        JS_GetProperty(o, &cs, "callstack");
+        if (Value_Kind(&cs) == VALUE_STRING) callstack = JS_TextOf(&cs);
+    }
+    Error_Runtime("Unable to find a handler for exception %s\n%s\n", JS_TextOf(&text), callstack);
+    Value_Release(&text);
+}
+
+}  // namespace
+
+void F_JS_TryHook(RValue*, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    VMFrame* f = Code_CurrentFrame();
+    if (!f || argc < 2) return;
+    Purge();
+    CurrentLevel(f, true)->records.push_back(HandlerRecord{Value_GetArgInt32(args, 0), Value_GetArgInt32(args, 1)});
+}
+
+void F_JS_TryUnhook(RValue*, CInstance*, CInstance*, int32_t, RValue*) {
+    VMFrame* f = Code_CurrentFrame();
+    if (!f) return;
+    HandlerLevel* l = CurrentLevel(f, false);
+    if (l && !l->records.empty()) l->records.pop_back();
+}
+
+void JS_ThrowValue(const RValue* value) {
+    Value_Release(&g_JsException.pendingException);
+    Value_Copy(&g_JsException.pendingException, value);
+    g_JsException.exceptionInFlight = true;
+    JS_FindExceptionHandler();
+}
+
+void F_JS_Throw(RValue*, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    const RValue undefined = Value_Undefined();
+    JS_ThrowValue(argc > 0 ? &args[0] : &undefined);
+}
+
+void JS_FindExceptionHandler() {
+    Purge();
+    for (VMFrame* f = Code_CurrentFrame(); f; f = f->outer) {
+        HandlerLevel* l = CurrentLevel(f, false);
+        if (!l || l->records.empty()) continue;
+        const HandlerRecord& h = l->records.back();
+        const int32_t target = h.catchOffset != -1 ? h.catchOffset : h.finallyOffset;
+        if (target == -1) continue;
+        if (!VerifiedTarget(f, target)) {
+            Error_RuntimeVM(f, "Exception handler at %d was not verified", target);
+            return;
+        }
+        VM_JumpTo(f, target);
+        Value_Release(&g_ScriptException.value);
+        Value_Copy(&g_ScriptException.value, &g_JsException.pendingException);
+        g_ScriptException.catchFrame = f;
+        g_ScriptException.catchPosition = reinterpret_cast<uint8_t*>(f->stackBase);
+        g_ScriptException.pending = true;
+        return;
+    }
+    ReportUnhandled();
+}
+
+void F_JS_FinishCatch(RValue*, CInstance*, CInstance*, int32_t, RValue*) {
+    g_JsException.exceptionInFlight = false;
+    g_ScriptException.catchFrame = nullptr;
+}
+
+void F_JS_FinishFinally(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
+    if (!g_JsException.exceptionInFlight) return;
+    JS_FindExceptionHandler();
+    Value_Release(result);
+    Value_Copy(result, &g_JsException.pendingException);
+}
+
+void JS_ResetExceptionState() {
+    s_Levels.clear();
+    Value_Release(&g_JsException.pendingException);
+    g_JsException.pendingException = Value_Undefined();
+    g_JsException.exceptionInFlight = false;
+}

@@ -1,0 +1,58 @@
+// The global set-up of JavaScript compatibility mode: the shared prototype
+// objects and constructors, the intrinsic built-ins, and the routines the
+// runtime installs in the value layer and the interpreter.
+#pragma once
+
+#include <cstdint>
+
+#include "core/RValue.h"
+
+struct ZVObjectBase;
+struct CScriptRef;
+
+struct JsPrototypes {
+    ZVObjectBase* object;
+    CScriptRef* function;
+    ZVObjectBase* array;
+    ZVObjectBase* boolean;
+    ZVObjectBase* number;
+    ZVObjectBase* string;
+    ZVObjectBase* date;
+    ZVObjectBase* error;
+    ZVObjectBase* evalError;
+    ZVObjectBase* rangeError;
+    ZVObjectBase* referenceError;
+    ZVObjectBase* syntaxError;
+    ZVObjectBase* typeError;
+    ZVObjectBase* uriError;
+    CScriptRef* arrayConstructor;
+    ZVObjectBase* builtinVariables;  // the global object's "ts"
+};
+extern JsPrototypes g_JsPrototypes;
+
+// What the runtime asks of the layers above it (the runner fills these).
+struct JsServices {
+    double (*randomReal)();  // uniform in [0, 1); the C library's when null
+};
+extern JsServices g_JsServices;
+
+// Registers the intrinsic built-ins and installs the runtime's routines in
+// the value layer and the interpreter (once per process).
+void JS_Install();
+// Builds the prototypes and constructors on the global object; run when a
+// data file with the object-model flag starts the interpreter.
+void JS_InitGlobalObject();
+// Forgets the prototypes (their objects go with the object table).
+void JS_ShutdownGlobalObject();
+
+bool JS_IsGlobalBuiltinVariable(const char* name);
+
+// The global "resource" object: one enumerable, read-only property per
+// resource name holding its index, kinds in table order.
+struct JsResourceKind {
+    int32_t (*count)();
+    bool (*exists)(int32_t index);
+    const char* (*name)(int32_t index);
+};
+void JS_InitDate();
+void JS_CreateResourceObject(const JsResourceKind* kinds, int32_t kindCount);

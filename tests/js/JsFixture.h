@@ -1,0 +1,46 @@
+// A global object with the prototypes of JavaScript compatibility mode, and
+// helpers to read properties in tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/ErrorCapture.h"
+#include "core/ObjectContext.h"
+#include "js/JsGlobal.h"
+#include "js/JsObject.h"
+#include "js/JsValue.h"
+#include "vm/ObjectMode.h"
+#include "vm/ScriptObject.h"
+
+class JsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_ObjectModelEnabled = true;
+        ZVObject_CreateGlobal(0);
+        JS_InitGlobalObject();
+    }
+    void TearDown() override {
+        g_ScriptException.pending = false;
+        ZVObject_FreeAll();
+        JS_ShutdownGlobalObject();
+        g_ObjectModelEnabled = false;
+    }
+    static RValue Get(ZVObjectBase* o, const char* name) {
+        RValue v = JS_Unset();
+        JS_GetProperty(o, &v, name);
+        return v;
+    }
+    static uint32_t KindOf(ZVObjectBase* o, const char* name) {
+        const RValue v = Get(o, name);
+        return Value_Kind(&v);
+    }
+    static std::string Text(const RValue& v) { return Value_Kind(&v) == VALUE_STRING ? JS_TextOf(&v) : "<not a string>"; }
+    static ZVObjectBase* NewObject() {
+        RValue v;
+        return JS_NewObject(&v);
+    }
+    static RValue Str(const char* text);
+    ErrorCapture errors;
+};
