@@ -1,33 +1,49 @@
-// Sprite bunnymark: N sprites of one 26 x 37 texture-page item in a 1280 x
-// 720 window, moving with gravity and bouncing off the edges, one page-item
-// draw each (batched by the vertex batch), then a present; side by side in
-// the same run with the LOVE 11.4 bunnymark of the anchors folder, both on
-// Mesa's software rasteriser under Xvfb, both with alpha blending and
-// linear filtering.
+// Sprite bunnymark: N sprites of the anchor's own 26 x 37 image (its
+// bunny.png) in a 1280 x 720 window, with the anchor's motion (positions
+// anywhere, x speeds 0..10, y speeds -5..5, gravity 0.5, a bounce off each
+// edge and a random kick on half of the floor bounces), one page-item draw
+// each (batched by the vertex batch) after a clear of the window as the
+// room drawing clears it, then a present; side by side in the same run with
+// the LOVE 11.4 bunnymark of the anchors folder, both on Mesa's software
+// rasteriser under Xvfb, both with alpha blending and linear filtering.
 //
 // Counters (milliseconds per frame): update_ms the simulation, draw_ms our
 // side of the draws (page-item quads into the batch), mesa_ms the time spent
 // inside the OpenGL device (vertex upload, draw calls, present and the
-// rasteriser finishing; present_ms the present alone), mean_ms whole frames. The max-N benchmarks search
-// the largest N whose mean frame stays within 16.667 ms.
+// rasteriser finishing; present_ms the present alone), mean_ms whole frames
+// (the window's events included, as LOVE's frames include its event pump).
+// N = 0 is the empty frame: a clear and a present.
 //
-// Without a DISPLAY the program runs itself again under xvfb-run.
+// The max-N benchmark searches the largest N whose mean frame stays within
+// 16.667 ms for us and for LOVE in turn, a probe of each alternately, every
+// probe the median of three runs; others_busy is how many processors other
+// work kept busy meanwhile.
+//
+// Without a DISPLAY the program runs itself again under xvfb-run. For the
+// two-core figures run it as `taskset -c 0,1 env LP_NUM_THREADS=2 ...`; the
+// window path can be turned off with MARROWEN_GL_PRESENT=texture.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "DisplayBenchMain.h"
 #include "LoveAnchor.h"
+#include "MachineLoad.h"
 #include "TimingDevice.h"
 #include "core/Globals.h"
+#include "core/Memory.h"
 #include "gfx/GPUState.h"
 #include "gfx/Graphics.h"
+#include "gfx/ImageDecode.h"
 #include "gfx/TextureRegistry.h"
 #include "gfx/TexturedQuads.h"
 #include "gfx/VertexBatch.h"
@@ -39,6 +55,10 @@ namespace {
 
 constexpr int W = 1280, H = 720;
 constexpr double kBudgetMs = 1000.0 / 60.0;
+constexpr int kSpriteW = 26, kSpriteH = 37;
+// The anchor's background colour (0.2, 0.35, 0.25) as the runtime's colour
+// words (blue in the high byte).
+constexpr uint32_t kBackground = 0xFF405933;
 
 using bench::Clock;
 using bench::Ms;
@@ -53,6 +73,7 @@ struct Scene {
     TimingDevice* timing = nullptr;
     TPageEntry item{};
     int texture = -1;
+    float maxX = 0, maxY = 0;
 };
 
 Scene& TheScene() {
@@ -67,12 +88,32 @@ Scene& TheScene() {
     g_GraphicsDevice = s.timing;
     // As the anchor draws: alpha blending (the default) and linear filtering.
     Texture_SetInterpolation(true);
-    // A 26 x 37 sprite on a 64 x 64 page, opaque with a transparent border.
+    // The anchor's sprite on a 64 x 64 page, transparent around it.
+    int w = 0, h = 0;
+    uint32_t* image = nullptr;
+    if (const std::string& dir = LoveAnchor_Find().directory; !dir.empty()) {
+        std::ifstream f(dir + "/bunny.png", std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        if (!bytes.empty()) image = Image_Decode(bytes.data(), static_cast<uint32_t>(bytes.size()), &w, &h);
+    }
+    if (!image || w > 64 || h > 64) {
+        std::fprintf(stderr, "bunnymark: the anchor's bunny.png could not be read; a made sprite stands in\n");
+        if (image) Memory_Free(image);
+        image = nullptr;
+        w = kSpriteW;
+        h = kSpriteH;
+    }
     std::vector<uint32_t> page(64 * 64, 0);
-    for (int y = 1; y < 37; ++y)
-        for (int x = 1; x < 25; ++x) page[y * 64 + x] = 0xFF000000u | (x * 9) << 16 | (y * 6) << 8 | 0xC0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            page[y * 64 + x] = image ? image[y * w + x]
+                                     : (x > 0 && y > 0 && x < w - 1) ? 0xFFF8F8FCu : 0u;
+    if (image) Memory_Free(image);
     s.texture = Texture_CreateFromData(64, 64, reinterpret_cast<uint8_t*>(page.data()), 64 * 64 * 4);
-    s.item = {0, 0, 26, 37, 0, 0, 26, 37, 26, 37, static_cast<int16_t>(s.texture)};
+    const auto w16 = static_cast<int16_t>(w), h16 = static_cast<int16_t>(h);
+    s.item = {0, 0, w16, h16, 0, 0, w16, h16, w16, h16, static_cast<int16_t>(s.texture)};
+    s.maxX = static_cast<float>(W - w);
+    s.maxY = static_cast<float>(H - h);
     return s;
 }
 
@@ -80,30 +121,32 @@ struct Frame {
     double updateMs = 0, drawMs = 0, mesaMs = 0, presentMs = 0, totalMs = 0;
 };
 
-// The classic bunnymark step: gravity, bounce off the edges, a random kick
-// on half of the floor bounces.
-void Update(std::vector<Bunny>& bunnies, std::mt19937& rng) {
-    const float maxX = W - 26, maxY = H - 37;
+// The anchor's step: gravity, bounce off the edges, a random kick on half
+// of the floor bounces.
+void Update(const Scene& s, std::vector<Bunny>& bunnies, std::mt19937& rng) {
+    const float maxX = s.maxX, maxY = s.maxY;
     std::uniform_real_distribution<float> kick(0.0f, 1.0f);
     for (Bunny& b : bunnies) {
-        b.x += b.vx;
-        b.y += b.vy;
-        b.vy += 0.5f;
-        if (b.x > maxX) {
+        float x = b.x + b.vx, y = b.y + b.vy;
+        float vy = b.vy + 0.5f;
+        if (x > maxX) {
             b.vx = -b.vx;
-            b.x = maxX;
-        } else if (b.x < 0) {
+            x = maxX;
+        } else if (x < 0) {
             b.vx = -b.vx;
-            b.x = 0;
+            x = 0;
         }
-        if (b.y > maxY) {
-            b.vy *= -0.85f;
-            b.y = maxY;
-            if (kick(rng) > 0.5f) b.vy -= kick(rng) * 6.0f;
-        } else if (b.y < 0) {
-            b.vy = 0;
-            b.y = 0;
+        if (y > maxY) {
+            vy *= -0.85f;
+            y = maxY;
+            if (kick(rng) > 0.5f) vy -= kick(rng) * 6.0f;
+        } else if (y < 0) {
+            vy = 0;
+            y = 0;
         }
+        b.x = x;
+        b.y = y;
+        b.vy = vy;
     }
 }
 
@@ -111,10 +154,10 @@ Frame RunFrame(Scene& s, std::vector<Bunny>& bunnies, std::mt19937& rng) {
     Frame f;
     double mesa0 = s.timing->spentMs, present0 = s.timing->presentMs;
     auto t0 = Clock::now();
-    Update(bunnies, rng);
+    Update(s, bunnies, rng);
     auto t1 = Clock::now();
     Graphics_StartFrame();
-    Graphics_Clear(0xFF402020, 1.0f, 0, 1);
+    Graphics_Clear(kBackground, 1.0f, 0, 7);
     for (const Bunny& b : bunnies) Texture_DrawPageItem(&s.item, b.x, b.y);
     auto t2 = Clock::now();
     double mesaInDraw = s.timing->spentMs - mesa0;
@@ -129,16 +172,23 @@ Frame RunFrame(Scene& s, std::vector<Bunny>& bunnies, std::mt19937& rng) {
     return f;
 }
 
-std::vector<Bunny> MakeBunnies(int n) {
+// The anchor's start: positions anywhere the sprite fits, x speeds 0..10,
+// y speeds -5..5, from one seeded stream.
+std::vector<Bunny> MakeBunnies(const Scene& s, int n) {
     std::mt19937 rng(12345);
-    std::uniform_real_distribution<float> px(0, W - 26), py(0, H - 37), vx(-5, 5), vy(-5, 5);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     std::vector<Bunny> b(static_cast<size_t>(n));
-    for (Bunny& x : b) x = {px(rng), py(rng), vx(rng), vy(rng)};
+    for (Bunny& x : b) {
+        x.x = unit(rng) * s.maxX;
+        x.y = unit(rng) * s.maxY;
+        x.vx = unit(rng) * 10.0f;
+        x.vy = unit(rng) * 10.0f - 5.0f;
+    }
     return b;
 }
 
 double OurMeanMs(Scene& s, int n, int frames, int warmup) {
-    std::vector<Bunny> bunnies = MakeBunnies(n);
+    std::vector<Bunny> bunnies = MakeBunnies(s, n);
     std::mt19937 rng(7);
     for (int i = 0; i < warmup; ++i) RunFrame(s, bunnies, rng);
     double total = 0;
@@ -152,10 +202,12 @@ void BM_Bunnymark(benchmark::State& state) {
         state.SkipWithError("no OpenGL window could be made");
         return;
     }
-    std::vector<Bunny> bunnies = MakeBunnies(static_cast<int>(state.range(0)));
+    bench::MachineLoad load;
+    std::vector<Bunny> bunnies = MakeBunnies(s, static_cast<int>(state.range(0)));
     std::mt19937 rng(7);
-    for (int i = 0; i < 30; ++i) RunFrame(s, bunnies, rng);
+    for (int i = 0; i < 60; ++i) RunFrame(s, bunnies, rng);
     Frame sum;
+    std::vector<double> frames;
     Graphics_DrawCallCount = 0;
     for (auto _ : state) {
         Frame f = RunFrame(s, bunnies, rng);
@@ -165,15 +217,19 @@ void BM_Bunnymark(benchmark::State& state) {
         sum.mesaMs += f.mesaMs;
         sum.presentMs += f.presentMs;
         sum.totalMs += f.totalMs;
+        frames.push_back(f.totalMs);
     }
     double n = static_cast<double>(state.iterations());
+    std::sort(frames.begin(), frames.end());
     state.counters["update_ms"] = sum.updateMs / n;
     state.counters["draw_ms"] = sum.drawMs / n;
     state.counters["our_ms"] = (sum.updateMs + sum.drawMs) / n;
     state.counters["mesa_ms"] = sum.mesaMs / n;
     state.counters["present_ms"] = sum.presentMs / n;
     state.counters["mean_ms"] = sum.totalMs / n;
+    state.counters["median_frame_ms"] = frames[frames.size() / 2];
     state.counters["drawcalls"] = Graphics_DrawCallCount / n;
+    state.counters["others_busy"] = load.OthersBusy();
 }
 
 // One run of the LOVE bunnymark; false when it cannot run.
@@ -195,9 +251,13 @@ const char* LoveLost() {
 }
 
 void BM_LoveBunnymark(benchmark::State& state) {
+    bench::MachineLoad load;
     double mean = 0, update = 0, draw = 0, present = 0;
     for (auto _ : state) {
-        if (!LoveRun(static_cast<int>(state.range(0)), 300, 30, &mean, &update, &draw, &present)) {
+        // As many frames as our side measures (fewer for the largest N).
+        const bool large = state.range(0) >= 50000;
+        if (!LoveRun(static_cast<int>(state.range(0)), large ? 60 : 300, large ? 10 : 60, &mean, &update, &draw,
+                     &present)) {
             state.SkipWithError(LoveLost());
             return;
         }
@@ -207,74 +267,122 @@ void BM_LoveBunnymark(benchmark::State& state) {
     state.counters["draw_ms"] = draw;
     state.counters["present_ms"] = present;
     state.counters["mean_ms"] = mean;
+    state.counters["others_busy"] = load.OthersBusy();
 }
 
-// The largest N whose mean frame fits the budget: doubling, then bisection
-// to within 2 %.
-template <typename MeanOf>
-int LargestN(MeanOf meanOf) {
+// The median of `samples` runs of `one` (negative: a run failed).
+template <typename One>
+double MedianOf(int samples, One one) {
+    std::vector<double> v;
+    for (int i = 0; i < samples; ++i) {
+        double m = one();
+        if (m < 0) return -1;
+        v.push_back(m);
+    }
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// A search for the largest N whose frame fits the budget, one probe at a
+// time: doubling from 1,000, then bisection to within 2 %.
+class MaxNSearch {
+public:
+    bool Done() const { return done; }
+    int Next() const { return bisecting ? lo + (hi - lo) / 2 : hi; }
+    void Record(double meanMs) {
+        if (meanMs < 0) {
+            failed = done = true;
+            return;
+        }
+        const int n = Next();
+        ++probes;
+        const bool fits = meanMs <= kBudgetMs;
+        if (!bisecting) {
+            if (fits && hi < (1 << 22)) {
+                lo = hi;
+                hi *= 2;
+                return;
+            }
+            bisecting = true;
+            if (fits) lo = hi;
+        } else {
+            (fits ? lo : hi) = n;
+        }
+        if (hi - lo <= lo / 50 + 1 || lo == hi) done = true;
+    }
+    int Result() const { return failed ? -1 : lo; }
+    int probes = 0;
+
+private:
     int lo = 0, hi = 1000;
-    while (hi <= 1 << 22) {
-        double m = meanOf(hi);
-        if (m < 0) return -1;
-        if (m > kBudgetMs) break;
-        lo = hi;
-        hi *= 2;
-    }
-    while (hi - lo > lo / 50 + 1) {
-        int mid = lo + (hi - lo) / 2;
-        double m = meanOf(mid);
-        if (m < 0) return -1;
-        (m <= kBudgetMs ? lo : hi) = mid;
-    }
-    return lo;
-}
+    bool bisecting = false, done = false, failed = false;
+};
 
-void BM_BunnymarkMaxN60(benchmark::State& state) {
+// Both searches in one run, a probe of ours then a probe of LOVE's, so that
+// a change in the machine's load falls on both; each probe is the median of
+// three runs of 120 frames after 20 warm-up frames.
+void BM_BunnymarkMaxN60SideBySide(benchmark::State& state) {
     Scene& s = TheScene();
     if (!s.timing) {
         state.SkipWithError("no OpenGL window could be made");
         return;
     }
-    int n = 0;
-    for (auto _ : state) n = LargestN([&](int k) { return OurMeanMs(s, k, 60, 10); });
-    state.counters["max_n_60fps"] = n;
-}
-
-void BM_LoveBunnymarkMaxN60(benchmark::State& state) {
-    int n = 0;
+    constexpr int kSamples = 3, kFrames = 120, kWarmup = 20;
+    bench::MachineLoad load;
+    const double loadBefore = bench::MachineLoad::LoadAverage();
+    MaxNSearch ours, love;
+    bool loveRuns = !LoveAnchor_Find().directory.empty();
     for (auto _ : state) {
-        n = LargestN([&](int k) {
-            double mean, u, d, p;
-            return LoveRun(k, 120, 20, &mean, &u, &d, &p) ? mean : -1.0;
-        });
-        if (n < 0) {
-            state.SkipWithError(LoveLost());
-            return;
+        while (!ours.Done() || (loveRuns && !love.Done())) {
+            if (!ours.Done()) {
+                const int n = ours.Next();
+                ours.Record(MedianOf(kSamples, [&] { return OurMeanMs(s, n, kFrames, kWarmup); }));
+            }
+            if (loveRuns && !love.Done()) {
+                const int n = love.Next();
+                love.Record(MedianOf(kSamples, [&] {
+                    double mean, u, d, p;
+                    return LoveRun(n, kFrames, kWarmup, &mean, &u, &d, &p) ? mean : -1.0;
+                }));
+            }
         }
     }
-    state.counters["max_n_60fps"] = n;
+    state.counters["max_n_60fps"] = ours.Result();
+    if (loveRuns && love.Result() > 0) {
+        state.counters["love_max_n_60fps"] = love.Result();
+        state.counters["ratio"] = static_cast<double>(ours.Result()) / love.Result();
+    } else {
+        std::fprintf(stderr, "%s\n", LoveLost());
+    }
+    state.counters["others_busy"] = load.OthersBusy();
+    state.counters["loadavg"] = (loadBefore + bench::MachineLoad::LoadAverage()) / 2;
 }
 
-BENCHMARK(BM_Bunnymark)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Iterations(200)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoveBunnymark)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BunnymarkMaxN60)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoveBunnymarkMaxN60)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Ours and LOVE's at each N in turn, so that both see the same load.
+const bool kRegistered = [] {
+    for (int n : {0, 1000, 10000, 50000}) {
+        benchmark::RegisterBenchmark("BM_Bunnymark", BM_Bunnymark)
+            ->Arg(n)
+            ->Iterations(n >= 50000 ? 60 : 300)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_LoveBunnymark", BM_LoveBunnymark)
+            ->Arg(n)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("BM_BunnymarkMaxN60SideBySide", BM_BunnymarkMaxN60SideBySide)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return DisplayBench_Main(argc, argv);
+    // A screen larger than the window, so that the window keeps its whole
+    // 1280 x 720 as LOVE's does (on a screen of just that size the window
+    // would be made shorter by a title bar's allowance).
+    return DisplayBench_Main(argc, argv, "1920x1080x24");
 }

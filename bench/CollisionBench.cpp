@@ -5,10 +5,14 @@
 // object B. Every step every instance moves by its own speed (bouncing off
 // the walls), then the pass runs: through the R-tree (tree mode) and by the
 // pair list, every A against every B (brute force), in the same run.
+// Beside them, the same moves with a uniform grid finding the same pairs:
+// the reference the pass is measured against.
 // Queries: instance_exists, instance_place and collision_rectangle through
 // their built-ins, with and without the tree.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -150,6 +154,58 @@ void BM_CollisionStep(benchmark::State& state) {
     state.SetLabel(tree ? "R-tree" : "brute force (pair list)");
 }
 BENCHMARK(BM_CollisionStep)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The reference: a uniform grid of 32-pixel cells, rebuilt every step from
+// the same boxes after the same moves, finding every overlapping pair of an
+// A and a B (the pairs whose events the pass raises). The B instances are
+// filed by cell with a counting sort; each A tests the B's of the cells its
+// box touches, a pair counted once from the cell of its boxes' overlap's
+// top-left corner.
+void BM_CollisionGridReference(benchmark::State& state) {
+    Scene scene(false);
+    constexpr int32_t CELL = 32, SIDE = static_cast<int32_t>(ROOM_SIZE) / CELL + 2;
+    struct Box {
+        int32_t left, top, right, bottom;
+    };
+    std::vector<Box> as, bs;
+    std::vector<int32_t> start(SIDE * SIDE + 1), order;
+    auto cellOf = [&](int32_t v) { return v < 0 ? 0 : v / CELL >= SIDE ? SIDE - 1 : v / CELL; };
+    int64_t pairs = 0;
+    for (auto _ : state) {
+        scene.Move();
+        as.clear();
+        bs.clear();
+        for (const Mover& m : scene.movers) {
+            const CInstance* i = m.inst;
+            if (i->objectIndex != OBJ_A && i->objectIndex != OBJ_B) continue;
+            const int32_t x = static_cast<int32_t>(std::nearbyint(i->x)), y = static_cast<int32_t>(std::nearbyint(i->y));
+            (i->objectIndex == OBJ_A ? as : bs).push_back({x, y, x + 15, y + 15});
+        }
+        std::fill(start.begin(), start.end(), 0);
+        for (const Box& b : bs) ++start[cellOf(b.top) * SIDE + cellOf(b.left) + 1];
+        for (int32_t c = 0; c < SIDE * SIDE; ++c) start[c + 1] += start[c];
+        order.resize(bs.size());
+        std::vector<int32_t> fill(start.begin(), start.end() - 1);
+        for (int32_t k = 0; k < static_cast<int32_t>(bs.size()); ++k)
+            order[fill[cellOf(bs[k].top) * SIDE + cellOf(bs[k].left)]++] = k;
+        for (const Box& a : as) {
+            // A box of a B that overlaps `a` starts at most 15 pixels up or
+            // left of it: its top-left cell is one of these.
+            for (int32_t cy = cellOf(a.top - 15); cy <= cellOf(a.bottom); ++cy)
+                for (int32_t cx = cellOf(a.left - 15); cx <= cellOf(a.right); ++cx)
+                    for (int32_t at = start[cy * SIDE + cx]; at < start[cy * SIDE + cx + 1]; ++at) {
+                        const Box& b = bs[order[at]];
+                        pairs += a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+                    }
+        }
+    }
+    state.counters["ms_per_step"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["pairs_per_step"] = static_cast<double>(pairs) / static_cast<double>(state.iterations());
+    state.SetLabel("uniform 32-pixel grid (reference)");
+}
+BENCHMARK(BM_CollisionGridReference)->Unit(benchmark::kMillisecond);
 
 // Calls a registered built-in by name in a loop.
 struct Caller {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "LoveAnchor.h"
 #include "VmBenchGame.h"
 
 namespace {
@@ -46,23 +47,9 @@ BENCHMARK(BM_StepHandlerOnly)->Arg(INSTANCES)->Arg(1000)->Arg(50)->Unit(benchmar
 
 // The anchor: its update loop over 100,000 objects, per object, run as a
 // child process under Xvfb (software GL), as the anchor's README does it.
-std::string AnchorDirectory() {
-    if (const char* dir = std::getenv("MARROWEN_LOVE_BUNNYMARK")) return dir;
-    // The anchors sit beside the repository (or beside the folder of its
-    // work trees): look in the parents of this file's folder.
-    std::string dir = __FILE__;
-    for (int up = 0; up < 5 && dir.rfind('/') != std::string::npos; ++up) {
-        dir.resize(dir.rfind('/'));
-        const std::string candidate = dir + "/shared/anchors/love-bunnymark";
-        if (std::ifstream(candidate + "/main.lua").good()) return candidate;
-    }
-    return "";
-}
-
 void BM_LoveObjectsUpdate(benchmark::State& state) {
-    const std::string anchor = AnchorDirectory();
-    const bool present = std::ifstream(anchor + "/main.lua").good() && std::system("command -v love xvfb-run >/dev/null") == 0;
-    if (!present) {
+    const std::string anchor = LoveAnchor_Find().directory;
+    if (anchor.empty() || std::system("command -v xvfb-run >/dev/null") != 0) {
         state.SkipWithError("LÖVE anchor not run: install love and xvfb, or set MARROWEN_LOVE_BUNNYMARK");
         return;
     }

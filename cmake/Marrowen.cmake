@@ -51,6 +51,17 @@ function(marrowen_tests area)
     PROPERTIES ENVIRONMENT "MARROWEN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
+# marrowen_pixel_tests_offscreen(<area> <gtest filter>)
+# The area's pixel tests once more with every frame drawn into the
+# off-screen back buffer (by default a frame that starts with a whole clear
+# is drawn straight into the window): the pixels must not tell the two apart.
+function(marrowen_pixel_tests_offscreen area filter)
+  add_test(NAME ${area}.PixelsOffScreenBackBuffer COMMAND test_${area} --gtest_filter=${filter}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${area}.PixelsOffScreenBackBuffer PROPERTIES
+    ENVIRONMENT "MARROWEN_GL_PRESENT=texture;MARROWEN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
 # marrowen_bench(<name> <sources...> DEPS <targets...>)
 function(marrowen_bench name)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})

@@ -168,6 +168,9 @@ struct DeviceInfo {
     int maxTextureSize;
     int renderTargetCount;
     bool hasClipControl;  // false: the back end flips in its vertex shader
+    // Whether a frame that starts afresh is drawn straight into the window's
+    // own buffer rather than an off-screen one (the pixels are the same).
+    bool drawsInWindow;
 };
 
 class IGraphicsDevice {

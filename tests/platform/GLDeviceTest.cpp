@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <cstring>
 
 #include "support/TestDevice.h"
@@ -192,6 +193,84 @@ TEST(GLDevice, StaticBuffersDrawFromTheirOffset) {
     EXPECT_EQ(TestDevice_Pixel(d, 5, 5), 0xFF0000FFu);
     EXPECT_FALSE(d->UploadBuffer(b, 8, v, sizeof v, false));
     d->ReleaseBuffer(b);
+}
+
+// A game's pixel shader counts gl_FragCoord rows from the top, in the back
+// buffer and in a render target alike.
+TEST(GLDevice, GameShadersSeeRowsFromTheTop) {
+    REQUIRE_GL_DEVICE(d);
+    ResetState(d);
+    const DeviceShaderAttribute attributes[] = {{"in_Position", 1, 0}};
+    TDeviceShader* shader = d->CreateShader(
+        "attribute vec3 in_Position;\nvoid main() { gl_Position = vec4(in_Position, 1.0); }\n",
+        "void main() { gl_FragColor = gl_FragCoord.y < 8.0 ? vec4(1.0, 0.0, 0.0, 1.0) : vec4(0.0, 0.0, 1.0, 1.0); }\n",
+        attributes, 1, nullptr, 0, nullptr);
+    ASSERT_NE(shader, nullptr);
+    TDeviceTexture* rt = d->CreateTexture(64, 64, DTF_A8R8G8B8, true);
+    ASSERT_NE(rt, nullptr);
+    for (TDeviceTexture* target : {static_cast<TDeviceTexture*>(nullptr), rt}) {
+        ASSERT_TRUE(d->SetRenderTarget(target));
+        d->SetShader(shader);
+        Quad(d, 0, 0, 64, 64, 0xFFFFFFFF);
+        d->SetShader(nullptr);
+        d->SetRenderTarget(nullptr);
+        EXPECT_EQ(TestDevice_Pixel(d, 3, 2, target), 0xFFFF0000u) << (target ? "target" : "back buffer");
+        EXPECT_EQ(TestDevice_Pixel(d, 3, 40, target), 0xFF0000FFu) << (target ? "target" : "back buffer");
+    }
+    d->ReleaseTexture(rt);
+    d->ReleaseShader(shader);
+}
+
+// Where the back buffer lives changes from frame to frame (the window's own
+// buffer for a frame that starts with a whole clear, an off-screen one for
+// a frame that builds on the last); the pixels never show which.
+TEST(GLDevice, AFrameThatBuildsOnTheLastKeepsItsPixels) {
+    REQUIRE_GL_DEVICE(d);
+    const char* mode = std::getenv("MARROWEN_GL_PRESENT");
+    if (d->Info().hasClipControl && !(mode && std::strcmp(mode, "texture") == 0))
+        EXPECT_TRUE(d->Info().drawsInWindow) << "the window's visual lacks alpha, depth or stencil";
+    struct Case {
+        const char* name;
+        void (*firstTouch)(IGraphicsDevice*);
+    } cases[] = {
+        {"nothing (shown again)", [](IGraphicsDevice* d) { d->Present(); }},
+        {"a draw", [](IGraphicsDevice* d) { Quad(d, 40, 40, 48, 48, 0xFF00FF00); }},
+        {"a clear of part of it",
+         [](IGraphicsDevice* d) {
+             d->SetViewport(40, 40, 8, 8);
+             d->Clear(0xFF00FF00, 1.0f, 0, 7);
+             d->SetViewport(0, 0, 64, 64);
+         }},
+        {"a clear of colour alone",
+         [](IGraphicsDevice* d) {
+             d->SetViewport(40, 40, 8, 8);
+             d->Clear(0xFF00FF00, 1.0f, 0, 1);
+             d->SetViewport(0, 0, 64, 64);
+         }},
+        {"a read", [](IGraphicsDevice* d) { EXPECT_EQ(TestDevice_Pixel(d, 4, 4), 0xFFFF0000u); }},
+    };
+    for (const Case& c : cases) {
+        ResetState(d);
+        Quad(d, 0, 0, 8, 8, 0xFFFF0000);
+        ASSERT_TRUE(d->Present());
+        c.firstTouch(d);
+        Quad(d, 56, 0, 64, 8, 0xFF0000FF);
+        EXPECT_EQ(TestDevice_Pixel(d, 4, 4), 0xFFFF0000u) << c.name;
+        EXPECT_EQ(TestDevice_Pixel(d, 4, 60), 0xFF000000u) << c.name;
+        EXPECT_EQ(TestDevice_Pixel(d, 60, 4), 0xFF0000FFu) << c.name;
+        ASSERT_TRUE(d->Present());
+    }
+    // A whole clear starts afresh.
+    ResetState(d);
+    EXPECT_EQ(TestDevice_Pixel(d, 4, 4), 0xFF000000u);
+    Quad(d, 0, 60, 4, 64, 0xFFFFFF00);
+    uint32_t rows[2] = {};
+    ASSERT_TRUE(d->ReadPixels(nullptr, 0, 62, 1, 2, rows));
+    EXPECT_EQ(rows[0], 0xFFFFFF00u);
+    EXPECT_EQ(rows[1], 0xFFFFFF00u);
+    ASSERT_TRUE(d->ReadPixels(nullptr, 0, 58, 1, 2, rows));
+    EXPECT_EQ(rows[0], 0xFF000000u);
+    EXPECT_EQ(rows[1], 0xFF000000u);
 }
 
 TEST(NullDevice, KeepsPixelsOfTexturesAndTargets) {

@@ -1,11 +1,30 @@
 // The graphics device on OpenGL 3.3 core.
 //
-// Everything is drawn into framebuffer objects whose row 0 is the top row:
-// the back buffer is one too, and Present blits it flipped onto the window.
-// With glClipControl (upper-left origin, depth 0..1) the viewport, the
-// scissor, read-back and the winding of culled faces then work as the
-// drawing code expects; without it the vertex shader flips y and remaps
-// depth itself, with the same result in memory.
+// Render targets are framebuffer objects whose row 0 is the top row. With
+// glClipControl (upper-left origin, depth 0..1) the viewport, the scissor,
+// read-back and the winding of culled faces then work as the drawing code
+// expects; without it the vertex shader flips y and remaps depth itself,
+// with the same result in memory.
+//
+// The back buffer has two homes, chosen afresh for every frame (the span
+// between two presents) at the frame's first touch of it:
+// - the window's own buffer, drawn into with a lower-left origin (viewport,
+//   scissor and read-back rows flipped here), shown by the swap alone. Taken
+//   when the frame starts by clearing colour, depth and stencil over the
+//   whole back buffer, so that nothing of the last frame is needed: the
+//   window system does not promise that a buffer's contents survive the
+//   swap. It also needs clip control, a window of the back buffer's size and
+//   a visual with 8 bits of alpha, 24 of depth and 8 of stencil.
+// - an off-screen texture, blitted flipped onto the window at present: every
+//   other frame (one that draws over, reads or copies the last frame's
+//   pixels first, or a back buffer scaled to the window), and every frame
+//   after the first one that built on its predecessor: a game that does so
+//   once is taken to do so again, and only the off-screen buffer keeps a
+//   frame for the next. That first frame starts from the last one as the
+//   window holds it: in its back buffer where the swap copies, else in its
+//   front buffer, which shows it.
+// MARROWEN_GL_PRESENT=texture keeps every frame off-screen; =window takes the
+// window whenever it can be used, whatever the frame starts with (tests).
 //
 // The fixed-function pipeline the drawing code asks for (vertex colours,
 // eight lights over an ambient colour, stage-0 modulate or select, alpha
@@ -56,7 +75,7 @@ public:
     std::vector<std::string> names;
     std::vector<DeviceShaderConstant> constants;
     std::vector<Binding> bindings;
-    GLint alphaFunc = -1, alphaRef = -1;
+    GLint alphaFunc = -1, alphaRef = -1, fragFlip = -1;
     uint64_t uploaded = 0;  // register generation last sent
 };
 
@@ -343,6 +362,10 @@ public:
 
     bool Init() {
         if (!GLFunctions_Load(&gl, SdlGL_GetProcAddress)) return false;
+        if (const char* p = std::getenv("MARROWEN_GL_PRESENT")) {
+            if (std::strcmp(p, "texture") == 0) presentMode = PresentMode::Texture;
+            if (std::strcmp(p, "window") == 0) presentMode = PresentMode::Window;
+        }
         GLint major = 0, minor = 0;
         gl.glGetIntegerv(GL_MAJOR_VERSION, &major);
         gl.glGetIntegerv(GL_MINOR_VERSION, &minor);
@@ -378,6 +401,7 @@ public:
         gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
         gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl.glEnable(GL_SCISSOR_TEST);
+        ReadWindowBuffers();
 
         int w = 0, h = 0;
         SdlGL_GetDrawableSize(window, &w, &h);
@@ -406,6 +430,9 @@ public:
         bool wasTarget = currentTarget == nullptr || currentTarget == backBuffer;
         if (backBuffer) ReleaseTexture(backBuffer);
         backBuffer = bb;
+        // A new buffer holds nothing of the frames before.
+        span = Span::Undecided;
+        lastSpanWindow = false;
         if (wasTarget) SetRenderTarget(nullptr);
         return true;
     }
@@ -413,16 +440,22 @@ public:
     int BackBufferHeight() const override { return backBuffer ? backBuffer->height : 0; }
 
     bool Present() override {
-        int w = 0, h = 0;
-        SdlGL_GetDrawableSize(window, &w, &h);
-        gl.glDisable(GL_SCISSOR_TEST);
-        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer->fbo);
-        gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        gl.glBlitFramebuffer(0, 0, backBuffer->width, backBuffer->height, 0, h, w, 0, GL_COLOR_BUFFER_BIT,
-                             (w == backBuffer->width && h == backBuffer->height) ? GL_NEAREST : GL_LINEAR);
+        Decide(Touch::Repeat);  // a frame that drew nothing shows the last one again
+        if (span == Span::Texture) {
+            int w = 0, h = 0;
+            SdlGL_GetDrawableSize(window, &w, &h);
+            gl.glDisable(GL_SCISSOR_TEST);
+            gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer->fbo);
+            gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            gl.glBlitFramebuffer(0, 0, backBuffer->width, backBuffer->height, 0, h, w, 0, GL_COLOR_BUFFER_BIT,
+                                 (w == backBuffer->width && h == backBuffer->height) ? GL_NEAREST : GL_LINEAR);
+            gl.glEnable(GL_SCISSOR_TEST);
+        }
         SdlGL_Swap(window);
-        gl.glEnable(GL_SCISSOR_TEST);
+        lastSpanWindow = span == Span::Window;
+        span = Span::Undecided;
         BindTargetFbo();
+        ApplyViewport();
         return gl.glGetError() == GL_NO_ERROR;
     }
 
@@ -509,11 +542,15 @@ public:
         vp[1] = y;
         vp[2] = width;
         vp[3] = height;
-        gl.glViewport(x, y, width, height);
-        gl.glScissor(x, y, width, height);
+        ApplyViewport();
     }
 
     void Clear(uint32_t colour, float depth, uint32_t stencil, int flags) override {
+        if (!currentTarget && span == Span::Undecided) {
+            const bool whole = vp[0] <= 0 && vp[1] <= 0 && vp[0] + vp[2] >= backBuffer->width &&
+                               vp[1] + vp[3] >= backBuffer->height;
+            Decide(whole && (flags & 7) == 7 ? Touch::Fresh : Touch::Builds);
+        }
         GLbitfield bits = 0;
         if (flags & 1) {
             bits |= GL_COLOR_BUFFER_BIT;
@@ -625,11 +662,14 @@ public:
         if (!s || !out || width < 1 || height < 1 || x < 0 || y < 0 || x + width > s->width ||
             y + height > s->height)
             return false;
+        if (s == backBuffer) Decide(Touch::Builds);
         if (!s->fbo && !AttachFbo(s)) return false;
         PixelTransfer px = TransferOf(s->format);
-        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, s->fbo);
-        gl.glReadPixels(x, y, width, height, px.format, px.type, out);
+        const bool fromWindow = InWindow(s);
+        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, fromWindow ? 0 : s->fbo);
+        gl.glReadPixels(x, fromWindow ? s->height - y - height : y, width, height, px.format, px.type, out);
         BindTargetFbo();
+        if (fromWindow) FlipRows(static_cast<unsigned char*>(out), static_cast<size_t>(width) * px.bytes, height);
         return gl.glGetError() == GL_NO_ERROR;
     }
 
@@ -640,12 +680,21 @@ public:
         if (width < 1 || height < 1 || sx < 0 || sy < 0 || dx < 0 || dy < 0 || sx + width > s->width ||
             sy + height > s->height || dx + width > d->width || dy + height > d->height)
             return false;
+        if (s == backBuffer || d == backBuffer) Decide(Touch::Builds);
         if ((!s->fbo && !AttachFbo(s)) || (!d->fbo && !AttachFbo(d))) return false;
         gl.glDisable(GL_SCISSOR_TEST);
-        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, s->fbo);
-        gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d->fbo);
-        gl.glBlitFramebuffer(sx, sy, sx + width, sy + height, dx, dy, dx + width, dy + height, GL_COLOR_BUFFER_BIT,
-                             GL_NEAREST);
+        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, InWindow(s) ? 0 : s->fbo);
+        gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, InWindow(d) ? 0 : d->fbo);
+        // Rows of the window count from the bottom: a rectangle there is
+        // given bottom to top, and the blit flips between the two.
+        auto rows = [](TDeviceTexture* t, bool window, int y, int h, GLint* y0, GLint* y1) {
+            *y0 = window ? t->height - y : y;
+            *y1 = window ? t->height - y - h : y + h;
+        };
+        GLint sy0, sy1, dy0, dy1;
+        rows(s, InWindow(s), sy, height, &sy0, &sy1);
+        rows(d, InWindow(d), dy, height, &dy0, &dy1);
+        gl.glBlitFramebuffer(sx, sy0, sx + width, sy1, dx, dy0, dx + width, dy1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         gl.glEnable(GL_SCISSOR_TEST);
         BindTargetFbo();
         return gl.glGetError() == GL_NO_ERROR;
@@ -824,6 +873,7 @@ public:
         }
         shader->alphaFunc = gl.glGetUniformLocation(program, "_mw_AlphaFunc");
         shader->alphaRef = gl.glGetUniformLocation(program, "_mw_AlphaRef");
+        shader->fragFlip = gl.glGetUniformLocation(program, "_mw_FragFlip");
         gl.glUseProgram(current ? current->id : 0);
         return shader;
     }
@@ -928,7 +978,98 @@ private:
 
     void BindTargetFbo() {
         TDeviceTexture* t = currentTarget ? currentTarget : backBuffer;
-        gl.glBindFramebuffer(GL_FRAMEBUFFER, t ? t->fbo : 0);
+        const bool window = InWindow(t);
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, window ? 0 : t ? t->fbo : 0);
+        // The window's rows run bottom up: its origin is the lower left.
+        if (useClipControl && window != lowerLeftOrigin) {
+            gl.glClipControl(window ? GL_LOWER_LEFT : GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+            lowerLeftOrigin = window;
+        }
+    }
+
+    // Whether `t` is the back buffer while this frame draws in the window.
+    bool InWindow(const TDeviceTexture* t) const { return t && t == backBuffer && span == Span::Window; }
+
+    void ApplyViewport() {
+        TDeviceTexture* t = currentTarget ? currentTarget : backBuffer;
+        const int y = InWindow(t) ? t->height - vp[1] - vp[3] : vp[1];
+        gl.glViewport(vp[0], y, vp[2], vp[3]);
+        gl.glScissor(vp[0], y, vp[2], vp[3]);
+    }
+
+    // How a frame first touches the back buffer: a clear of everything it
+    // could read, anything that builds on the last frame, or a present of
+    // a frame that drew nothing (the last one shown again, once).
+    enum class Touch { Fresh, Builds, Repeat };
+
+    // Picks the back buffer's home for this frame at its first touch.
+    void Decide(Touch touch) {
+        if (span != Span::Undecided) return;
+        int w = 0, h = 0;
+        SdlGL_GetDrawableSize(window, &w, &h);
+        const bool usable = presentMode != PresentMode::Texture && useClipControl && windowBuffers &&
+                            w == backBuffer->width && h == backBuffer->height;
+        if (usable && (presentMode == PresentMode::Window || (touch == Touch::Fresh && !framesBuildOnTheLast))) {
+            span = Span::Window;
+        } else {
+            span = Span::Texture;
+            if (touch == Touch::Builds) framesBuildOnTheLast = true;
+            if (lastSpanWindow) KeepShownFrame(w, h);
+        }
+        BindTargetFbo();
+        ApplyViewport();
+    }
+
+    // The last frame went to the window and this one builds on it: the last
+    // frame becomes the off-screen back buffer.
+    void KeepShownFrame(int w, int h) {
+        if (w != backBuffer->width || h != backBuffer->height) return;
+        // The back buffer still holds the last frame where the swap copies
+        // (the window system then gives no buffer age, or an age of 1);
+        // where it says the contents are older or lost, the front buffer,
+        // which shows the last frame, is read.
+        const int age = doubleBuffered ? SdlGL_BackBufferAge(window) : 1;
+        const bool front = age >= 0 && age != 1;
+        gl.glDisable(GL_SCISSOR_TEST);
+        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        if (front) gl.glReadBuffer(GL_FRONT);
+        gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backBuffer->fbo);
+        gl.glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (front) gl.glReadBuffer(windowReadBuffer);
+        gl.glEnable(GL_SCISSOR_TEST);
+    }
+
+    // Whether the window's visual has the back buffer's alpha, depth and
+    // stencil bits, and whether a swap can lose its contents.
+    void ReadWindowBuffers() {
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        GLboolean db = GL_FALSE;
+        gl.glGetBooleanv(GL_DOUBLEBUFFER, &db);
+        doubleBuffered = db != GL_FALSE;
+        GLint drawBuffer = 0, readBuffer = 0;
+        gl.glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+        gl.glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+        windowReadBuffer = static_cast<GLenum>(readBuffer);
+        const GLenum colour = (drawBuffer == GL_FRONT || drawBuffer == GL_FRONT_LEFT) ? GL_FRONT_LEFT : GL_BACK_LEFT;
+        GLint alpha = 0, depth = 0, stencil = 0;
+        gl.glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, colour, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+        gl.glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                                 &depth);
+        gl.glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                                 &stencil);
+        while (gl.glGetError() != GL_NO_ERROR) {
+        }
+        windowBuffers = alpha >= 8 && depth >= 24 && stencil >= 8;
+        info.drawsInWindow = windowBuffers && useClipControl && presentMode != PresentMode::Texture;
+    }
+
+    static void FlipRows(unsigned char* p, size_t rowBytes, int rows) {
+        std::vector<unsigned char> tmp(rowBytes);
+        for (int top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
+            std::memcpy(tmp.data(), p + top * rowBytes, rowBytes);
+            std::memcpy(p + top * rowBytes, p + bottom * rowBytes, rowBytes);
+            std::memcpy(p + bottom * rowBytes, tmp.data(), rowBytes);
+        }
     }
 
     void ApplyBlend() {
@@ -1167,6 +1308,12 @@ private:
         }
         gl.glUniform1i(s->alphaFunc, rs[DRS_ALPHATESTENABLE] ? static_cast<GLint>(rs[DRS_ALPHAFUNC]) : 0);
         gl.glUniform1f(s->alphaRef, static_cast<float>(rs[DRS_ALPHAREF] & 255));
+        // gl_FragCoord counts rows from the top on every target.
+        if (s->fragFlip >= 0) {
+            TDeviceTexture* t = currentTarget ? currentTarget : backBuffer;
+            const bool window = InWindow(t);
+            gl.glUniform2f(s->fragFlip, window ? -1.0f : 1.0f, window ? static_cast<float>(t->height) : 0.0f);
+        }
     }
 
     bool Compile(GLuint shader, const char* source) {
@@ -1245,6 +1392,7 @@ private:
     }
 
     void PrepareDraw() {
+        if (!currentTarget && span == Span::Undecided) Decide(Touch::Builds);
         if (userShader) {
             PrepareUserShader();
             return;
@@ -1349,6 +1497,15 @@ private:
     TDeviceTexture* bound[DEVICE_SAMPLER_STAGES] = {};
     TDeviceTexture* backBuffer = nullptr;
     TDeviceTexture* currentTarget = nullptr;  // null: the back buffer
+    // Where this frame's back buffer is; see the top of the file.
+    enum class Span { Undecided, Window, Texture };
+    enum class PresentMode { Auto, Texture, Window };
+    Span span = Span::Undecided;
+    PresentMode presentMode = PresentMode::Auto;
+    bool lastSpanWindow = false;
+    bool framesBuildOnTheLast = false;  // once true, every frame stays off-screen
+    bool windowBuffers = false, doubleBuffered = true, lowerLeftOrigin = false;
+    GLenum windowReadBuffer = GL_BACK;
 };
 
 }  // namespace

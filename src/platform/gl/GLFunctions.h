@@ -104,7 +104,11 @@
     X(PFNGLUNIFORMMATRIX2X4FVPROC, glUniformMatrix2x4fv)                              \
     X(PFNGLUNIFORMMATRIX4X2FVPROC, glUniformMatrix4x2fv)                              \
     X(PFNGLUNIFORMMATRIX3X4FVPROC, glUniformMatrix3x4fv)                              \
-    X(PFNGLUNIFORMMATRIX4X3FVPROC, glUniformMatrix4x3fv)
+    X(PFNGLUNIFORMMATRIX4X3FVPROC, glUniformMatrix4x3fv)                              \
+    X(PFNGLREADBUFFERPROC, glReadBuffer)                                              \
+    X(PFNGLUNIFORM2FPROC, glUniform2f)                                                \
+    X(PFNGLGETBOOLEANVPROC, glGetBooleanv)                                            \
+    X(PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC, glGetFramebufferAttachmentParameteriv)
 
 struct GLFunctions {
 #define MARROWEN_GL_MEMBER(type, name) type name;

@@ -62,9 +62,13 @@ uniform int _mw_AlphaFunc;
 uniform float _mw_AlphaRef;
 out vec4 _mw_FragColor;
 #define gl_FragColor _mw_FragColor
-#define main _mw_main
-#line 1
 )";
+    // The window's rows count from the bottom; the game's shaders see rows
+    // from the top on every target (y' = scale * y + offset).
+    if (source && std::strstr(source, "gl_FragCoord"))
+        out += "uniform vec2 _mw_FragFlip;\n#define gl_FragCoord vec4(gl_FragCoord.x, _mw_FragFlip.x * gl_FragCoord.y + "
+               "_mw_FragFlip.y, gl_FragCoord.zw)\n";
+    out += "#define main _mw_main\n#line 1\n";
     out += WithoutVersion(source);
     out += R"(
 #undef main
