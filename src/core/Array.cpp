@@ -1,5 +1,6 @@
 #include "core/Array.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/Error.h"
@@ -34,9 +35,18 @@ void GrowRows(RefArray* arr, int32_t count, int32_t line) {
 }
 
 // New elements are all zero bytes: real 0.
+// A row written one element past its end at a time (the usual way a
+// script fills an array) would be moved on every write: a row that must
+// grow takes half as much again as it holds, and remembers that room so
+// the next writes past its end only clear their elements.
 void GrowRow(ArrayRow* row, int32_t length, int32_t line) {
-    Memory_ReallocArray(reinterpret_cast<void**>(&row->values), static_cast<uint32_t>(length) * sizeof(RValue),
-                        SOURCE_FILE, line);
+    if (length > row->capacity) {
+        const int64_t held = std::max(row->capacity, row->length);
+        const int64_t room = std::max<int64_t>(length, std::min<int64_t>(held + held / 2, ARRAY_ROW_STRIDE));
+        Memory_ReallocArray(reinterpret_cast<void**>(&row->values), static_cast<uint64_t>(room) * sizeof(RValue),
+                            SOURCE_FILE, line);
+        row->capacity = static_cast<int32_t>(room);
+    }
     std::memset(row->values + row->length, 0, static_cast<size_t>(length - row->length) * sizeof(RValue));
     row->length = length;
 }
@@ -156,6 +166,7 @@ RefArray* Array_CopyOnWrite(RefArray* src, RValue* newOwner) {
         ArrayRow& to = copy->rows[r];
         if (from.length <= 0) continue;
         to.length = from.length;
+        to.capacity = from.length;
         to.values = static_cast<RValue*>(
             Memory_Alloc(uint64_t(from.length) * sizeof(RValue), SOURCE_FILE, 565, false));
         for (int32_t c = 0; c < from.length; ++c) Value_Copy(&to.values[c], &from.values[c]);

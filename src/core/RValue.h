@@ -51,9 +51,10 @@ struct RefString {
     int32_t length;    // byte length of the text when the record was made
 };
 
-struct ArrayRow {
-    int32_t length;  // number of elements
-    RValue* values;  // `length` consecutive values, a memory-manager block
+struct ArrayRow {  // 16 bytes
+    int32_t length;    // number of elements
+    int32_t capacity;  // elements the block was grown to hold; 0 when only `length` is known
+    RValue* values;    // `length` consecutive values, a memory-manager block
 };
 
 // A reference-counted array. The owner may write in place while the array is

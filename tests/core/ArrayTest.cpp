@@ -95,6 +95,26 @@ TEST_F(ArrayTest, WriteOfAnElementOfTheSameArrayIntoAGrowingRow) {
     EXPECT_STREQ(a.arr->rows[0].values[56].str->text, "moving");
 }
 
+TEST_F(ArrayTest, ARowFilledPastItsEndKeepsItsElementsAndZerosTheGaps) {
+    // A growing row takes room to spare; writes into that room must still
+    // clear the elements they skip, in the row and in a copy made on write.
+    for (int i = 0; i <= 996; i += 3) {
+        RValue v = Value_Real(i);
+        Value_SetIndexed(&a, &v, i);
+    }
+    ASSERT_EQ(a.arr->rows[0].length, 997);
+    for (int i = 0; i < 997; ++i) ASSERT_EQ(At(&a, 0, i), i % 3 == 0 ? double(i) : 0.0) << i;
+    Value_Assign(&b, &a);
+    RValue v = Value_Real(-1);
+    Value_SetIndexed(&b, &v, 1005);
+    ASSERT_NE(a.arr, b.arr);
+    EXPECT_EQ(a.arr->rows[0].length, 997);
+    EXPECT_EQ(b.arr->rows[0].length, 1006);
+    EXPECT_EQ(At(&b, 0, 996), 996.0);
+    for (int i = 997; i < 1005; ++i) EXPECT_EQ(At(&b, 0, i), 0.0) << i;
+    EXPECT_EQ(At(&b, 0, 1005), -1.0);
+}
+
 TEST_F(ArrayTest, SetIndexedOnAStringDropsItsReference) {
     RValue s = Str("held");
     Value_Assign(&a, &s);
