@@ -11,6 +11,7 @@ struct ZVObjectBase;
 struct RValue;
 struct VMBuffer;
 struct VMCallRecord;
+struct VMOp;
 class CInstance;
 
 struct VMFrame {
@@ -38,6 +39,7 @@ struct VMFrame {
     int32_t currentOffset;
     void* handlerTable;
     int32_t* wordIndexTable;
+    const VMOp* ops;  // the plain loop's records of the running code
     // Kept by the loops: the instruction now running (its number in the
     // running code) and the stack pointer before it, and whether an
     // interpreter error ended the run.

@@ -44,6 +44,7 @@ int32_t Code_TableCount() { return s_TableCount; }
 VMBuffer::~VMBuffer() {
     if (handlerTable) Memory_Free(handlerTable);
     if (wordIndexTable) Memory_Free(wordIndexTable);
+    if (ops) Memory_Free(ops);
     delete shapes;
     const bool inGameData = g_RunnerServices.isInGameData && g_RunnerServices.isInGameData(bytes);
     if (bytes && !inGameData && !borrowed) Memory_Free(bytes);

@@ -30,6 +30,7 @@ struct CodeTableEntry {
 };
 
 struct StackShapes;
+struct VMOp;
 
 // A byte-code buffer. Its tables are built on its first run
 // (BuildDispatchTable, which verifies the code first): one handler per
@@ -54,6 +55,7 @@ struct VMBuffer {
     uint8_t* bytes = nullptr;  // freed unless it lies in the loaded game data (or `borrowed`)
     void** handlerTable = nullptr;
     int32_t* wordIndexTable = nullptr;
+    VMOp* ops = nullptr;  // the plain loop's records (vm/FastOps.h)
     StackShapes* shapes = nullptr;
     int32_t instructionCount = 0;
     int32_t maxStackBytes = 0;   // the most the code pushes below its start

@@ -19,6 +19,7 @@
 #include "core/ObjectContext.h"
 #include "core/Time.h"
 #include "vm/Breakpoints.h"
+#include "vm/FastOps.h"
 #include "vm/InterpreterInternal.h"
 #include "vm/ObjectMode.h"
 #include "vm/Profiler.h"
@@ -148,35 +149,285 @@ uint32_t ServeDebugger(VMFrame* f, uint32_t w) {
 VMFrame* Code_CurrentFrame() { return s_Current; }
 void Code_SetCurrentFrame(VMFrame* frame) { s_Current = frame; }
 
+// The plain loop threads from record to record with the code position, the
+// stack pointer and the running code's locals in registers; the frame is
+// brought up to date only before a handler runs (pc, nextIndex, running,
+// before and currentOffset, as the handlers and the error reporter expect)
+// and read back after it, since a handler may jump, call, return or end the
+// run. An inline form that meets operands it does not handle falls back to
+// the handler, which then sees exactly what it would have seen.
 void Code_DispatchLoop(VMFrame* f, RValue* result) {
+    static void* const FORMS[VM_OPK_COUNT] = {
+        &&handler,  &&end,      &&push8,    &&pushLocal, &&pushArg,  &&popLocal, &&convIntToValue,
+        &&addVV,    &&addVD,    &&addDV,    &&addDD,     &&subVV,    &&subVD,    &&subDV,
+        &&subDD,    &&mulVV,    &&mulVD,    &&mulDV,     &&mulDD,    &&divVV,    &&divVD,
+        &&divDV,    &&divDD,    &&setVV,    &&setVD,     &&setDV,    &&setDD,    &&branch,
+        &&branchTrue, &&branchFalse, &&localOpConstToLocal, &&localCmpConstBranch,
+    };
     const int32_t savedCount = g_ScriptArgumentCount;
     s_Current = f;
     uint8_t* sp = reinterpret_cast<uint8_t*>(f->stackBase);
     bool ended = true;
     f->running = -1;
     f->before = sp;
-    for (;;) {
-        f->nextIndex = f->wordIndexTable[f->pc / 4];
-        auto h = reinterpret_cast<VMHandlerFn>(static_cast<void**>(f->handlerTable)[f->nextIndex++]);
-        while (f->pc < f->codeSize) {
-            const int32_t at = f->pc;
-            const uint8_t* ip = f->code + at;
-            const uint32_t w = VM_LoadWord(ip);
-            f->currentOffset = at;
-            f->pc = at + 4 + (VMWord_HasImmediate(w) ? VM_IMMEDIATE_SIZE[VMWord_Type1(w)] : 0);
-            f->running = f->nextIndex - 1;
-            f->before = sp;
-            sp = h(w, sp, ip + 4, f);
-            h = reinterpret_cast<VMHandlerFn>(static_cast<void**>(f->handlerTable)[f->nextIndex++]);
-            if (g_ScriptException.pending && !Caught(f, sp)) {
-                ended = false;
-                break;
-            }
-        }
-        if (!ended || f->callDepth == 0) break;
-        sp = Code_PopCallFrame(sp, f);
-        sp = VM_PushValue(sp, Value_Real(0));
+    const VMOp* ops = f->ops;
+    const VMOp* op = ops + f->wordIndexTable[f->pc / 4];
+    const VMOp* last = nullptr;  // the last record run since the last handler
+    // The running code's locals: a slot array, or the slot map whose home
+    // entries the inline forms probe once (a cell stays where it is for the
+    // object's life; the entries move only when a handler adds a slot).
+    RValue* localSlots = nullptr;
+    uint32_t localCount = 0;
+    const SlotMap::Entry* localEntries = nullptr;
+    int32_t localMask = 0;
+    auto readLocals = [&] {
+        ZVObjectBase* locals = f->locals;
+        const bool usable = locals && locals->slotCount > 0;
+        localSlots = usable ? locals->slots : nullptr;
+        localCount = localSlots ? static_cast<uint32_t>(locals->slotCount) : 0;
+        localEntries = usable && !localSlots ? locals->slotMap.entries : nullptr;
+        localMask = localEntries ? locals->slotMap.mask : 0;
+    };
+    auto localCell = [&](uint32_t slot) -> RValue* {
+        if (localSlots) return slot < localCount ? &localSlots[slot] : nullptr;
+        if (!localEntries) return nullptr;
+        const int32_t h = static_cast<int32_t>(slot + 1) & 0x7FFFFFFF;
+        const SlotMap::Entry& e = localEntries[h & localMask];
+        return e.hash == h ? e.value : nullptr;
+    };
+    readLocals();
+
+#define VM_NEXT(n)              \
+    do {                        \
+        last = op + (n) - 1;    \
+        op += (n);              \
+        goto* FORMS[op->kind];  \
+    } while (0)
+#define VM_JUMP(target)          \
+    do {                         \
+        last = op;               \
+        op = ops + (target);     \
+        goto* FORMS[op->kind];   \
+    } while (0)
+// A value slot's real, or the handler.
+#define VM_REAL_OF(name, slot)                                       \
+    const RValue* name##Value = VM_Value(slot);                      \
+    if (Value_Kind(name##Value) != VALUE_REAL) goto handler;        \
+    const double name = name##Value->real
+
+    goto* FORMS[op->kind];
+
+handler: {
+    const int32_t index = static_cast<int32_t>(op - ops);
+    f->currentOffset = op->pc;
+    f->pc = op[1].pc;
+    f->nextIndex = index + 1;
+    f->running = index;
+    f->before = sp;
+    sp = reinterpret_cast<VMHandlerFn>(static_cast<void**>(f->handlerTable)[index])(op->word, sp,
+                                                                                     f->code + op->pc + 4, f);
+    if (g_ScriptException.pending && !Caught(f, sp)) {
+        ended = false;
+        goto out;
     }
+    ops = f->ops;
+    op = ops + f->nextIndex;
+    last = nullptr;
+    readLocals();
+    goto* FORMS[op->kind];
+}
+
+end:
+    if (last) f->running = static_cast<int32_t>(last - ops);
+    f->pc = f->codeSize;
+    if (f->callDepth == 0) goto out;
+    // A script that runs off its end returns 0.
+    sp = Code_PopCallFrame(sp, f);
+    sp = VM_PushValue(sp, Value_Real(0));
+    ops = f->ops;
+    op = ops + f->nextIndex;
+    last = nullptr;
+    readLocals();
+    goto* FORMS[op->kind];
+
+push8:
+    sp -= 8;
+    VM_Store<int64_t>(sp, op->bits);
+    VM_NEXT(1);
+
+pushLocal: {
+    const RValue* cell = localCell(static_cast<uint32_t>(op->a));
+    if (!cell || Value_Kind(cell) != VALUE_REAL) goto handler;
+    sp -= 16;
+    *VM_Value(sp) = *cell;
+    VM_NEXT(1);
+}
+
+pushArg: {
+    const uint32_t k = static_cast<uint32_t>(op->a);
+    if (!g_ScriptArguments || k >= static_cast<uint32_t>(g_ScriptArgumentCount) ||
+        Value_Kind(&g_ScriptArguments[k]) != VALUE_REAL)
+        goto handler;
+    sp -= 16;
+    *VM_Value(sp) = g_ScriptArguments[k];
+    VM_NEXT(1);
+}
+
+popLocal: {
+    // A real into a local that holds nothing counted is a plain store.
+    RValue* cell = localCell(static_cast<uint32_t>(op->a));
+    const RValue* value = VM_Value(sp);
+    if (!cell || Value_Kind(value) != VALUE_REAL || Value_IsReleasable(cell) || g_ObjectModelEnabled) goto handler;
+    cell->real = value->real;
+    cell->flags = value->flags;
+    cell->kind = VALUE_REAL;
+    sp += 16;
+    VM_NEXT(1);
+}
+
+convIntToValue: {
+    const int32_t i = VM_Load<int32_t>(sp);
+    sp -= 8;
+    RValue* v = VM_Value(sp);
+    v->real = i;
+    v->flags = 0;
+    v->kind = VALUE_REAL;
+    VM_NEXT(1);
+}
+
+// Arithmetic: the right operand is the top slot, the left one below it; the
+// result takes the left operand's place at the high end, a value unless
+// both were reals.
+#define VM_ARITHMETIC(name, OP)                                     \
+    name##VV : {                                                     \
+        VM_REAL_OF(right, sp);                                       \
+        VM_REAL_OF(left, sp + 16);                                   \
+        RValue* out = VM_Value(sp + 16);                             \
+        out->real = left OP right;                                   \
+        out->flags = 0;                                              \
+        sp += 16;                                                    \
+        VM_NEXT(1);                                                  \
+    }                                                                \
+    name##VD : {                                                     \
+        const double right = VM_Load<double>(sp);                    \
+        VM_REAL_OF(left, sp + 8);                                    \
+        RValue* out = VM_Value(sp + 8);                              \
+        out->real = left OP right;                                   \
+        out->flags = 0;                                              \
+        sp += 8;                                                     \
+        VM_NEXT(1);                                                  \
+    }                                                                \
+    name##DV : {                                                     \
+        VM_REAL_OF(right, sp);                                       \
+        const double left = VM_Load<double>(sp + 16);                \
+        RValue* out = VM_Value(sp + 8);                              \
+        out->real = left OP right;                                   \
+        out->flags = 0;                                              \
+        out->kind = VALUE_REAL;                                      \
+        sp += 8;                                                     \
+        VM_NEXT(1);                                                  \
+    }                                                                \
+    name##DD : {                                                     \
+        VM_Store<double>(sp + 8, VM_Load<double>(sp + 8) OP VM_Load<double>(sp)); \
+        sp += 8;                                                     \
+        VM_NEXT(1);                                                  \
+    }
+    VM_ARITHMETIC(add, +)
+    VM_ARITHMETIC(sub, -)
+    VM_ARITHMETIC(mul, *)
+    VM_ARITHMETIC(div, /)
+#undef VM_ARITHMETIC
+
+// set: the boolean replaces both operands.
+setVV: {
+    VM_REAL_OF(right, sp);
+    VM_REAL_OF(left, sp + 16);
+    sp += 24;
+    VM_Store<int64_t>(sp, VM_CompareReals(op->a, left - right) ? 1 : 0);
+    VM_NEXT(1);
+}
+setVD: {
+    const double right = VM_Load<double>(sp);
+    VM_REAL_OF(left, sp + 8);
+    sp += 16;
+    VM_Store<int64_t>(sp, VM_CompareReals(op->a, left - right) ? 1 : 0);
+    VM_NEXT(1);
+}
+setDV: {
+    VM_REAL_OF(right, sp);
+    const double left = VM_Load<double>(sp + 16);
+    sp += 16;
+    VM_Store<int64_t>(sp, VM_CompareReals(op->a, left - right) ? 1 : 0);
+    VM_NEXT(1);
+}
+setDD: {
+    const double right = VM_Load<double>(sp);
+    const double left = VM_Load<double>(sp + 8);
+    sp += 8;
+    VM_Store<int64_t>(sp, VM_CompareReals(op->a, left - right) ? 1 : 0);
+    VM_NEXT(1);
+}
+
+// Branches count toward the host's message pump; the branch that is due to
+// run it goes through the handler.
+branch:
+    if (((g_VMCounters.branches + 1) & 4095) == 0) goto handler;
+    ++g_VMCounters.branches;
+    VM_JUMP(op->a);
+branchTrue: {
+    if (((g_VMCounters.branches + 1) & 4095) == 0) goto handler;
+    ++g_VMCounters.branches;
+    const int32_t truth = VM_Load<int32_t>(sp);
+    sp += 8;
+    if (truth != 0) VM_JUMP(op->a);
+    VM_NEXT(1);
+}
+branchFalse: {
+    if (((g_VMCounters.branches + 1) & 4095) == 0) goto handler;
+    ++g_VMCounters.branches;
+    const int32_t truth = VM_Load<int32_t>(sp);
+    sp += 8;
+    if (truth == 0) VM_JUMP(op->a);
+    VM_NEXT(1);
+}
+
+// Fused runs: anything but the plain real case runs the first instruction
+// on its own.
+localOpConstToLocal: {
+    const RValue* from = localCell(static_cast<uint32_t>(op->a));
+    RValue* cell = localCell(static_cast<uint32_t>(op[3].a));
+    if (!from || !cell || Value_Kind(from) != VALUE_REAL || Value_IsReleasable(cell) || g_ObjectModelEnabled)
+        goto pushLocal;
+    const double x = from->real, c = op[1].real;
+    double r;
+    switch (op[2].kind) {
+        case VM_OPK_ADD_VD: r = x + c; break;
+        case VM_OPK_SUB_VD: r = x - c; break;
+        case VM_OPK_MUL_VD: r = x * c; break;
+        default: r = x / c; break;
+    }
+    cell->real = r;
+    cell->flags = 0;
+    cell->kind = VALUE_REAL;
+    VM_NEXT(4);
+}
+localCmpConstBranch: {
+    const RValue* from = localCell(static_cast<uint32_t>(op->a));
+    if (!from || Value_Kind(from) != VALUE_REAL || ((g_VMCounters.branches + 1) & 4095) == 0) goto pushLocal;
+    ++g_VMCounters.branches;
+    const bool truth = VM_CompareReals(op[2].a, from->real - op[1].real);
+    if (truth == (op[3].kind == VM_OPK_BT)) {
+        last = op + 3;
+        op = ops + op[3].a;
+        goto* FORMS[op->kind];
+    }
+    VM_NEXT(4);
+}
+#undef VM_NEXT
+#undef VM_JUMP
+#undef VM_REAL_OF
+
+out:
     g_ScriptArgumentCount = savedCount;
     FinishRun(f, sp, f->before, result, ended && !f->errorStop, !f->localsGiven);
 }

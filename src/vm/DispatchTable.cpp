@@ -7,6 +7,7 @@
 // and never runs.
 #include "core/Memory.h"
 #include "vm/Breakpoints.h"
+#include "vm/FastOps.h"
 #include "vm/InterpreterInternal.h"
 
 const VMHandlerFn g_VMHandlers[VM_HANDLER_COUNT] = {
@@ -73,6 +74,7 @@ bool VMBuffer::BuildDispatchTable(int32_t start) {
     handlerTable = handlers;
     wordIndexTable = words;
     instructionCount = count;
+    ops = VM_BuildOps(this);
     return true;
 }
 
@@ -82,6 +84,7 @@ bool VM_UseBuffer(VMFrame* f, VMBuffer* buffer) {
     f->codeSize = buffer->size;
     f->handlerTable = buffer->handlerTable;
     f->wordIndexTable = buffer->wordIndexTable;
+    f->ops = buffer->ops;
     return true;
 }
 

@@ -9,10 +9,12 @@
 // it holds.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "core/RValue.h"
+#include "core/ValueOps.h"
 #include "core/VMFrame.h"
 #include "vm/ByteCode.h"
 #include "vm/Code.h"
@@ -69,6 +71,23 @@ inline int32_t VM_PopInt32(uint8_t*& sp) {
 
 // A value slot's value as a real, for the plain real fast paths.
 inline bool VM_IsReal(const RValue* v) { return (v->kind & VALUE_KIND_MASK) == VALUE_REAL; }
+
+// The outcome of a plain comparison (set's kinds 1 to 6) of two numbers
+// whose difference left - right is d: equal within the math epsilon, and
+// false for every kind when d is NaN.
+inline bool VM_CompareReals(int32_t kind, double d) {
+    const double e = g_MathEpsilon;
+    if (std::isnan(d)) return false;
+    switch (kind) {
+        case VM_CMP_LT: return d < -e;
+        case VM_CMP_LE: return d <= e;
+        case VM_CMP_EQ: return -e <= d && d <= e;
+        case VM_CMP_NE: return d < -e || d > e;
+        case VM_CMP_GE: return d >= -e;
+        case VM_CMP_GT: return d > e;
+        default: return false;
+    }
+}
 
 // Releases what a typed slot owns (a string reference, a value's payload)
 // and leaves the slot empty (null, undefined), so that releasing it again

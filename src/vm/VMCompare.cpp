@@ -86,19 +86,6 @@ bool Difference(const Operand& l, const Operand& r, double* d) {
     return false;
 }
 
-bool Outcome(int32_t kind, double d, double e) {
-    if (std::isnan(d)) return false;
-    switch (kind) {
-        case VM_CMP_LT: return d < -e;
-        case VM_CMP_LE: return d <= e;
-        case VM_CMP_EQ: return -e <= d && d <= e;
-        case VM_CMP_NE: return d < -e || d > e;
-        case VM_CMP_GE: return d >= -e;
-        case VM_CMP_GT: return d > e;
-        default: return false;
-    }
-}
-
 uint8_t* JsCompare(int32_t kind, int32_t t1, int32_t t2, uint8_t* sp) {
     RValue right = Value_Undefined(), left = Value_Undefined();
     uint8_t* p = Code_TypedItemToValue(&right, t1, sp);
@@ -183,13 +170,13 @@ uint8_t* DoSet(uint32_t w, uint8_t* sp, const uint8_t*, VMFrame* f) {
     uint8_t* out = leftSlot + Code_TypedItemSize(t2) - 8;
     if (t1 == VM_TYPE_VALUE && t2 == VM_TYPE_VALUE && VM_IsReal(VM_Value(sp)) && VM_IsReal(VM_Value(leftSlot))) {
         const double d = VM_Value(leftSlot)->real - VM_Value(sp)->real;
-        VM_Store<int64_t>(out, Outcome(kind, d, g_MathEpsilon) ? 1 : 0);
+        VM_Store<int64_t>(out, VM_CompareReals(kind, d) ? 1 : 0);
         return out;
     }
     Operand right, left;
     if (!Read(&right, t1, sp, 0, f) || !Read(&left, t2, leftSlot, 1, f)) return sp;
     double d = 0;
-    const bool truth = Difference(left, right, &d) ? Outcome(kind, d, g_MathEpsilon) : kind == VM_CMP_NE;
+    const bool truth = Difference(left, right, &d) ? VM_CompareReals(kind, d) : kind == VM_CMP_NE;
     ReleaseOperand(t1, sp);
     ReleaseOperand(t2, leftSlot);
     VM_Store<int64_t>(out, truth ? 1 : 0);
