@@ -1,8 +1,9 @@
 // A run of byte code and its two dispatch loops.
 //
-// The plain loop never decodes an opcode: it calls the handler that the
-// buffer's table holds for the instruction's number, and a handler that
-// jumps sets pc and nextIndex together. The debugging loop, used while a
+// The plain loop never decodes an opcode: it threads through the records
+// the buffer's tables hold (vm/FastOps.h), running the common forms inline
+// and the rest through the handler table; a handler that jumps sets pc and
+// nextIndex together. The debugging loop, used while a
 // debugger is connected or "-trace" is on, decodes every word, serves the
 // debugger between instructions (its link every 20000 instructions once
 // half a second has passed, step requests on every instruction) and lists
@@ -196,6 +197,13 @@ void Code_DispatchLoop(VMFrame* f, RValue* result) {
         return e.hash == h ? e.value : nullptr;
     };
     readLocals();
+    // Where the frame says the run goes on, after a handler or a return.
+    auto resume = [&] {
+        ops = f->ops;
+        op = ops + f->nextIndex;
+        last = nullptr;
+        readLocals();
+    };
 
 #define VM_NEXT(n)              \
     do {                        \
@@ -230,10 +238,7 @@ handler: {
         ended = false;
         goto out;
     }
-    ops = f->ops;
-    op = ops + f->nextIndex;
-    last = nullptr;
-    readLocals();
+    resume();
     goto* FORMS[op->kind];
 }
 
@@ -244,10 +249,7 @@ end:
     // A script that runs off its end returns 0.
     sp = Code_PopCallFrame(sp, f);
     sp = VM_PushValue(sp, Value_Real(0));
-    ops = f->ops;
-    op = ops + f->nextIndex;
-    last = nullptr;
-    readLocals();
+    resume();
     goto* FORMS[op->kind];
 
 push8:
@@ -285,15 +287,9 @@ popLocal: {
     VM_NEXT(1);
 }
 
-convIntToValue: {
-    const int32_t i = VM_Load<int32_t>(sp);
-    sp -= 8;
-    RValue* v = VM_Value(sp);
-    v->real = i;
-    v->flags = 0;
-    v->kind = VALUE_REAL;
+convIntToValue:
+    sp = VM_ConvIntToValue(sp);
     VM_NEXT(1);
-}
 
 // Arithmetic: the right operand is the top slot, the left one below it; the
 // result takes the left operand's place at the high end, a value unless

@@ -2,7 +2,8 @@
 // its first run: the handler of every instruction (with the four fast
 // forms: a pop into a local, the int32-to-value conversion, and calls of
 // built-ins and scripts by constant id), the instruction number of every
-// word, and the verifier's type of the top slot after every instruction.
+// word, the verifier's type of the top slot after every instruction, and
+// the plain loop's decoded records.
 // Code is verified before its tables exist; refused code never gets them
 // and never runs.
 #include "core/Memory.h"

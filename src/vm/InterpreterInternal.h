@@ -63,6 +63,16 @@ inline uint8_t* VM_PushString(uint8_t* sp, RefString* s) {
     VM_Store<RefString*>(sp, s);
     return sp;
 }
+// conv.i.v: the int32 slot on top becomes a real value.
+inline uint8_t* VM_ConvIntToValue(uint8_t* sp) {
+    const int32_t i = VM_Load<int32_t>(sp);
+    sp -= 8;
+    RValue* v = VM_Value(sp);
+    v->real = i;
+    v->flags = 0;
+    v->kind = VALUE_REAL;
+    return sp;
+}
 inline int32_t VM_PopInt32(uint8_t*& sp) {
     const int32_t i = VM_Load<int32_t>(sp);
     sp += 8;

@@ -367,15 +367,7 @@ uint8_t* Code_PushBuiltin(uint32_t w, uint8_t* sp, const uint8_t* op, VMFrame* f
 
 uint8_t* Code_PushShort(uint32_t w, uint8_t* sp, const uint8_t*, VMFrame*) { return VM_PushInt32(sp, VMWord_Short(w)); }
 
-uint8_t* Code_ConvIntToValueFast(uint32_t, uint8_t* sp, const uint8_t*, VMFrame*) {
-    const int32_t i = VM_Load<int32_t>(sp);
-    sp -= 8;
-    RValue* v = VM_Value(sp);
-    v->real = i;
-    v->flags = 0;
-    v->kind = VALUE_REAL;
-    return sp;
-}
+uint8_t* Code_ConvIntToValueFast(uint32_t, uint8_t* sp, const uint8_t*, VMFrame*) { return VM_ConvIntToValue(sp); }
 
 uint8_t* Code_PopToLocal(uint32_t, uint8_t* sp, const uint8_t* op, VMFrame* f) {
     const uint32_t ref = VM_LoadWord(op);
