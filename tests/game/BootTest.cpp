@@ -38,12 +38,9 @@ const char* const CREATE_GLOBALS[] = {
     "INVKEY", "EATKEY", "SoundsEnabled", "MusicEnabled", "SoundVolume", "MusicVolume"};
 
 int32_t SlotOf(const std::string& name) {
-#define GAME_SLOT(slot, n) \
-    if (name == n) return slot;
-    GAME_VARIABLE_TABLE(GAME_SLOT)
-#undef GAME_SLOT
-    ADD_FAILURE() << "no variable " << name;
-    return 0;
+    const int32_t slot = GameState_SlotOf(name.c_str());
+    if (slot < 0) ADD_FAILURE() << "no variable " << name;
+    return slot < 0 ? 0 : slot;
 }
 
 // One boot per test process and device: the pixel caches need Mesa, the rest

@@ -1,8 +1,10 @@
 #include "GameState.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/ValueConvert.h"
+#include "game/GameVariables.h"
 
 std::string GameState_Text(const RValue& v) {
     switch (Value_Kind(&v)) {
@@ -32,4 +34,22 @@ GameTable GameState_Table(const RValue& v) {
         for (int32_t c = 0; c < row.length; ++c) table.back().push_back(GameState_Text(row.values[c]));
     }
     return table;
+}
+
+// Through a table: comparing the name in code once per variable makes a
+// function of thousands of comparisons, which the compiler takes minutes
+// to lay out.
+int32_t GameState_SlotOf(const char* name) {
+    struct Row {
+        int32_t slot;
+        const char* name;
+    };
+    static const Row rows[] = {
+#define GAME_SLOT(s, n) {s, n},
+        GAME_VARIABLE_TABLE(GAME_SLOT)
+#undef GAME_SLOT
+    };
+    for (const Row& row : rows)
+        if (std::strcmp(row.name, name) == 0) return row.slot;
+    return -1;
 }

@@ -14,3 +14,6 @@ std::string GameState_Text(const RValue& v);
 // A script array, [row][column]; a value that is not an array gives no rows.
 using GameTable = std::vector<std::vector<std::string>>;
 GameTable GameState_Table(const RValue& v);
+
+// A game variable's slot by its name; -1 when the game has no such variable.
+int32_t GameState_SlotOf(const char* name);

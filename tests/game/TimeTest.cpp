@@ -187,12 +187,7 @@ void DrawParentCases(CInstance* self, Results& r) {
                              "Shadow", "ShadowColour", "GreenButton", "Z", "CanFall", "CanSink", "Sunken",
                              "Sparkles", "Rolling", "WasRolling", "Trail", "CleanseTrail", "TrailTicker",
                              "TrailFrame", "TrailColour"}) {
-        int32_t slot = -1;
-#define GAME_SLOT(s, n) \
-    if (std::string(name) == n) slot = s;
-        GAME_VARIABLE_TABLE(GAME_SLOT)
-#undef GAME_SLOT
-        r[std::string("create ") + name] = GameState_Text(Slot(d, slot));
+        r[std::string("create ") + name] = GameState_Text(Slot(d, GameState_SlotOf(name)));
     }
     r["create trail"] = GameState_Text(Element(Slot(d, TrailX), 0, 9)) + "," +
                         GameState_Text(Element(Slot(d, TrailY), 0, 0)) + "," +
