@@ -110,6 +110,19 @@ void Builtin_Clear() {
 
 RValue* Builtin_CallByIndex(CInstance* self, CInstance* other, RValue* result, int32_t argc, int32_t index,
                             RValue** args) {
+    if (index >= CALL_ID_EXTENSION_BASE && g_RunnerServices.extensionCall) {
+        // An extension function bound by name: its arguments as the call gave them.
+        RValue stackValues[STACK_ARGUMENTS];
+        const int32_t n = argc < 0 ? 0 : argc;
+        RValue* values = n <= STACK_ARGUMENTS
+                             ? stackValues
+                             : static_cast<RValue*>(MEMORY_ALLOC(sizeof(RValue) * static_cast<uint32_t>(n), false));
+        for (int32_t i = 0; i < n; ++i) values[i] = *args[i];
+        Value_SetReal(result, 0);
+        g_RunnerServices.extensionCall(index - CALL_ID_EXTENSION_BASE, n, values, result);
+        if (values != stackValues) Memory_Free(values);
+        return result;
+    }
     if (index < 0 || index >= s_Functions.count) {
         Value_SetUndefined(result);
         Error_Runtime("Unable to find built-in function with index %d", index);

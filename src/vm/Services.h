@@ -49,6 +49,8 @@ struct RunnerServices {
     bool (*scriptGetCode)(int32_t script, int32_t* codeIndex);  // false: no script
     int32_t (*scriptFindByName)(const char* name);              // -1: none
     int32_t (*extensionFindByName)(const char* name);           // -1: none
+    // Extension_CallFunction: false when the id names no callable function.
+    bool (*extensionCall)(int32_t id, int32_t argc, RValue* args, RValue* result);
     bool (*isInGameData)(const void* p);                         // Run_IsInGameData
 
     // Room order and switching.
