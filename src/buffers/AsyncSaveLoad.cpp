@@ -1,5 +1,6 @@
 #include "buffers/AsyncSaveLoad.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/DsMap.h"
 #include "core/Error.h"
 #include "core/Memory.h"
+#include "core/NumberCast.h"
 #include "files/FileLocations.h"
 #include "net/AsyncRequest.h"
 
@@ -202,7 +204,7 @@ int32_t SaveLoad_GroupOption(const char* option, double real, const char* text) 
         if (text) FileList_Add(&g_SaveDialogFiles, text, false);
         return 0;
     }
-    const int32_t v = static_cast<int32_t>(real);
+    const int32_t v = std::isfinite(real) ? Number_TruncToInt32(real) : 0;
     if (o == "savepadindex") g_Group.savePadIndex = v;
     else if (o == "saveslotsize") g_Group.saveSlotSize = v;
     else if (o == "vita_outofspace_msg") g_Group.outOfSpaceMessage = v;

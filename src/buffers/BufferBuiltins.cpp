@@ -10,6 +10,7 @@
 #include "core/Error.h"
 #include "core/ValueArgs.h"
 #include "core/ValueConvert.h"
+#include "files/BuiltinArgs.h"
 #include "gfx/Surface.h"
 #include "gfx/VertexBuffer.h"
 #include "gfx/VertexFormat.h"
@@ -20,7 +21,19 @@ namespace {
 #define BUFFER_BUILTIN(name) void name(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args)
 
 int32_t Int(RValue* args, int32_t argc, int32_t i) { return i < argc ? Value_GetArgInt32(args, i) : 0; }
-const char* Text(RValue* args, int32_t argc, int32_t i) { return i < argc ? Value_GetArgString(args, i) : nullptr; }
+// A text argument held for the length of the call (null when missing).
+class Arg {
+public:
+    Arg(RValue* args, int32_t argc, int32_t i) : held_(i < argc ? new ArgText(args, i) : nullptr) {}
+    ~Arg() { delete held_; }
+    Arg(const Arg&) = delete;
+    Arg& operator=(const Arg&) = delete;
+    operator const char*() const { return held_ ? held_->Get() : nullptr; }
+
+private:
+    ArgText* held_;
+};
+Arg Text(RValue* args, int32_t argc, int32_t i) { return Arg(args, argc, i); }
 
 // The buffer of argument 0, or null after "Illegal Buffer Index %d".
 IBuffer* BufferArg(RValue* args, int32_t argc) {
@@ -181,7 +194,7 @@ BUFFER_BUILTIN(F_BufferBase64Encode) {
 
 BUFFER_BUILTIN(F_BufferBase64Decode) {
     Value_SetReal(result, -1);
-    const char* text = Text(args, argc, 0);
+    const Arg text(args, argc, 0);
     auto* b = new Buffer_Standard(1, BUFFER_GROW, 1);
     if (!b->Base64Decode(text, 0, -1)) {
         delete b;
@@ -208,7 +221,7 @@ BUFFER_BUILTIN(F_BufferSaveExt) {
 
 BUFFER_BUILTIN(F_BufferLoad) {
     Value_SetReal(result, -1);
-    const char* name = Text(args, argc, 0);
+    const Arg name(args, argc, 0);
     auto* b = new Buffer_Standard(1, BUFFER_GROW, 1);
     if (!b->Load(name, 0, -1, 0)) {
         delete b;
@@ -357,7 +370,7 @@ BUFFER_BUILTIN(F_BufferLoadAsync) {
 BUFFER_BUILTIN(F_BufferAsyncGroupBegin) { SaveLoad_GroupBegin(Text(args, argc, 0)); }
 BUFFER_BUILTIN(F_BufferAsyncGroupEnd) { Value_SetReal(result, SaveLoad_GroupEnd()); }
 BUFFER_BUILTIN(F_BufferAsyncGroupOption) {
-    const char* option = Text(args, argc, 0);
+    const Arg option(args, argc, 0);
     const RValue* v = argc > 1 ? &args[1] : nullptr;
     const char* text = v && Value_Kind(v) == VALUE_STRING ? Value_GetStringText(v) : nullptr;
     const double real = v && Value_Kind(v) != VALUE_STRING ? Value_ToReal(const_cast<RValue*>(v)) : 0;

@@ -9,6 +9,8 @@
 #include "audio/LegacySound.h"
 #include "audio/SoundSystem.h"
 #include "builtins/Actions.h"
+#include "builtins/InputDialogs.h"
+#include "core/StringUtf8.h"
 #include "builtins/BuiltinArgs.h"
 #include "builtins/Motion.h"
 #include "builtins/MotionPlanning.h"
@@ -339,6 +341,14 @@ void F_TimelineStop(RValue*, CInstance* self, CInstance*, int32_t, RValue*) {
     self->timelineRunning = 0;
 }
 
+void F_IfQuestion(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
+    char* text = argc > 0 ? String_FromValue(&args[0]) : nullptr;
+    if (text) String_ExpandHashNewlines(text);
+    Value_SetReal(result, Dialog_Question("", text ? text : "") ? 1 : 0);
+    if (text) Memory_Free(text);
+    IO_Clear();
+}
+
 void F_Message(RValue*, CInstance*, CInstance*, int32_t argc, RValue* args) {
     constexpr int32_t START_BYTES = 16;
     char* start = static_cast<char*>(MEMORY_ALLOC(START_BYTES, false));
@@ -611,6 +621,7 @@ void ActionBuiltins_Register() {
     Builtin_AddFunction("action_if", F_If, 1, 0);
     Builtin_AddFunction("action_if_number", F_IfNumber, 3, 0);
     Builtin_AddFunction("action_if_object", F_IfObject, 3, 0);
+    Builtin_AddFunction("action_if_question", F_IfQuestion, 1, 0);
     Builtin_AddFunction("action_if_dice", F_IfDice, 1, 0);
     Builtin_AddFunction("action_if_mouse", F_IfMouse, 1, 0);
     Builtin_AddFunction("action_if_aligned", F_IfAligned, 2, 0);

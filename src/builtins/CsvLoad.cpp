@@ -87,7 +87,16 @@ int32_t CSV_Load(const char* name) {
     std::memcpy(text, file, size_t(size));
     text[size] = '\0';
     Memory_Free(file);
+    const int32_t index = CSV_FromText(text);
+    Memory_Free(text);
+    return index;
+}
 
+int32_t CSV_FromText(const char* given) {
+    if (!given) return -1;
+    const size_t size = std::strlen(given);
+    char* text = static_cast<char*>(Memory_Alloc(uint32_t(size) + 1, "Files/Support/Support_Various", 330, false));
+    std::memcpy(text, given, size + 1);
     const int32_t count = String_CountLines(text);
     char** lines = String_SplitLines(text, count);
     int32_t index = -1;

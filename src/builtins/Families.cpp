@@ -1,4 +1,8 @@
+#include "builtins/DialogBuiltins.h"
 #include "builtins/DsBuiltins.h"
+#include "builtins/ExternalCalls.h"
+#include "builtins/Highscores.h"
+#include "builtins/ActionServices.h"
 #include "buffers/BufferTable.h"
 #include "builtins/FileFamily.h"
 #include "builtins/GraphicsBuiltins.h"
@@ -25,7 +29,19 @@ void Game_RegisterBuiltins() {
     ObjectBuiltins_Register();
 }
 
-void Action_RegisterBuiltins() { ActionBuiltins_Register(); }
+void Action_RegisterBuiltins() {
+    ScoreActions_ResetParticles();
+    ActionBuiltins_Register();
+    ScoreActions_Register();
+}
+
+// "HighScore..": the table of this run pass, read from its file; the
+// interaction registrar gets its dialog and highscore rows.
+void HighScore_Start() {
+    Score_Clear();
+    Score_LoadFile();
+    DialogBuiltins_Install();
+}
 
 void Misc_RegisterBuiltins() {
     EventBuiltins_Register();
@@ -33,6 +49,7 @@ void Misc_RegisterBuiltins() {
     WindowPlatformBuiltins_Register();
     GameSpeedBuiltins_Register();
     DateBuiltins_Register();
+    ExternalBuiltins_Register();
 }
 
 void Builtins_FillFamilies(BuiltinFamilies* families) {
@@ -41,6 +58,7 @@ void Builtins_FillFamilies(BuiltinFamilies* families) {
     families->actions = Action_RegisterBuiltins;
     families->misc = Misc_RegisterBuiltins;
     families->files = FileFunctions_Register;
+    families->inputDialogs = HighScore_Start;
     families->buffers = Buffer_RegisterFunctions;
     families->dataStructures = DS_RegisterFunctions;
     families->resources = Resource_RegisterBuiltins;

@@ -153,7 +153,7 @@ FS_BUILTIN(F_FileFindFirst) {
     Value_SetString(result, "");
     FindClear();
     ArgText pattern(args, argc, 0);
-    const int32_t wanted = static_cast<int32_t>(ArgReal(args, argc, 1));
+    const int32_t wanted = ArgInt(args, argc, 1);
     FindAll(SavePath(pattern.Get()), wanted);
     FindAll(BundlePath(pattern.Get()), wanted);
     if (g_Find.names.empty()) return;

@@ -34,6 +34,8 @@ void Action_RegisterBuiltins();
 // "Misc..": events, variables, alarms, debugging, window handles, priority,
 // title and clipboard, dates, game speed.
 void Misc_RegisterBuiltins();
+// "HighScore..": the highscore table of the run pass and the dialog rows.
+void HighScore_Start();
 
 // Fills the families this area provides; the others stay as they were.
 void Builtins_FillFamilies(BuiltinFamilies* families);

@@ -499,8 +499,14 @@ void Platform_RegisterVariables() {
     Builtin_AddVariable("browser_height", GV_BrowserHeight, nullptr);
 }
 
+void (*g_PlatformServiceRows)(int32_t block) = nullptr;
+
 void Platform_RegisterBuiltins() {
     s_PauseMarked = s_Paused = false;
+    auto services = [](int32_t block) {
+        if (g_PlatformServiceRows) g_PlatformServiceRows(block);
+    };
+    services(0);
     Builtin_AddFunction("Zuvo_AddVirtualKey", F_VirtualKeyAdd, 5, 0);
     Builtin_AddFunction("Zuvo_DeleteVirtualKey", F_VirtualKeyDelete, 1, 0);
     Builtin_AddFunction("Zuvo_ShowVirtualKey", F_VirtualKeyShow, 1, 0);
@@ -509,6 +515,7 @@ void Platform_RegisterBuiltins() {
     Builtin_AddFunction("virtual_key_delete", F_VirtualKeyDelete, 1, 0);
     Builtin_AddFunction("virtual_key_show", F_VirtualKeyShow, 1, 0);
     Builtin_AddFunction("virtual_key_hide", F_VirtualKeyHide, 1, 0);
+    services(1);
     Builtin_AddFunction("Zuvo_OpenURL", F_UrlOpen<1>, 1, 0);
     Builtin_AddFunction("Zuvo_OpenURL_ext", F_UrlOpen<2>, 2, 0);
     Builtin_AddFunction("Zuvo_OpenURL_full", F_UrlOpen<3>, 3, 0);
@@ -516,6 +523,7 @@ void Platform_RegisterBuiltins() {
     Builtin_AddFunction("url_open_ext", F_UrlOpen<2>, 2, 0);
     Builtin_AddFunction("url_open_full", F_UrlOpen<3>, 3, 0);
     Builtin_AddFunction("url_get_domain", F_UrlGetDomain, 1, 0);
+    services(2);
     Builtin_AddFunction("Zuvo_GetTimer", F_GetTimer, 0, 0);
     Builtin_AddFunction("Zuvo_GetPlatform", F_GetPlatform, 0, 0);
     Builtin_AddFunction("Zuvo_GetDevice", F_GetDevice, 0, 0);
@@ -536,6 +544,7 @@ void Platform_RegisterBuiltins() {
     Builtin_AddFunction("display_get_gui_height", F_DisplayGetGuiHeight, 0, 0);
     Builtin_AddFunction("display_set_gui_maximise", F_DisplaySetGuiMaximise, 2, 0);
     Builtin_AddFunction("display_set_gui_maximize", F_DisplaySetGuiMaximise, 2, 0);
+    services(3);
     Builtin_AddFunction("Zuvo_MouseCheckButton", F_DeviceMouseCheckButton, 2, 0);
     Builtin_AddFunction("Zuvo_MouseCheckButtonPressed", F_DeviceMouseCheckButtonPressed, 2, 0);
     Builtin_AddFunction("Zuvo_MouseCheckButtonReleased", F_DeviceMouseCheckButtonReleased, 2, 0);
@@ -560,6 +569,7 @@ void Platform_RegisterBuiltins() {
     Builtin_AddFunction("device_get_tilt_y", F_Zero, 0, 0);
     Builtin_AddFunction("device_get_tilt_z", F_Zero, 0, 0);
     Builtin_AddFunction("device_is_keypad_open", F_Zero, 0, 0);
+    services(4);
     Builtin_AddFunction("Zuvo_OSPauseEvent", F_OsIsPaused, 0, 0);
     Builtin_AddFunction("os_is_paused", F_OsIsPaused, 0, 0);
     Builtin_AddFunction("window_has_focus", F_WindowHasFocus, 0, 0);
@@ -574,6 +584,7 @@ void Platform_RegisterBuiltins() {
     Builtin_AddFunction("os_is_network_connected", F_OsIsNetworkConnected, 0, 0);
     Builtin_AddFunction("os_powersave_enable", F_OsPowersaveEnable, 1, 0);
     Builtin_AddFunction("os_lock_orientation", F_OsLockOrientation, 1, 0);
+    services(5);
     Builtin_AddFunction("tsl_release_mode", F_ReleaseMode, 1, 1);
     Builtin_AddFunction("application_surface_draw_enable", F_AppSurfaceDrawEnable, 1, 1);
     Builtin_AddFunction("application_get_position", F_ApplicationGetPosition, 0, 0);
@@ -586,4 +597,5 @@ void Platform_RegisterBuiltins() {
     // without text, under the names the game code links against.
     Builtin_AddFunction("extension_stubfunc_real", F_Zero, 0, 0);
     Builtin_AddFunction("extension_stubfunc_string", F_NoText, 0, 0);
+    services(6);
 }

@@ -40,6 +40,12 @@ extern PlatformRunnerServices g_PlatformRunner;
 // the end of the core's own), the per-step update, and the window's report
 // that it lost the activation to another application.
 void Platform_RegisterBuiltins();
+// The service families' rows (achievements, cloud, advertising, social,
+// analytics, phone tiles, console stubs), block by block in their places:
+// 0 before any row, then after the virtual keys, the URLs, the GUI size,
+// the device queries, the orientation lock and the extension stubs.
+// Installed by their owner; null while it is not built.
+extern void (*g_PlatformServiceRows)(int32_t block);
 void Platform_RegisterConstants();
 void Platform_RegisterVariables();
 void Platform_Update();

@@ -44,7 +44,11 @@ VertexPosColourUV* Alloc24(int type, int n) {
 void Set(VertexPosColour& v, float x, float y, uint32_t c) { v = {x, y, DrawDepth, c}; }
 void Set(VertexPosColourUV& v, float x, float y, uint32_t c) { v = {x, y, DrawDepth, c, 0, 0}; }
 
-bool Whole(float v) { return v == static_cast<float>(static_cast<int32_t>(std::floor(v))); }
+// NaN, infinities and values beyond the 32-bit range are not whole pixels
+// (converting them would be undefined).
+bool Whole(float v) {
+    return std::isfinite(v) && std::fabs(v) < 2147483648.0f && v == static_cast<float>(static_cast<int32_t>(std::floor(v)));
+}
 
 // Page items made at run time (sprites added from files) that a texture
 // value has named; the data file's own items are recognised by address.

@@ -261,9 +261,13 @@ void F_VirtualKeyHide(RValue*, CInstance*, CInstance*, int32_t, RValue* args) {
     if (VirtualKeyIndex(args, &index)) g_VirtualButtons[index].flags &= static_cast<uint16_t>(~2u);
 }
 
+void (*g_InteractionDialogRows)() = nullptr;
+void (*g_InteractionGpioRows)() = nullptr;
+
 void Interaction_RegisterBuiltins() {
     // Dialogs and message boxes take their caption from here.
     if (g_GameInfo.displayName) g_WindowState.caption = g_GameInfo.displayName;
+    if (g_InteractionDialogRows) g_InteractionDialogRows();
     Builtin_AddFunction("get_open_filename", F_GetOpenFilename, 2, 0);
     Builtin_AddFunction("get_save_filename", F_GetSaveFilename, 2, 0);
     Builtin_AddFunction("get_open_filename_ext", F_GetOpenFilenameExt, 4, 0);
@@ -302,5 +306,6 @@ void Interaction_RegisterBuiltins() {
     Builtin_AddFunction("keyboard_wait", F_KeyboardWait, 0, 0);
     Builtin_AddFunction("mouse_wait", F_MouseWait, 0, 0);
     Builtin_AddFunction("browser_input_capture", F_Nothing, 1, 0);
+    if (g_InteractionGpioRows) g_InteractionGpioRows();
     if (g_GameInfo.version2) GestureFunctions_Register();
 }

@@ -15,6 +15,12 @@ class CInstance;
 // gestures for version-2 ones.
 void Interaction_RegisterBuiltins();
 
+// The rows of the interaction dialogs (messages, questions, text input,
+// splash, highscores) and the GPIO rows, registered in their places by the
+// registrar; installed by their owner, null while it is not built.
+extern void (*g_InteractionDialogRows)();
+extern void (*g_InteractionGpioRows)();
+
 // Routines the platform registrar registers as well, under their own names
 // and the Zuvo_* aliases.
 void F_DeviceMouseCheckButton(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);

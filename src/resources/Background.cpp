@@ -124,6 +124,15 @@ bool CBackground::LoadFromFile(const char* name, bool transparent_, bool smooth_
     uint8_t* bytes = Resource_LoadFile(name, &size);
     FreeTexture();
     if (!bytes) return true;
+    if (!LoadFromMemory(bytes, size, transparent_, smooth_, preload_, keepAlpha))
+        g_DebugConsole->Output("Failed to decode background data in %s\n", name);
+    Memory_Free(bytes);
+    return true;
+}
+
+bool CBackground::LoadFromMemory(const uint8_t* bytes, int32_t size, bool transparent_, bool smooth_, bool preload_,
+                                 bool keepAlpha) {
+    FreeTexture();
     int w = 0, h = 0;
     uint32_t* pixels = nullptr;
     bool fromPng = false;
@@ -141,15 +150,13 @@ bool CBackground::LoadFromFile(const char* name, bool transparent_, bool smooth_
         CreateFromBitmap(frame, transparent_, smooth_, preload_, keepAlpha);
         delete frame;
         delete loader;
-    } else {
-        g_DebugConsole->Output("Failed to decode background data in %s\n", name);
     }
+    const bool decoded = pixels != nullptr;
     if (fromPng)
         Texture_FreeDecodedPNG();
     else
         Memory_Free(pixels);
-    Memory_Free(bytes);
-    return true;
+    return decoded;
 }
 
 void CBackground::CreateColour(int w, int h, uint32_t colour, bool preload_) {

@@ -22,6 +22,9 @@ public:
     bool LoadFromChunk(const DataReader& r, uint32_t record, bool version2);
     void CreateFromBitmap(TBitmap* image, bool transparent, bool smooth, bool preload, bool keepAlpha);
     bool LoadFromFile(const char* name, bool transparent, bool smooth, bool preload, bool keepAlpha);
+    // The image file's bytes (JPEG, GIF or PNG); false when none decodes them.
+    bool LoadFromMemory(const uint8_t* bytes, int32_t size, bool transparent, bool smooth, bool preload,
+                        bool keepAlpha);
     void CreateColour(int w, int h, uint32_t colour, bool preload);
     void CreateGradient(int w, int h, uint32_t colour1, uint32_t colour2, int kind, bool preload);
     void Assign(const CBackground* other);

@@ -8,6 +8,7 @@
 #include "core/Memory.h"
 #include "resources/Background.h"
 #include "resources/ResourceChunks.h"
+#include "resources/ResourceDownloads.h"
 #include "runner/ChunkDispatch.h"
 #include "resources/ResourceFiles.h"
 
@@ -95,8 +96,9 @@ bool Background_DeleteIndex(int32_t index) {
 int32_t Background_AddFromFile(const char* path, bool flag1, bool flag2, bool flag3) {
     if (!path) return -1;
     if (Resource_IsUrl(path)) {
-        g_DebugConsole->Output("Background_Add: cannot load %s: no web requests\n", path);
-        return -1;
+        const int32_t index = Append();
+        Resource_StartDownload(false, path, {index, 1, 0, 0, flag1, flag2, flag3, false});
+        return index;
     }
     int32_t size = 0;
     uint8_t* probe = Resource_LoadFile(path, &size);

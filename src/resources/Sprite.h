@@ -93,6 +93,9 @@ public:
                          float oyscale, float oangle);
 
     // Creation and editing at run time.
+    // The image file's bytes (JPEG, GIF or PNG) as frames of this sprite.
+    bool LoadFromMemory(const uint8_t* bytes, int32_t size, int frames, bool precise, bool removeBack, bool smooth,
+                        int xo, int yo, bool alphaFromFile);
     bool LoadFromFile(const char* fileName, int frames, bool precise, bool removeBack, bool smooth, int xo, int yo,
                       bool alphaFromFile);
     bool CreateFromPixels(const uint32_t* pixels, int width, int height, int frames, bool precise, bool removeBack,

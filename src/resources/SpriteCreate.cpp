@@ -47,6 +47,13 @@ bool CSprite::LoadFromFile(const char* fileName, int frames, bool precise_, bool
     int32_t size = 0;
     uint8_t* bytes = Resource_LoadFile(fileName, &size);
     if (!bytes) return false;
+    const bool ok = LoadFromMemory(bytes, size, frames, precise_, removeBack, smooth_, xo, yo, alphaFromFile);
+    Memory_Free(bytes);
+    return ok;
+}
+
+bool CSprite::LoadFromMemory(const uint8_t* bytes, int32_t size, int frames, bool precise_, bool removeBack,
+                             bool smooth_, int xo, int yo, bool alphaFromFile) {
     bool ok = false;
     int w = 0, h = 0;
     uint32_t* pixels = nullptr;
@@ -63,7 +70,6 @@ bool CSprite::LoadFromFile(const char* fileName, int frames, bool precise_, bool
                                        xo, yo, alphaFromFile);
         Texture_FreeDecodedPNG();
     }
-    Memory_Free(bytes);
     return ok;
 }
 

@@ -10,6 +10,7 @@
 #include "gfx/TextureRegistry.h"
 #include "files/FileLocations.h"
 #include "resources/ResourceChunks.h"
+#include "resources/ResourceDownloads.h"
 #include "runner/ChunkDispatch.h"
 #include "resources/ResourceFiles.h"
 #include "resources/Sprite.h"
@@ -105,11 +106,10 @@ int32_t Sprite_AddFromFile(const char* path, int frames, bool flag1, bool flag2,
     if (!path) return -1;
     int32_t index = Append();
     if (Resource_IsUrl(path)) {
-        // No asynchronous request path in this runtime: the add fails as a
-        // missing file does.
-        g_DebugConsole->Output("Sprite_Add: cannot load %s: no web requests\n", path);
-        DropLast();
-        return -1;
+        // The sprite stays empty until the download has arrived and decoded.
+        Resource_StartDownload(true, path, {index, frames, xo, yo, flag1, flag2, flag3, flag4});
+        MapInsert(index);
+        return index;
     }
     if (!s_Sprites.sprites[index]->LoadFromFile(path, frames, flag1, flag2, flag3, xo, yo, !flag2)) {
         DropLast();
@@ -122,7 +122,12 @@ int32_t Sprite_AddFromFile(const char* path, int frames, bool flag1, bool flag2,
 
 bool Sprite_ReplaceFromFile(int32_t index, const char* path, int frames, bool flag1, bool flag2, bool flag3,
                             bool flag4, int xo, int yo) {
-    if (index < 0 || index >= s_Sprites.count || !path || Resource_IsUrl(path)) return false;
+    if (index < 0 || index >= s_Sprites.count || !path) return false;
+    if (Resource_IsUrl(path)) {
+        if (!s_Sprites.sprites[index]) s_Sprites.sprites[index] = new CSprite();
+        Resource_StartDownload(true, path, {index, frames, xo, yo, flag1, flag2, flag3, flag4});
+        return false;
+    }
     int32_t size = 0;
     uint8_t* probe = Resource_LoadFile(path, &size);
     if (!probe) return false;

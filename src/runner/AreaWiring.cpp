@@ -14,6 +14,10 @@
 #include "builtins/Debug.h"
 #include "builtins/DsBuiltins.h"
 #include "builtins/Registrars.h"
+#include "builtins/ServiceBuiltins.h"
+#include "builtins/ExternalCalls.h"
+#include "runner/Extensions.h"
+#include "runner/UsageReport.h"
 #include "core/DsMap.h"
 #include "net/AsyncRequest.h"
 #include "net/HttpClient.h"
@@ -295,6 +299,9 @@ void Runner_ConnectAreas() {
     g_AsyncPerformEvent = PerformAsyncEvent;
     g_IoPostAsyncEvent = PostAsyncEvent;
     Http_Install();
+    f.usageReport = UsageReport_Send;
+    Extension_Install();
+    g_PlatformServiceRows = ServiceBuiltins_RegisterBlock;
     f.virtualKeysDraw = VirtualButton_Draw;
     f.virtualKeysReset = IO_ResetVirtualKeys;
     f.gamepadsAnnounce = Gamepads_ReportConnected;
@@ -388,6 +395,7 @@ void Runner_PublishGameInfo() {
     g.gameId = static_cast<int32_t>(g_GameHeader.gameId);
     g.displayName = g_GameHeader.displayName;
     g.projectName = g_GameHeader.projectName;
+    g_DllCallsOff = g_CommandLine.externalCallsSkipped;
     g_VmSwitches.executionEnabled = g_CommandLine.executionOn;
     g_VmSwitches.vmTrace = g_CommandLine.vmTrace;
     Network_TraceEnabled = g_CommandLine.networkDebug;

@@ -10,6 +10,12 @@
 #include "net/AsyncRequest.h"
 #include "net/ReliableUdp.h"
 #include "net/SocketSlots.h"
+#include "builtins/ExternalCalls.h"
+#include "builtins/Highscores.h"
+#include "builtins/InputDialogs.h"
+#include "builtins/ServiceBuiltins.h"
+#include "runner/Extensions.h"
+#include "runner/RunnerDialogsInstall.h"
 #include "core/Console.h"
 #include "core/DsTables.h"
 #include "core/Error.h"
@@ -122,6 +128,7 @@ bool Runner_InitGraphics() {
 
 void Runner_StartUp() {
     Runner_StartUpFailed = true;
+    OutOfMemory_Install();
     g_TraceConsole->Output("Create Error Form\n");
     g_TraceConsole->Output(
         "\n***************************************\n*     Zuvo Games Runner v%d.%d(%d)[r%d]    *\n"
@@ -176,6 +183,9 @@ void Runner_StartUp() {
         return;
     }
 
+    // Dialogs on the desktop for a game with a window; the headless answers
+    // otherwise.
+    Runner_InstallDialogs(!g_WindowConfig.headless);
     g_TraceConsole->Output("Init Graphics\n");
     if (!Runner_InitGraphics()) return;
     g_TraceConsole->Output("IO Init\n");
@@ -286,6 +296,9 @@ void Runner_Shutdown() {
     if (g_FrameServices.debugStop) g_FrameServices.debugStop();
     IO_End();
     FileFunctions_Shutdown();
+    Score_SaveIfChanged();
+    Achievement_WriteCache();
+    Dialog_Shutdown();
     Async_DropAll();
     Network_DestroyAll();
     Rely_Reset();
@@ -312,6 +325,8 @@ void Runner_Shutdown() {
     Font_FreeTable();
     Options_SetDefaults();
     Language_Free();
+    Extension_Reset();
+    DLL_SetTableCapacity(0);
     // The sound system goes before the data file: its stream threads may
     // still be decoding sounds held in the file's audio chunk.
     if (g_FrameServices.audioShutdown) g_FrameServices.audioShutdown();

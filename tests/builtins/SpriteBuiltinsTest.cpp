@@ -169,28 +169,13 @@ TEST_F(SpriteBuiltins, DrawingMissingResourcesReportsAndDrawsNothing) {
     EXPECT_GT(Real("string_height", {Held("A")}), 0);
 }
 
-TEST_F(SpriteBuiltins, WebAddressesFailAsMissingFiles) {
+// Addresses download (tests/net/ResourceDownloadTest.cpp); the scheme is
+// compared with its case, so this is a (missing) local file.
+TEST_F(SpriteBuiltins, OnlyLowerCaseSchemesAreAddresses) {
     ConsoleCapture console;
-    int s = static_cast<int>(
-        Real("sprite_add", {Held("strip.png"), Held(1), Held(0), Held(0), Held(0), Held(0)}));
-    EXPECT_EQ(
-        Real("sprite_add", {Held("http://example.com/a.png"), Held(1), Held(0), Held(0), Held(0), Held(0)}),
-        -1);
-    EXPECT_EQ(Real("background_add", {Held("https://example.com/a.png"), Held(0), Held(0)}), -1);
-    EXPECT_EQ(Sprite_GetCount(), s + 1);
-    EXPECT_NE(console.Debug().find("cannot load http://example.com/a.png"), std::string::npos)
-        << console.Debug();
-    EXPECT_NE(console.Debug().find("cannot load https://example.com/a.png"), std::string::npos);
-    EXPECT_EQ(Real("sprite_replace",
-                   {Held(s), Held("http://example.com/a.png"), Held(1), Held(0), Held(0), Held(0), Held(0)}),
-              0);
-    EXPECT_EQ(Real("sprite_get_width", {Held(s)}), 12);  // unchanged
-    // The scheme is compared with its case: this is a (missing) local file.
-    console.Clear();
     EXPECT_EQ(
         Real("sprite_add", {Held("HTTP://example.com/a.png"), Held(1), Held(0), Held(0), Held(0), Held(0)}),
         -1);
-    EXPECT_EQ(console.Debug().find("cannot load"), std::string::npos);
     EXPECT_TRUE(errors.Messages().empty());
 }
 

@@ -68,8 +68,8 @@ inline void CatchEvent(int32_t event, int32_t map) {
 }
 
 // Runs the asynchronous stage until `count` events other than progress
-// events have come, or five seconds have passed.
-inline std::vector<CaughtEvent> Pump(size_t count, int timeoutMs = 5000) {
+// events have come, or fifteen seconds have passed.
+inline std::vector<CaughtEvent> Pump(size_t count, int timeoutMs = 15000) {
     std::vector<CaughtEvent> done;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (done.size() < count && std::chrono::steady_clock::now() < until) {

@@ -146,7 +146,6 @@ TEST(SpriteTable, AddDeleteAndNamesKeepIndices) {
     EXPECT_EQ(Sprite_FindByName("__newsprite3"), -1);
     EXPECT_EQ(Sprite_FindByName("__newsprite4"), 4);
     EXPECT_EQ(Sprite_AddFromFile("no such file.png", 1, false, true, false, false, 0, 0), -1);
-    EXPECT_EQ(Sprite_AddFromFile("https://example.invalid/a.png", 1, false, true, false, false, 0, 0), -1);
     EXPECT_EQ(Sprite_GetCount(), 5);
     EXPECT_EQ(Sprite_AddNew(), 5);
     EXPECT_FALSE(Sprite_Assign(2, 3));
