@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Console.h"
+#include "FuzzQuiet.h"
 #include "core/DsGrid.h"
 #include "core/DsList.h"
 #include "core/DsMap.h"
@@ -41,12 +41,7 @@ void ReadAll(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Globals_StartUp();
-    // The readers' warnings are expected here; a runtime error is not, and
-    // still ends the run.
-    static DummyConsole quiet;
-    g_DebugConsole = &quiet;
-    g_OutputConsole = &quiet;
+    Fuzz_StartQuietly();
     return 0;
 }
 

@@ -380,11 +380,7 @@ BUFFER_BUILTIN(F_BufferAsyncGroupOption) {
 
 void Buffer_RegisterFunctions() {
     Buffer_Delete(Buffer_ReserveIndex());  // makes the "Buffer_Alloc" lock
-    const struct {
-        const char* name;
-        BuiltinRoutine routine;
-        int32_t args;
-    } rows[] = {
+    const BuiltinRow rows[] = {
         {"buffer_create", F_BufferCreate, 3},
         {"buffer_delete", F_BufferDelete, 1},
         {"buffer_write", F_BufferWrite, 3},
@@ -425,5 +421,5 @@ void Buffer_RegisterFunctions() {
         {"buffer_compress", F_BufferCompress, 3},
         {"buffer_decompress", F_BufferDecompress, 1},
     };
-    for (const auto& r : rows) Builtin_AddFunction(r.name, r.routine, r.args, 0);
+    Builtin_AddRows(rows);
 }

@@ -9,8 +9,8 @@
 #include "audio/LegacySound.h"
 #include "audio/SoundSystem.h"
 #include "builtins/Actions.h"
+#include "builtins/DialogBuiltins.h"
 #include "builtins/InputDialogs.h"
-#include "core/StringUtf8.h"
 #include "builtins/BuiltinArgs.h"
 #include "builtins/Motion.h"
 #include "builtins/MotionPlanning.h"
@@ -342,10 +342,7 @@ void F_TimelineStop(RValue*, CInstance* self, CInstance*, int32_t, RValue*) {
 }
 
 void F_IfQuestion(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
-    char* text = argc > 0 ? String_FromValue(&args[0]) : nullptr;
-    if (text) String_ExpandHashNewlines(text);
-    Value_SetReal(result, Dialog_Question("", text ? text : "") ? 1 : 0);
-    if (text) Memory_Free(text);
+    Value_SetReal(result, Dialog_Question("", Dialog_ShownText(args, argc, 0).c_str()) ? 1 : 0);
     IO_Clear();
 }
 

@@ -24,32 +24,20 @@
 namespace {
 #define DIALOG_BUILTIN(name) void name(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args)
 
-// The text a dialog shows for any value: its rendering with "#" as a line
-// break ("\#" a plain "#").
-std::string ShownText(RValue* args, int32_t argc, int32_t i) {
-    if (i >= argc) return "";
-    char* text = String_FromValue(&args[i]);
-    if (!text) return "";
-    String_ExpandHashNewlines(text);
-    std::string s = text;
-    Memory_Free(text);
-    return s;
-}
-
 DIALOG_BUILTIN(F_ShowMessage) {
-    Platform_ShowMessage(ShownText(args, argc, 0).c_str());
+    Platform_ShowMessage(Dialog_ShownText(args, argc, 0).c_str());
     IO_Clear();
 }
 DIALOG_BUILTIN(F_ShowQuestion) {
-    Value_SetReal(result, Dialog_Question(Dialog_Caption(), ShownText(args, argc, 0).c_str()) ? 1 : 0);
+    Value_SetReal(result, Dialog_Question(Dialog_Caption(), Dialog_ShownText(args, argc, 0).c_str()) ? 1 : 0);
     IO_Clear();
 }
 DIALOG_BUILTIN(F_ShowMessageAsync) {
-    Value_SetReal(result, Dialog_MessageAsync(Dialog_Caption(), ShownText(args, argc, 0).c_str()));
+    Value_SetReal(result, Dialog_MessageAsync(Dialog_Caption(), Dialog_ShownText(args, argc, 0).c_str()));
     IO_Clear();
 }
 DIALOG_BUILTIN(F_ShowQuestionAsync) {
-    Value_SetReal(result, Dialog_QuestionAsync(Dialog_Caption(), ShownText(args, argc, 0).c_str()));
+    Value_SetReal(result, Dialog_QuestionAsync(Dialog_Caption(), Dialog_ShownText(args, argc, 0).c_str()));
     IO_Clear();
 }
 DIALOG_BUILTIN(F_ShowError) {
@@ -68,20 +56,20 @@ DIALOG_BUILTIN(F_LoadInfo) {
 DIALOG_BUILTIN(F_GetString) {
     ArgText prompt(args, argc, 0);
     std::string answer;
-    const bool ok = Dialog_InputQuery(Dialog_Caption(), prompt.Get(), ShownText(args, argc, 1).c_str(), &answer);
+    const bool ok = Dialog_InputQuery(Dialog_Caption(), prompt.Get(), Dialog_ShownText(args, argc, 1).c_str(), &answer);
     IO_Clear();
     Value_SetString(result, ok ? answer.c_str() : "");
 }
 DIALOG_BUILTIN(F_GetInteger) {
     ArgText prompt(args, argc, 0);
     std::string answer;
-    const bool ok = Dialog_InputQuery(Dialog_Caption(), prompt.Get(), ShownText(args, argc, 1).c_str(), &answer);
+    const bool ok = Dialog_InputQuery(Dialog_Caption(), prompt.Get(), Dialog_ShownText(args, argc, 1).c_str(), &answer);
     IO_Clear();
     if (ok) Value_SetReal(result, std::strtod(answer.c_str(), nullptr));
 }
 DIALOG_BUILTIN(F_GetStringAsync) {
     ArgText prompt(args, argc, 0);
-    Value_SetReal(result, Dialog_InputQueryAsync(Dialog_Caption(), prompt.Get(), ShownText(args, argc, 1).c_str()));
+    Value_SetReal(result, Dialog_InputQueryAsync(Dialog_Caption(), prompt.Get(), Dialog_ShownText(args, argc, 1).c_str()));
 }
 DIALOG_BUILTIN(F_GetLoginAsync) {
     ArgText user(args, argc, 0), password(args, argc, 1);
@@ -151,6 +139,16 @@ constexpr char kSize[] = "message_size(w,h)not impleneted\n";
 constexpr char kCaption[] = "message_caption(show,str) not impleneted\n";
 }  // namespace
 
+std::string Dialog_ShownText(const RValue* args, int32_t argc, int32_t i) {
+    if (i >= argc) return "";
+    char* text = String_FromValue(&args[i]);
+    if (!text) return "";
+    String_ExpandHashNewlines(text);
+    std::string s = text;
+    Memory_Free(text);
+    return s;
+}
+
 void Highscore_Draw(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     // In 64 bits: rectangles at the ends of the range do not overflow.
     const int64_t step = (int64_t(y2) - y1) / 10;
@@ -167,28 +165,20 @@ void Highscore_Draw(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }
 
 void DialogBuiltins_RegisterRows() {
-    const struct {
-        const char* name;
-        BuiltinRoutine routine;
-        int32_t args;
-    } splash[] = {
-        {"splash_set_caption", F_ReadAndIgnore, 1}, {"splash_set_fullscreen", F_ReadAndIgnore, 1},
-        {"splash_set_border", F_ReadAndIgnore, 1},  {"splash_set_size", F_ReadAndIgnore, 2},
-        {"splash_set_adapt", F_ReadAndIgnore, 1},   {"splash_set_top", F_ReadAndIgnore, 1},
-        {"splash_set_color", F_ReadAndIgnore, 1},   {"splash_set_main", F_ReadAndIgnore, 1},
-        {"splash_set_scale", F_ReadAndIgnore, 1},   {"splash_set_cursor", F_ReadAndIgnore, 1},
-        {"splash_set_interrupt", F_ReadAndIgnore, 1}, {"splash_set_stop_key", F_ReadAndIgnore, 1},
-        {"splash_set_stop_mouse", F_ReadAndIgnore, 1}, {"splash_show_video", F_ShowMedia, 2},
-        {"splash_show_image", F_ShowMedia, 2},      {"splash_show_text", F_ShowMedia, 2},
-        {"show_image", F_ShowMedia, 3},             {"show_video", F_ShowMedia, 3},
-        {"show_text", F_ShowMedia, 4},
+    const BuiltinRow splash[] = {
+        {"splash_set_caption", F_ReadAndIgnore, 1, 1}, {"splash_set_fullscreen", F_ReadAndIgnore, 1, 1},
+        {"splash_set_border", F_ReadAndIgnore, 1, 1},  {"splash_set_size", F_ReadAndIgnore, 2, 1},
+        {"splash_set_adapt", F_ReadAndIgnore, 1, 1},   {"splash_set_top", F_ReadAndIgnore, 1, 1},
+        {"splash_set_color", F_ReadAndIgnore, 1, 1},   {"splash_set_main", F_ReadAndIgnore, 1, 1},
+        {"splash_set_scale", F_ReadAndIgnore, 1, 1},   {"splash_set_cursor", F_ReadAndIgnore, 1, 1},
+        {"splash_set_interrupt", F_ReadAndIgnore, 1, 1}, {"splash_set_stop_key", F_ReadAndIgnore, 1, 1},
+        {"splash_set_stop_mouse", F_ReadAndIgnore, 1, 1}, {"splash_show_video", F_ShowMedia, 2, 1},
+        {"splash_show_image", F_ShowMedia, 2, 1},      {"splash_show_text", F_ShowMedia, 2, 1},
+        {"show_image", F_ShowMedia, 3, 1},             {"show_video", F_ShowMedia, 3, 1},
+        {"show_text", F_ShowMedia, 4, 1},
     };
-    for (const auto& r : splash) Builtin_AddFunction(r.name, r.routine, r.args, 1);
-    const struct {
-        const char* name;
-        BuiltinRoutine routine;
-        int32_t args;
-    } rows[] = {
+    Builtin_AddRows(splash);
+    const BuiltinRow rows[] = {
         {"show_message", F_ShowMessage, 1},
         {"show_question", F_ShowQuestion, 1},
         {"show_message_async", F_ShowMessageAsync, 1},
@@ -230,7 +220,7 @@ void DialogBuiltins_RegisterRows() {
         {"get_login_async", F_GetLoginAsync, 2},
         {"get_color", F_NotShown<kColor, 0, true>, 1},
     };
-    for (const auto& r : rows) Builtin_AddFunction(r.name, r.routine, r.args, 0);
+    Builtin_AddRows(rows);
 }
 
 void DialogBuiltins_RegisterGpio() {

@@ -2,6 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "core/RValue.h"
+
+// The text dialogs and the legacy actions show for any value: its rendering
+// with "#" as a line break ("\#" a plain "#"); empty for a missing argument.
+std::string Dialog_ShownText(const RValue* args, int32_t argc, int32_t i);
 
 // Draws the ten places between x1 and x2, a tenth of y2 - y1 apart: names
 // from x1, scores ending at x2, in the current font, colour and alignment.

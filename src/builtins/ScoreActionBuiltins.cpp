@@ -59,17 +59,6 @@ int32_t WrappingAdd(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
-// The text of any value with "#" as a line break.
-std::string ValueText(RValue* args, int32_t argc, int32_t i) {
-    if (i >= argc) return "";
-    char* text = String_FromValue(&args[i]);
-    if (!text) return "";
-    String_ExpandHashNewlines(text);
-    std::string s = text;
-    Memory_Free(text);
-    return s;
-}
-
 double Compare(double have, double value, int32_t operation) {
     if (operation == 1) return have < value ? 1 : 0;
     if (operation == 2) return have > value ? 1 : 0;
@@ -89,7 +78,7 @@ ACTION(F_IfScore) { Value_SetReal(result, Compare(g_GameGlobals.score, ArgReal(a
 void DrawCounter(CInstance* self, RValue* args, int32_t argc, int32_t value) {
     char number[32];
     std::snprintf(number, sizeof number, "%d", value);
-    const std::string text = ValueText(args, argc, 2) + number;
+    const std::string text = Dialog_ShownText(args, argc, 2) + number;
     Text_Draw(X(self, args, argc, 0), Y(self, args, argc, 1), text.c_str(), -1, -1);
 }
 ACTION(F_DrawScore) { DrawCounter(self, args, argc, g_GameGlobals.score); }
@@ -306,10 +295,10 @@ ACTION(F_DrawBackground) {
                                                  0, w, h, 0xFFFFFF, 1);
 }
 ACTION(F_DrawText) {
-    Text_Draw(X(self, args, argc, 1), Y(self, args, argc, 2), ValueText(args, argc, 0).c_str(), -1, -1);
+    Text_Draw(X(self, args, argc, 1), Y(self, args, argc, 2), Dialog_ShownText(args, argc, 0).c_str(), -1, -1);
 }
 ACTION(F_DrawTextTransformed) {
-    Text_DrawTransformed(X(self, args, argc, 1), Y(self, args, argc, 2), ValueText(args, argc, 0).c_str(), -1, -1,
+    Text_DrawTransformed(X(self, args, argc, 1), Y(self, args, argc, 2), Dialog_ShownText(args, argc, 0).c_str(), -1, -1,
                          ArgFloat(args, argc, 3), ArgFloat(args, argc, 4), ArgFloat(args, argc, 5));
 }
 ACTION(F_DrawRectangle) {
@@ -364,12 +353,7 @@ void ScoreActions_ResetParticles() {
 }
 
 void ScoreActions_Register() {
-    const struct {
-        const char* name;
-        BuiltinRoutine routine;
-        int32_t args;
-        uint8_t flag;
-    } rows[] = {
+    const BuiltinRow rows[] = {
         {"action_draw_variable", F_DrawVariable, 3, 0},
         {"action_set_score", F_SetScore, 1, 0},
         {"action_if_score", F_IfScore, 2, 0},
@@ -425,5 +409,5 @@ void ScoreActions_Register() {
         {"action_snapshot", F_Snapshot, 1, 1},
         {"action_effect", F_Effect, 6, 1},
     };
-    for (const auto& r : rows) Builtin_AddFunction(r.name, r.routine, r.args, r.flag);
+    Builtin_AddRows(rows);
 }

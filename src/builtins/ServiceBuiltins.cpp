@@ -143,14 +143,7 @@ constexpr char kIconImage[] = "incorrect arguments to winphone_tile_icon_image( 
 constexpr char kSmallIconImage[] = "incorrect arguments to winphone_tile_small_icon_image( filename )\n";
 constexpr char kSmallBackgroundImage[] = "incorrect arguments to winphone_tile_small_background_image( filename )\n";
 
-struct Row {
-    const char* name;
-    BuiltinRoutine routine;
-    int32_t args;
-    uint8_t flag;
-};
-
-const Row kBlock1[] = {
+const BuiltinRow kBlock1[] = {
     {"Zuvo_LoginAchievements", F_Untouched, 0, 0},
     {"Zuvo_LogoutAchievements", F_Untouched, 0, 0},
     {"Zuvo_PostAchievement", F_AchievementPost, 2, 0},
@@ -179,7 +172,7 @@ const Row kBlock1[] = {
     {"cloud_string_save", F_CloudStringSave, 2, 1},
     {"cloud_synchronise", F_CloudSynchronise, 0, 1},
 };
-const Row kBlock2[] = {
+const BuiltinRow kBlock2[] = {
     {"Zuvo_EnableAds", F_Untouched, 5, 0},
     {"Zuvo_DisableAds", F_AdsDisable, 1, 0},
     {"Zuvo_LeaveRating", F_Untouched, 4, 0},
@@ -206,7 +199,7 @@ const Row kBlock2[] = {
     {"clickable_set_style", F_Untouched, 2, 0},
     {"shop_leave_rating", F_Untouched, 4, 0},
 };
-const Row kBlock3[] = {
+const BuiltinRow kBlock3[] = {
     {"Zuvo_OF_StartDashboard", F_Untouched, 0, 0},
     {"Zuvo_OF_AddAchievement", F_Untouched, 2, 0},
     {"Zuvo_OF_AddLeaderboard", F_Untouched, 3, 0},
@@ -228,7 +221,7 @@ const Row kBlock3[] = {
     {"achievement_login_status", F_Zero, 0, 0},
     {"openfeint_send_result", F_Untouched, 2, 0},
 };
-const Row kBlock4[] = {
+const BuiltinRow kBlock4[] = {
     {"facebook_init", F_Zero, 0, 0},
     {"facebook_login", F_Zero, 2, 0},
     {"facebook_status", F_FacebookStatus, 0, 0},
@@ -244,7 +237,7 @@ const Row kBlock4[] = {
     {"facebook_request_read_permissions", F_RealKindOnly, 1, 0},
     {"facebook_request_publish_permissions", F_RealKindOnly, 1, 0},
 };
-const Row kBlock5[] = {
+const BuiltinRow kBlock5[] = {
     {"analytics_event", F_Untouched, 1, 0},
     {"analytics_event_ext", F_AnalyticsEventExt, -1, 0},
     {"winphone_tile_title", F_TileOneText<kTitle>, 1, 0},
@@ -363,11 +356,6 @@ const char* const kConsoleStubs[] = {
     "switch_bnvib_get_sampling_rate",
 };
 
-template <size_t N>
-void AddRows(const Row (&rows)[N]) {
-    for (const Row& r : rows) Builtin_AddFunction(r.name, r.routine, r.args, r.flag);
-}
-
 void PutU32(std::vector<uint8_t>* out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
@@ -381,19 +369,19 @@ void ServiceBuiltins_RegisterBlock(int32_t block) {
             g_Available = false;
             break;
         case 1:
-            AddRows(kBlock1);
+            Builtin_AddRows(kBlock1);
             break;
         case 2:
-            AddRows(kBlock2);
+            Builtin_AddRows(kBlock2);
             break;
         case 3:
-            AddRows(kBlock3);
+            Builtin_AddRows(kBlock3);
             break;
         case 4:
-            AddRows(kBlock4);
+            Builtin_AddRows(kBlock4);
             break;
         case 5:
-            AddRows(kBlock5);
+            Builtin_AddRows(kBlock5);
             break;
         case 6:
             for (const char* name : kConsoleStubs) Builtin_AddFunction(name, F_MinusOne, -1, 1);

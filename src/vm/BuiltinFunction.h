@@ -19,6 +19,18 @@ struct BuiltinFunction {
 };
 
 void Builtin_AddFunction(const char* name, BuiltinRoutine routine, int32_t argumentCount, uint8_t flag);
+// One row of a family's registration table.
+struct BuiltinRow {
+    const char* name;
+    BuiltinRoutine routine;
+    int32_t argumentCount;
+    uint8_t flag;
+};
+// Registers the rows in their order.
+template <int N>
+void Builtin_AddRows(const BuiltinRow (&rows)[N]) {
+    for (const BuiltinRow& r : rows) Builtin_AddFunction(r.name, r.routine, r.argumentCount, r.flag);
+}
 void Builtin_ReplaceFunction(const char* name, BuiltinRoutine routine);
 // Call id of a name: a script (100000 + index), an extension function
 // (500000 + index), a built-in (its index); false and -1 when none.

@@ -7,6 +7,7 @@
 #include "builtins/MotionGrid.h"
 #include "builtins/MotionPlanning.h"
 #include "core/ValueOps.h"
+#include "support/ExtremeArguments.h"
 #include "vm/BuiltinFunction.h"
 #include "vm/Instance.h"
 #include "vm/Services.h"
@@ -43,31 +44,21 @@ protected:
 TEST_F(BadArgumentsTest, ExtremeArgumentsNeverCrash) {
     CInstance* self = Make(OBJ_UNIT, 10, 10);
     Make(OBJ_WALL, 40, 10);
-    const double values[] = {-2147483648.0, 2147483647.0, -1, std::nan(""), INFINITY, 1e300, -1e300, 0, 100000};
     const char* skip[] = {"sleep",           "action_sleep",     "move_contact",       "move_contact_solid",
                           "move_contact_all", "move_outside_solid", "move_outside_all", "action_move_contact",
                           "array_create"};
-    int32_t called = 0;
-    for (int32_t i = 0; i < Builtin_FunctionCount(); ++i) {
-        const char* name = nullptr;
-        BuiltinRoutine routine;
-        int32_t count;
-        uint8_t flag;
-        Builtin_GetFunction(i, &name, &routine, &count, &flag);
-        bool skipped = !std::strncmp(name, "string", 6) || !std::strncmp(name, "ds_", 3);
-        for (const char* s : skip) skipped = skipped || !std::strcmp(s, name);
-        if (skipped) continue;
-        ++called;
-        for (double v : values)
-            for (int32_t argc : {0, 1, 2, 3, 4, 6, 8}) {
-                std::vector<RValue> args(size_t(argc), Value_Real(v));
-                RValue result = Value_Undefined();
-                routine(&result, self, self, argc, args.data());
-                Value_Release(&result);
-                self->marked = 0;
-                self->deactivated = 0;
-            }
-    }
+    const int32_t called = Builtins_CallWithExtremeArguments(
+        self,
+        [&](const char* name) {
+            bool skipped = !std::strncmp(name, "string", 6) || !std::strncmp(name, "ds_", 3);
+            for (const char* s : skip) skipped = skipped || !std::strcmp(s, name);
+            return skipped;
+        },
+        true,
+        [&] {
+            self->marked = 0;
+            self->deactivated = 0;
+        });
     EXPECT_GT(called, 300);
 }
 

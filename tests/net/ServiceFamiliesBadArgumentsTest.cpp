@@ -20,6 +20,7 @@
 #include "platform/DialogProvider.h"
 #include "support/ConsoleCapture.h"
 #include "support/ErrorCapture.h"
+#include "support/ExtremeArguments.h"
 #include "support/FileSandbox.h"
 #include "vm/BuiltinFunction.h"
 
@@ -39,32 +40,12 @@ TEST_F(ServiceFamiliesBadArgumentsTest, ExtremeArgumentsNeverCrash) {
     DialogBuiltins_RegisterGpio();
     for (int block = 0; block <= 6; ++block) ServiceBuiltins_RegisterBlock(block);
     ExternalBuiltins_Register();
-    const char* skip[] = {"execute_program", "execute_shell"};
-    const double values[] = {-2147483648.0, 2147483647.0, -1, std::nan(""), INFINITY, 1e300, -1e300, 0, 100000};
-    int32_t called = 0;
-    for (int32_t i = 0; i < Builtin_FunctionCount(); ++i) {
-        const char* name = nullptr;
-        BuiltinRoutine routine;
-        int32_t count;
-        uint8_t flag;
-        Builtin_GetFunction(i, &name, &routine, &count, &flag);
-        bool skipped = false;
-        for (const char* s : skip) skipped = skipped || !std::strcmp(s, name);
-        if (skipped) continue;
-        ++called;
-        for (double v : values)
-            for (int32_t argc : {0, 1, 2, 3, 4, 6, 8}) {
-                // Through the table, as compiled code calls: arguments short
-                // of the registered count are padded.
-                std::vector<RValue> args(size_t(argc), Value_Real(v));
-                std::vector<RValue*> pointers;
-                for (RValue& a : args) pointers.push_back(&a);
-                pointers.push_back(nullptr);
-                RValue result = Value_Undefined();
-                Builtin_CallByIndex(nullptr, nullptr, &result, argc, i, pointers.data());
-                Value_Release(&result);
-            }
-    }
+    // Through the table, as compiled code calls: arguments short of the
+    // registered count are padded.
+    const int32_t called = Builtins_CallWithExtremeArguments(
+        nullptr,
+        [](const char* name) { return !std::strcmp(name, "execute_program") || !std::strcmp(name, "execute_shell"); },
+        false);
     EXPECT_GT(called, 500);
     Pump(1000, 500);
     Dialog_Shutdown();
