@@ -93,6 +93,121 @@ json_object* FromValue(const RValue* v, int depth) {
     }
 }
 
+// Writes a value's JSON text straight into the output, container by
+// container, instead of building one json-c tree of the whole value: a
+// large document then never holds a second copy of itself as json-c
+// objects. Every key and scalar is still written by json-c, through one
+// reused object per kind, and containers are laid out as json-c lays them
+// out with JSON_C_TO_STRING_SPACED ("{ \"k\": v, ... }", "{ }", "[ 1, 2 ]").
+// A map with a key that is no string goes through the json-c tree whole:
+// two keys can give one name there, and json-c decides which value stays.
+class Writer {
+public:
+    explicit Writer(std::string* out) : out_(out) {}
+    ~Writer() {
+        for (json_object* o : {real_, whole_, text_, truth_}) json_object_put(o);
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void Value(const RValue* v, int depth) {
+        if (depth > JSON_MAX_DEPTH) return Null();
+        if (v->kind & VALUE_MARK_NESTED_MAP) {
+            CDS_Map* map = DS_MapAt(static_cast<int32_t>(v->real));
+            return map ? Map(map, depth) : Null();
+        }
+        if (v->kind & VALUE_MARK_NESTED_LIST) {
+            CDS_List* list = DS_ListAt(static_cast<int32_t>(v->real));
+            return list ? List(list, depth) : Null();
+        }
+        switch (Value_Kind(v)) {
+            case VALUE_REAL:
+                json_object_set_double(real_, v->real);
+                return Put(real_);
+            case VALUE_STRING:
+                return Text(Value_GetStringText(v));
+            case VALUE_ARRAY:
+                return ArrayRows(v->arr, depth);
+            case VALUE_INT32:
+                json_object_set_int(whole_, v->i32);
+                return Put(whole_);
+            case VALUE_INT64:
+                json_object_set_int(whole_, static_cast<int32_t>(v->i64));
+                return Put(whole_);
+            case VALUE_BOOL:
+                json_object_set_boolean(truth_, v->real > 0.5);
+                return Put(truth_);
+            case VALUE_PTR: {
+                char buffer[32];
+                std::snprintf(buffer, sizeof buffer, "%p", v->ptr);
+                return Text(buffer);
+            }
+            default:
+                return Null();
+        }
+    }
+
+    void Map(const CDS_Map* map, int depth) {
+        for (DsMapNode* n = map->FirstNode(); n; n = map->NextNode(n)) {
+            if (Value_Kind(&n->entry.key) != VALUE_STRING) {
+                json_object* whole = FromMap(map, depth);
+                Put(whole);
+                json_object_put(whole);
+                return;
+            }
+        }
+        out_->push_back('{');
+        bool first = true;
+        for (DsMapNode* n = map->FirstNode(); n; n = map->NextNode(n)) {
+            out_->append(first ? " " : ", ");
+            first = false;
+            Text(Value_GetStringText(&n->entry.key));
+            out_->append(": ");
+            Value(&n->entry.value, depth + 1);
+        }
+        out_->append(" }");
+    }
+
+private:
+    void List(CDS_List* list, int depth) {
+        out_->push_back('[');
+        for (int32_t i = 0; i < list->Size(); ++i) {
+            out_->append(i ? ", " : " ");
+            Value(list->Get(i), depth + 1);
+        }
+        out_->append(" ]");
+    }
+
+    void ArrayRows(const RefArray* a, int depth) {
+        out_->push_back('[');
+        bool first = true;
+        for (int32_t r = 0; a && r < a->rowCount; ++r)
+            for (int32_t c = 0; c < a->rows[r].length; ++c) {
+                out_->append(first ? " " : ", ");
+                first = false;
+                Value(&a->rows[r].values[c], depth + 1);
+            }
+        out_->append(" ]");
+    }
+
+    void Text(const char* t) {
+        json_object_set_string(text_, t ? t : "");
+        Put(text_);
+    }
+    void Null() { out_->append("null"); }
+    void Put(json_object* o) {
+        size_t n = 0;
+        const char* t = json_object_to_json_string_length(o, JSON_C_TO_STRING_SPACED, &n);
+        out_->append(t, n);
+    }
+
+    std::string* out_;
+    json_object* real_ = json_object_new_double(0);
+    json_object* whole_ = json_object_new_int(0);
+    json_object* text_ = json_object_new_string("");
+    json_object* truth_ = json_object_new_boolean(0);
+};
+
 int32_t ToMap(json_object* object, int depth);
 int32_t ToList(json_object* array, int depth);
 
@@ -175,9 +290,8 @@ bool Json_EncodeMapTo(int32_t mapId, std::string* text) {
     DsLockGuard lock;
     CDS_Map* map = DS_MapAt(mapId);
     if (!map) return false;
-    json_object* object = FromMap(map, 0);
-    *text = json_object_to_json_string(object);
-    json_object_put(object);
+    text->clear();
+    Writer(text).Map(map, 0);
     return true;
 }
 

@@ -58,9 +58,6 @@ void ParseHexReal(RValue* target, const char* digits, size_t n) {
 CDS_Map::CDS_Map(int32_t n) {
     if (n < 1) n = DEFAULT_BUCKETS;
     if (n > MAX_BUCKETS) n = MAX_BUCKETS;
-    buckets = static_cast<DsMapBucket*>(
-        Memory_Alloc(uint64_t(n) * sizeof(DsMapBucket), "Platform/Hash", 187, true));
-    std::memset(buckets, 0, size_t(n) * sizeof(DsMapBucket));
     mask = n - 1;
 }
 
@@ -108,7 +105,16 @@ DsMapNode* CDS_Map::NewNode(int32_t hash) {
 }
 
 void CDS_Map::Append(DsMapNode* node) {
-    DsMapBucket& b = buckets[uint32_t(node->hash) & uint32_t(mask)];
+    if (!buckets && count >= SMALL_ENTRIES) SpreadIntoBuckets();
+    if (buckets)
+        LinkIntoBucket(node);
+    else
+        LinkIntoChain(node);
+    ++count;
+}
+
+void CDS_Map::LinkIntoBucket(DsMapNode* node) {
+    DsMapBucket& b = buckets[BucketOf(node)];
     node->previous = b.last;
     node->next = nullptr;
     if (b.last)
@@ -116,11 +122,52 @@ void CDS_Map::Append(DsMapNode* node) {
     else
         b.first = node;
     b.last = node;
-    ++count;
+}
+
+// After the last node of the same or a lower bucket: the chain stays in
+// walking order.
+void CDS_Map::LinkIntoChain(DsMapNode* node) {
+    const uint32_t bucket = BucketOf(node);
+    DsMapNode* after = chainLast;
+    while (after && BucketOf(after) > bucket) after = after->previous;
+    node->previous = after;
+    node->next = after ? after->next : chainFirst;
+    if (node->next)
+        node->next->previous = node;
+    else
+        chainLast = node;
+    if (after)
+        after->next = node;
+    else
+        chainFirst = node;
+}
+
+void CDS_Map::SpreadIntoBuckets() {
+    buckets = static_cast<DsMapBucket*>(
+        Memory_Alloc(uint64_t(mask + 1) * sizeof(DsMapBucket), "Platform/Hash", 187, true));
+    DsMapNode* n = chainFirst;
+    chainFirst = chainLast = nullptr;
+    while (n) {
+        DsMapNode* next = n->next;
+        LinkIntoBucket(n);
+        n = next;
+    }
 }
 
 void CDS_Map::Unlink(DsMapNode* node) {
-    DsMapBucket& b = buckets[uint32_t(node->hash) & uint32_t(mask)];
+    if (!buckets) {
+        if (node->previous)
+            node->previous->next = node->next;
+        else
+            chainFirst = node->next;
+        if (node->next)
+            node->next->previous = node->previous;
+        else
+            chainLast = node->previous;
+        --count;
+        return;
+    }
+    DsMapBucket& b = buckets[BucketOf(node)];
     if (node->previous)
         node->previous->next = node->next;
     else
@@ -134,7 +181,7 @@ void CDS_Map::Unlink(DsMapNode* node) {
 
 CDS_MapEntry* CDS_Map::Find(const RValue* key) const {
     const int32_t h = int32_t(HashKey(key));
-    for (DsMapNode* n = buckets[uint32_t(h) & uint32_t(mask)].first; n; n = n->next)
+    for (DsMapNode* n = buckets ? buckets[uint32_t(h) & uint32_t(mask)].first : chainFirst; n; n = n->next)
         if (n->hash == h && DS_Compare(&n->entry.key, key) == 0) return &n->entry;
     return nullptr;
 }
@@ -172,7 +219,7 @@ bool CDS_Map::Replace(const RValue* key, const RValue* value) {
 
 bool CDS_Map::Delete(const RValue* key) {
     const int32_t h = int32_t(HashKey(key));
-    for (DsMapNode* n = buckets[uint32_t(h) & uint32_t(mask)].first; n; n = n->next) {
+    for (DsMapNode* n = buckets ? buckets[uint32_t(h) & uint32_t(mask)].first : chainFirst; n; n = n->next) {
         if (n->hash == h && DS_Compare(&n->entry.key, key) == 0) {
             Unlink(n);
             Value_Release(&n->entry.key);
@@ -185,13 +232,14 @@ bool CDS_Map::Delete(const RValue* key) {
 }
 
 DsMapNode* CDS_Map::FirstNode() const {
+    if (!buckets) return chainFirst;
     for (int32_t b = 0; b <= mask; ++b)
         if (buckets[b].first) return buckets[b].first;
     return nullptr;
 }
 
 DsMapNode* CDS_Map::NextNode(const DsMapNode* node) const {
-    if (node->next) return node->next;
+    if (node->next || !buckets) return node->next;
     for (int32_t b = int32_t(uint32_t(node->hash) & uint32_t(mask)) + 1; b <= mask; ++b)
         if (buckets[b].first) return buckets[b].first;
     return nullptr;
@@ -203,6 +251,7 @@ CDS_MapEntry* CDS_Map::FindFirst() const {
 }
 
 CDS_MapEntry* CDS_Map::FindLast() const {
+    if (!buckets) return chainLast ? &chainLast->entry : nullptr;
     for (int32_t b = mask; b >= 0; --b)
         if (buckets[b].last) return &buckets[b].last->entry;
     return nullptr;
@@ -229,18 +278,31 @@ CDS_MapEntry* CDS_Map::FindPrevious(const RValue* key) const {
     return nullptr;
 }
 
+namespace {
+void FreeChain(DsMapNode* n, bool destroyNested) {
+    while (n) {
+        if (destroyNested && IsMarked(&n->entry.value)) DS_DestroyNested(&n->entry.value);
+        Value_Release(&n->entry.key);
+        Value_Release(&n->entry.value);
+        DsMapNode* next = n->next;
+        Memory_Free(n);
+        n = next;
+    }
+}
+}  // namespace
+
 void CDS_Map::FreeEntries(bool destroyNested) {
+    if (!buckets) {
+        DsMapNode* n = chainFirst;
+        chainFirst = chainLast = nullptr;
+        count = 0;
+        FreeChain(n, destroyNested);
+        return;
+    }
     for (int32_t b = 0; b <= mask; ++b) {
         DsMapNode* n = buckets[b].first;
-        while (n) {
-            if (destroyNested && IsMarked(&n->entry.value)) DS_DestroyNested(&n->entry.value);
-            Value_Release(&n->entry.key);
-            Value_Release(&n->entry.value);
-            DsMapNode* next = n->next;
-            Memory_Free(n);
-            n = next;
-        }
         buckets[b].first = buckets[b].last = nullptr;
+        FreeChain(n, destroyNested);
     }
     count = 0;
 }

@@ -8,6 +8,12 @@
 // each chain oldest first: that iteration order is visible to scripts and
 // fixed by the text form, so it must not change.
 //
+// A small map (SMALL_ENTRIES entries or fewer) has no bucket array yet: its
+// nodes form one chain already in that walking order (by bucket, each
+// bucket's entries oldest first). The array is made, and the chain spread
+// into it, when the map outgrows that; so the many small maps of a decoded
+// document cost no 4 KB array each, and the order is the same either way.
+//
 // Values may carry nested-container marks; keys never act on them.
 #pragma once
 
@@ -47,6 +53,7 @@ public:
     // Counts below 1 take the default; larger ones are capped so that a
     // script cannot ask for a table that exhausts memory.
     static constexpr int32_t MAX_BUCKETS = 1 << 20;
+    static constexpr int32_t SMALL_ENTRIES = 16;
 
     explicit CDS_Map(int32_t buckets = DEFAULT_BUCKETS);
     ~CDS_Map();
@@ -89,13 +96,19 @@ public:
 private:
     DsMapNode* NewNode(int32_t hash);
     void Append(DsMapNode* node);
+    void LinkIntoBucket(DsMapNode* node);
+    void LinkIntoChain(DsMapNode* node);
+    void SpreadIntoBuckets();
+    uint32_t BucketOf(const DsMapNode* node) const { return uint32_t(node->hash) & uint32_t(mask); }
     void Unlink(DsMapNode* node);
     // Releases key and value of every entry and frees the nodes; with
     // `destroyNested` the containers that values mark are destroyed first.
     void FreeEntries(bool destroyNested);
     void ReadOldestForm(const char* text);
 
-    DsMapBucket* buckets = nullptr;
+    DsMapBucket* buckets = nullptr;  // null while the map is small
+    DsMapNode* chainFirst = nullptr;  // the small map's chain
+    DsMapNode* chainLast = nullptr;
     int32_t mask = 0;
     int32_t count = 0;
 };

@@ -1,5 +1,6 @@
 #include "core/DsTables.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -64,15 +65,21 @@ DsIndexTable* DS_TableOfKind(int32_t kind) {
 }
 
 int32_t DS_ReserveIndex(DsIndexTable* table) {
-    for (int32_t i = 0; i < table->count; ++i)
-        if (!table->items[i]) return i;
+    for (int32_t i = table->firstFree; i < table->count; ++i)
+        if (!table->items[i]) {
+            table->firstFree = i;
+            return i;
+        }
     if (table->count >= table->capacity) {
-        const int32_t grown = table->count + 16;
-        Memory_ReallocArray(reinterpret_cast<void**>(&table->items), uint32_t(grown) * sizeof(void*),
+        // Grown by half so that filling a large table copies it a few times,
+        // not once per 16 containers.
+        const int32_t grown = table->count + std::max(16, table->count / 2);
+        Memory_ReallocArray(reinterpret_cast<void**>(&table->items), uint64_t(grown) * sizeof(void*),
                             "Files/Function/Function_Data_Structures", 64);
         std::memset(table->items + table->capacity, 0, size_t(grown - table->capacity) * sizeof(void*));
         table->capacity = grown;
     }
+    table->firstFree = table->count;
     return table->count++;
 }
 
@@ -114,6 +121,7 @@ void DS_DestroyAnyAt(DsIndexTable* table, int32_t index) {
     void* p = DS_Slot(table, index);
     if (!p) return;
     table->items[index] = nullptr;
+    if (index < table->firstFree) table->firstFree = index;
     DeleteContainer(table, p);
 }
 

@@ -21,6 +21,10 @@ struct DsIndexTable {
     int32_t capacity;  // slots allocated
     void** items;
     int32_t count;  // slots in use so far, null ones included
+    // No null slot lies below this one: the search for the lowest null slot
+    // starts here, so filling a table of n containers is not n-squared.
+    // Lowered whenever a slot is emptied.
+    int32_t firstFree;
 };
 
 extern DsIndexTable g_DsMapTable;
@@ -41,8 +45,9 @@ enum DsKind : int32_t {
 };
 DsIndexTable* DS_TableOfKind(int32_t kind);
 
-// Lowest null slot below the count, else the count (the table grows by 16
-// slots when full). The slot stays null for the caller to fill.
+// Lowest null slot below the count, else the count (the table grows when
+// full, by half its size and at least 16 slots). The slot stays null for
+// the caller to fill.
 int32_t DS_ReserveIndex(DsIndexTable* table);
 int32_t DS_MapReserveIndex();  // under DsMutex
 

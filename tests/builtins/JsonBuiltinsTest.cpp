@@ -1,6 +1,7 @@
 // json_encode and json_decode: round trips, the wrapping of texts that are
 // no object, and bad input.
 #include <gtest/gtest.h>
+#include <json-c/json.h>
 
 #include <string>
 
@@ -80,6 +81,35 @@ TEST_F(JsonTest, EncodeAndDecodeRoundTrip) {
     EXPECT_EQ(CallBuiltin("json_encode", {R(again)}).Text(), encoded);
     EXPECT_NE(encoded.find("\"e\": 0.5"), std::string::npos) << encoded;
     EXPECT_EQ(CallBuiltin("json_encode", {R(9999)}).Text(), "");
+}
+
+// The encoder writes containers itself and their members through json-c:
+// its text must be exactly what json-c writes for the same document.
+TEST_F(JsonTest, EncodingIsLaidOutExactlyAsTheJsonLibraryWritesIt) {
+    const char* text = R"({"plain":"abc","escapes":"q\"b\\s/n\nt\tr\rf\fb\bc\u0001\u001f end","utf8":"\u00e9\u4e2d\ud83d\ude00",)"
+                       R"("numbers":[0,-0.0,0.1,1.5,-2,1e300,-1e-300,123456789012345678,9007199254740993,1e21,0.30000000000000004,5e-324],)"
+                       R"("empty":{},"none":[],"deep":[[[{"a":[{}]}]]],"flags":[true,false],"k/ey\"":{"x\n":1}})";
+    const int32_t id = static_cast<int32_t>(CallBuiltin("json_decode", {S(text)}).Real());
+    ASSERT_GE(id, 0);
+    // A map with a real key inside: that map goes through json-c's tree.
+    const int32_t inner = DS_MapCreate();
+    RValue realKey = Value_Real(4), v = Value_Real(0.25);
+    DS_MapAdd(inner, &realKey, &v);
+    RValue name, marked = Value_Real(inner);
+    marked.kind |= VALUE_MARK_NESTED_MAP;
+    Value_MakeString(&name, "realkeys");
+    DS_MapAt(id)->Add(&name, &marked);
+    Value_Release(&name);
+
+    std::string encoded;
+    ASSERT_TRUE(Json_EncodeMapTo(id, &encoded));
+    json_object* parsed = json_tokener_parse(encoded.c_str());
+    ASSERT_NE(parsed, nullptr) << encoded;
+    EXPECT_EQ(encoded, json_object_to_json_string_ext(parsed, JSON_C_TO_STRING_SPACED));
+    json_object_put(parsed);
+    EXPECT_NE(encoded.find("\"empty\": { }"), std::string::npos) << encoded;
+    EXPECT_NE(encoded.find("\"none\": [ ]"), std::string::npos) << encoded;
+    EXPECT_NE(encoded.find("\"realkeys\": { \"4\": 0.25 }"), std::string::npos) << encoded;
 }
 
 TEST_F(JsonTest, RealKeysAreWrittenAsWholeNumbers) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,48 @@ TEST_F(DsMap, IterationFollowsBucketsThenInsertion) {
     CDS_Map empty;
     EXPECT_EQ(empty.FindFirst(), nullptr);
     EXPECT_EQ(empty.FindLast(), nullptr);
+}
+
+// The walking order is fixed by buckets, whether the map is still small or
+// has spread into its bucket array: compare with the order worked out from
+// the hashes, while keys are added and deleted across the size at which the
+// map spreads, for the default and a small bucket count.
+TEST_F(DsMap, OrderIsTheSameBeforeAndAfterTheMapGrows) {
+    for (int32_t buckets : {256, 4}) {
+        CDS_Map m(buckets);
+        std::vector<std::pair<uint32_t, int>> expected;  // (bucket, key) in insertion order
+        const auto check = [&](const char* when) {
+            std::vector<std::pair<uint32_t, int>> sorted = expected;
+            std::stable_sort(sorted.begin(), sorted.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::vector<std::string> keys;
+            for (const auto& e : sorted) keys.push_back(std::to_string(e.second));
+            EXPECT_EQ(KeysInOrder(m), keys) << when << ", " << buckets << " buckets";
+            ASSERT_EQ(m.Size(), int32_t(expected.size()));
+            if (!sorted.empty()) EXPECT_EQ(m.FindLast()->key.real, sorted.back().second);
+        };
+        for (int k = 0; k < 3 * CDS_Map::SMALL_ENTRIES; ++k) {
+            Held key{double(k)};
+            ASSERT_TRUE(m.Add(key.get(), key.get()));
+            expected.push_back({CDS_Map::HashKey(key.get()) & uint32_t(buckets - 1), k});
+            if (k % 5 == 4) {
+                // Delete an older key and find the rest.
+                Held old{double(k - 3)};
+                ASSERT_TRUE(m.Delete(old.get()));
+                std::erase_if(expected, [&](const auto& e) { return e.second == k - 3; });
+            }
+            check("after adding");
+        }
+        for (const auto& e : expected) {
+            Held key{double(e.second)};
+            ASSERT_NE(m.Find(key.get()), nullptr) << e.second;
+        }
+        m.Clear();
+        EXPECT_EQ(m.FindFirst(), nullptr);
+        Held again(7.0);
+        EXPECT_TRUE(m.Add(again.get(), again.get()));
+        EXPECT_EQ(m.Size(), 1);
+    }
 }
 
 TEST_F(DsMap, SetAndReplaceReportTheOldOrNewValue) {
