@@ -12,7 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "core/DsMap.h"
 #include "core/DsTables.h"
+#include "core/String.h"
 #include "core/Globals.h"
 #include "net/AsyncRequest.h"
 #include "net/HttpClient.h"
@@ -23,7 +25,16 @@ constexpr int REQUESTS = 1000;
 constexpr int IN_FLIGHT = 8;
 int g_Done = 0;
 
-void Count(int32_t, int32_t) { ++g_Done; }
+// Counts finished requests: a download in progress also posts its event,
+// with "status" 1.
+void Count(int32_t, int32_t map) {
+    RValue key;
+    Value_MakeString(&key, "status");
+    const CDS_Map* m = DS_GetMap(map);
+    const CDS_MapEntry* status = m ? m->Find(&key) : nullptr;
+    Value_Release(&key);
+    if (status && status->value.real != 1) ++g_Done;
+}
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -47,7 +58,7 @@ int main() {
         std::ofstream out(config);
         for (int i = 0; i < REQUESTS; ++i) out << "url = \"" << server.Url("/item/" + std::to_string(i)) << "\"\noutput = \"/dev/null\"\n";
     }
-    const std::string peer = "curl --silent --parallel --parallel-max " + std::to_string(IN_FLIGHT) + " --config " + config.string();
+    const std::string peer = "curl --silent --no-progress-meter --parallel --parallel-max " + std::to_string(IN_FLIGHT) + " --config " + config.string();
     for (int round = 0; round < 5; ++round) {
         g_Done = 0;
         int started = 0;

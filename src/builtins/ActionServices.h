@@ -1,5 +1,5 @@
 // What the legacy score, particle and display actions ask of areas built
-// later: the particle systems, CD audio and the effects. A null routine is
+// later: the particle systems and the effects. A null routine is
 // an area that is not running: the action then does nothing.
 #pragma once
 
@@ -31,16 +31,6 @@ struct ActionParticleServices {
     void (*emitterStream)(int32_t system, int32_t emitter, int32_t type, int32_t number);
 };
 extern ActionParticleServices g_ActionParticles;
-
-struct ActionCdServices {
-    void (*play)(int32_t first, int32_t last);
-    void (*stop)();
-    void (*pause)();
-    void (*resume)();
-    bool (*present)();
-    bool (*playing)();
-};
-extern ActionCdServices g_ActionCd;
 
 // Effect_Create (below, kind, x, y, size, colour).
 extern void (*g_ActionEffect)(bool below, int32_t kind, float x, float y, int32_t size, uint32_t colour);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "audio/CDAudio.h"
 #include "builtins/ActionServices.h"
 #include "builtins/BuiltinArgs.h"
 #include "builtins/DialogBuiltins.h"
@@ -33,7 +34,6 @@
 #include "vm/Services.h"
 
 ActionParticleServices g_ActionParticles = {};
-ActionCdServices g_ActionCd = {};
 void (*g_ActionEffect)(bool below, int32_t kind, float x, float y, int32_t size, uint32_t colour) = nullptr;
 
 namespace {
@@ -252,17 +252,17 @@ ACTION(F_PartEmit) {
 }
 
 ACTION(F_CdPlay) {
-    if (g_ActionCd.play) g_ActionCd.play(ArgInt(args, argc, 0), ArgInt(args, argc, 1));
+    CD_Play(ArgInt(args, argc, 0), ArgInt(args, argc, 1));
 }
 template <int Which>
 ACTION(F_CdControl) {
-    void (*f)() = Which == 0 ? g_ActionCd.stop : Which == 1 ? g_ActionCd.pause : g_ActionCd.resume;
-    if (f) f();
+    if (Which == 0) CD_Stop();
+    else if (Which == 1) CD_Pause();
+    else CD_Resume();
 }
 template <int Which>
 ACTION(F_CdQuery) {
-    bool (*f)() = Which == 0 ? g_ActionCd.present : g_ActionCd.playing;
-    Value_SetReal(result, f && f() ? 1 : 0);
+    Value_SetReal(result, (Which == 0 ? CD_IsPresent() : CD_IsPlaying()) ? 1 : 0);
 }
 
 ACTION(F_SetCursor) {

@@ -20,6 +20,37 @@ std::atomic<int32_t> g_NextId{0};
 
 void NoEvent(int32_t, int32_t) {}
 
+// Response blocks of up to KEPT_BLOCK_LIMIT bytes that ended with their
+// requests, kept for the next ones (under the HTTP mutex). Each request
+// starts with a fresh 128 KB block filled with 0xFF; taking it new from the
+// system every time made the page faults of that fill the largest cost of a
+// short request.
+constexpr int32_t KEPT_BLOCKS = 16;
+constexpr int32_t KEPT_BLOCK_LIMIT = 1 << 18;
+struct KeptBlock {
+    uint8_t* data;
+    int32_t size;
+};
+KeptBlock g_KeptBlocks[KEPT_BLOCKS];
+int32_t g_KeptCount = 0;
+
+uint8_t* TakeBlock(int32_t size) {
+    for (int32_t i = g_KeptCount - 1; i >= 0; --i) {
+        if (g_KeptBlocks[i].size != size) continue;
+        uint8_t* data = g_KeptBlocks[i].data;
+        g_KeptBlocks[i] = g_KeptBlocks[--g_KeptCount];
+        return data;
+    }
+    return static_cast<uint8_t*>(MEMORY_ALLOC(size, false));
+}
+
+void GiveBlock(uint8_t* data, int32_t size) {
+    if (size <= KEPT_BLOCK_LIMIT && g_KeptCount < KEPT_BLOCKS)
+        g_KeptBlocks[g_KeptCount++] = KeptBlock{data, size};
+    else
+        Memory_Free(data);
+}
+
 char* CopyText(const char* text) {
     if (!text) return nullptr;
     const size_t n = std::strlen(text) + 1;
@@ -108,7 +139,7 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url, int32_t capacity, AsyncProce
     HttpLockGuard http;
     DsLockGuard ds;
     if (capacity > 0) {
-        data = static_cast<uint8_t*>(MEMORY_ALLOC(capacity, false));
+        data = TakeBlock(capacity);
         std::memset(data, 0xFF, static_cast<size_t>(capacity));
         this->capacity = capacity;
     }
@@ -128,7 +159,7 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url, int32_t capacity, AsyncProce
 
 HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT() {
     HttpLockGuard http;
-    if (data) Memory_Free(data);
+    if (data) GiveBlock(data, capacity);
     if (url) Memory_Free(url);
     data = nullptr;
     url = nullptr;
@@ -243,4 +274,5 @@ void Async_DropAll() {
         if (r->cleanup) r->cleanup(r);
         delete r;
     }
+    while (g_KeptCount > 0) Memory_Free(g_KeptBlocks[--g_KeptCount].data);
 }

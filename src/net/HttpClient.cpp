@@ -1,6 +1,8 @@
 #include "net/HttpClient.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -17,14 +19,40 @@ bool g_HttpUsed = false;
 namespace {
 enum WorkerKind { WORKER_POST = ASYNC_QUEUED_POST, WORKER_GET = ASYNC_QUEUED_GET, WORKER_REQUEST = ASYNC_QUEUED_REQUEST };
 
+// The workers are long-lived threads, started when first needed and kept
+// until the requests are dropped: a thread per request would spend more on
+// starting and ending threads than on a short exchange with a near server.
+// A slot is busy from the moment its worker is handed a request until the
+// reaping completes it; at most HTTP_MAX_THREADS are busy.
 struct WorkerSlot {
     std::thread thread;
-    HTTP_REQ_CONTEXT_WIN32* request;
-    std::atomic<bool>* done;
+    std::mutex lock;  // guards job, kind, quit
+    std::condition_variable wake;
+    HTTP_REQ_CONTEXT_WIN32* job = nullptr;
+    WorkerKind kind = WORKER_GET;
+    bool quit = false;
+    std::atomic<bool> done{false};
+    // The game thread's own view.
+    HTTP_REQ_CONTEXT_WIN32* request = nullptr;
+    bool busy = false;
+
+    ~WorkerSlot();
 };
-WorkerSlot g_Threads[HTTP_MAX_THREADS];
-int32_t g_ThreadCount = 0;
 std::atomic<bool> g_StopWorkers{false};
+WorkerSlot g_Slots[HTTP_MAX_THREADS];
+int32_t g_BusyCount = 0;
+
+// A process that ends without dropping its requests still ends its workers.
+WorkerSlot::~WorkerSlot() {
+    if (!thread.joinable()) return;
+    g_StopWorkers = true;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        quit = true;
+    }
+    wake.notify_one();
+    thread.join();
+}
 
 char* Copy(const char* text) {
     if (!text) return nullptr;
@@ -64,7 +92,7 @@ private:
     HTTP_REQ_CONTEXT_WIN32* r_;
 };
 
-void RunWorker(HTTP_REQ_CONTEXT_WIN32* r, WorkerKind kind, std::atomic<bool>* done) {
+void RunExchange(HTTP_REQ_CONTEXT_WIN32* r, WorkerKind kind) {
     HttpTransportRequest q;
     q.url = r->url;
     q.userAgent = HTTP_USER_AGENT;
@@ -92,25 +120,50 @@ void RunWorker(HTTP_REQ_CONTEXT_WIN32* r, WorkerKind kind, std::atomic<bool>* do
     RequestSink sink(r);
     std::string error;
     if (!Platform_HttpPerform(q, &sink, &error)) r->SetError((error + "\n").c_str());
-    done->store(true, std::memory_order_release);
 }
 
-// False when the table is full; true when the request started or, when no
-// thread could be made, vanished.
-bool StartThread(HTTP_REQ_CONTEXT_WIN32* r, WorkerKind kind) {
-    if (g_ThreadCount >= HTTP_MAX_THREADS) return false;
-    auto* done = new std::atomic<bool>(false);
-    try {
-        WorkerSlot& slot = g_Threads[g_ThreadCount];
-        slot.thread = std::thread(RunWorker, r, kind, done);
-        slot.request = r;
-        slot.done = done;
-        ++g_ThreadCount;
-    } catch (const std::system_error& e) {
-        delete done;
-        g_OutputConsole->Output("Create Http Thread: %s\n", e.what());
-        Http_Remove(r);
+void WorkerLoop(WorkerSlot* slot) {
+    for (;;) {
+        HTTP_REQ_CONTEXT_WIN32* r;
+        WorkerKind kind;
+        {
+            std::unique_lock<std::mutex> hold(slot->lock);
+            slot->wake.wait(hold, [slot] { return slot->job || slot->quit; });
+            if (slot->quit) return;
+            r = slot->job;
+            kind = slot->kind;
+            slot->job = nullptr;
+        }
+        RunExchange(r, kind);
+        slot->done.store(true, std::memory_order_release);
     }
+}
+
+// False when every worker is busy; true when the request started or, when
+// no thread could be made, vanished.
+bool StartThread(HTTP_REQ_CONTEXT_WIN32* r, WorkerKind kind) {
+    if (g_BusyCount >= HTTP_MAX_THREADS) return false;
+    WorkerSlot* slot = g_Slots;
+    while (slot->busy) ++slot;
+    if (!slot->thread.joinable()) {
+        try {
+            slot->thread = std::thread(WorkerLoop, slot);
+        } catch (const std::system_error& e) {
+            g_OutputConsole->Output("Create Http Thread: %s\n", e.what());
+            Http_Remove(r);
+            return true;
+        }
+    }
+    slot->done.store(false, std::memory_order_relaxed);
+    slot->request = r;
+    slot->busy = true;
+    ++g_BusyCount;
+    {
+        std::lock_guard<std::mutex> hold(slot->lock);
+        slot->job = r;
+        slot->kind = kind;
+    }
+    slot->wake.notify_one();
     return true;
 }
 
@@ -193,41 +246,40 @@ bool Http_Request(const char* url, const char* verb, const char* headers, const 
 }
 
 void Http_ReapThreads() {
-    for (int32_t i = 0; i < g_ThreadCount;) {
-        WorkerSlot& slot = g_Threads[i];
-        if (!slot.done->load(std::memory_order_acquire)) {
-            ++i;
-            continue;
-        }
-        slot.thread.join();
-        delete slot.done;
+    for (WorkerSlot& slot : g_Slots) {
+        if (!slot.busy || !slot.done.load(std::memory_order_acquire)) continue;
         HTTP_REQ_CONTEXT_WIN32* r = slot.request;
         if (r->errorText && g_HttpUsed) g_OutputConsole->Output("HttpError:%s\n", r->errorText);
         r->status = ASYNC_COMPLETE;
-        --g_ThreadCount;
-        if (i != g_ThreadCount) {
-            slot.thread = std::move(g_Threads[g_ThreadCount].thread);
-            slot.request = g_Threads[g_ThreadCount].request;
-            slot.done = g_Threads[g_ThreadCount].done;
-        }
-        if (g_ThreadCount >= HTTP_MAX_THREADS - 1) StartQueued();
-        // The entry moved into this slot is looked at by the next pass.
-        ++i;
+        slot.request = nullptr;
+        slot.busy = false;
+        --g_BusyCount;
+        if (g_BusyCount >= HTTP_MAX_THREADS - 1) StartQueued();
     }
 }
 
 void Http_StopAll() {
     g_StopWorkers = true;
-    for (int32_t i = 0; i < g_ThreadCount; ++i) {
-        g_Threads[i].thread.join();
-        delete g_Threads[i].done;
+    for (WorkerSlot& slot : g_Slots) {
+        if (!slot.thread.joinable()) continue;
+        {
+            std::lock_guard<std::mutex> hold(slot.lock);
+            slot.quit = true;
+        }
+        slot.wake.notify_one();
+        // A running exchange ends at once with an error.
+        slot.thread.join();
+        slot.quit = false;
+        slot.job = nullptr;
+        slot.request = nullptr;
+        slot.busy = false;
     }
-    g_ThreadCount = 0;
+    g_BusyCount = 0;
     g_StopWorkers = false;
     Platform_HttpShutdown();
 }
 
-int32_t Http_RunningThreads() { return g_ThreadCount; }
+int32_t Http_RunningThreads() { return g_BusyCount; }
 
 int32_t Http_ResultText(HTTP_REQ_CONTEXT* r, void* userData, int32_t* map) {
     std::string text;

@@ -1,5 +1,5 @@
-// The HTTP client of the asynchronous requests: each request runs on a
-// worker thread of its own, at most HTTP_MAX_THREADS at once; further ones
+// The HTTP client of the asynchronous requests: each request runs on one of
+// HTTP_MAX_THREADS long-lived worker threads; when all are busy further ones
 // wait in the list (queued statuses) and start, oldest first, when a worker
 // is reaped. A worker writes the response into its request; the reaping at
 // the asynchronous stage marks the request complete, and its process

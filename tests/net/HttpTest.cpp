@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "AsyncTestUtil.h"
 #include "builtins/FileFamily.h"
@@ -211,6 +212,31 @@ TEST_F(HttpTest, TheNinthRequestWaitsForAWorker) {
     ASSERT_EQ(events.size(), 9u);
     EXPECT_EQ(events.back().Real("id"), ids[8]);
     for (const CaughtEvent& e : events) EXPECT_EQ(e.Text("result"), "slow");
+}
+
+// The workers live on from request to request, and dropping the requests
+// ends them: no thread is left behind however many requests ran.
+TEST_F(HttpTest, WorkersServeManyRequestsAndEndWhenTheRequestsAreDropped) {
+    const auto threads = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                             std::filesystem::directory_iterator{});
+    };
+    Async_DropAll();
+    const auto before = threads();
+    auto local = std::make_unique<LocalHttpServer>(Route);
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 10; ++i) CallBuiltin("http_get", {S(local->Url("/n" + std::to_string(i)).c_str())});
+        auto events = Pump(10);
+        ASSERT_EQ(events.size(), 10u);
+        for (const CaughtEvent& e : events) EXPECT_EQ(e.Real("status"), 0);
+        EXPECT_EQ(Http_RunningThreads(), 0);
+        // The eight workers, the server's listener and a thread for each
+        // of its connections.
+        EXPECT_LE(threads(), before + 8 + 1 + 10);
+    }
+    local.reset();
+    Async_DropAll();
+    EXPECT_EQ(threads(), before);
 }
 
 TEST_F(HttpTest, ProgressEventsComeWhileABodyDownloads) {
