@@ -24,6 +24,7 @@ namespace {
 constexpr int REQUESTS = 1000;
 constexpr int IN_FLIGHT = 8;
 int g_Done = 0;
+int g_Failed = 0;
 
 // Counts finished requests: a download in progress also posts its event,
 // with "status" 1.
@@ -33,7 +34,9 @@ void Count(int32_t, int32_t map) {
     const CDS_Map* m = DS_GetMap(map);
     const CDS_MapEntry* status = m ? m->Find(&key) : nullptr;
     Value_Release(&key);
-    if (status && status->value.real != 1) ++g_Done;
+    if (!status || status->value.real == 1) return;
+    ++g_Done;
+    if (status->value.real != 0) ++g_Failed;
 }
 
 double Median(std::vector<double> v) {
@@ -82,5 +85,7 @@ int main() {
     std::printf("http_get, %d requests, %d in flight: %.0f requests/s; curl --parallel: %.0f requests/s (ratio %.2f)\n",
                 REQUESTS, IN_FLIGHT, REQUESTS / Median(ours), REQUESTS / Median(curl), Median(ours) / Median(curl));
     Async_DropAll();
-    return 0;
+    // A failed request is quick: a run with failures measures nothing.
+    if (g_Failed) std::printf("%d requests failed: the figures do not count\n", g_Failed);
+    return g_Failed ? 1 : 0;
 }
