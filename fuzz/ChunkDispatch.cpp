@@ -19,6 +19,7 @@
 #include "core/Time.h"
 #include "runner/ChunkDispatch.h"
 #include "runner/DataFile.h"
+#include "runner/Extensions.h"
 #include "runner/Language.h"
 #include "runner/ObjectChunk.h"
 #include "runner/Options.h"
@@ -74,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AudioGroup_Destroy();
     Code_FreeList();
     Language_Free();
+    Extension_Reset();
     Options_SetDefaults();
     g_GameData = DataImage{};
     std::free(bytes);

@@ -105,7 +105,7 @@ class Writer {
 public:
     explicit Writer(std::string* out) : out_(out) {}
     ~Writer() {
-        for (json_object* o : {real_, whole_, text_, truth_}) json_object_put(o);
+        for (json_object* o : {real_, whole_, text_, empty_, truth_}) json_object_put(o);
     }
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
@@ -190,8 +190,12 @@ private:
         out_->append(" ]");
     }
 
+    // The empty text has an object of its own: json-c 0.16, setting a string
+    // object that holds a longer text apart from itself to "", forgets
+    // that text (a leak) and then reads its pointer as the string.
     void Text(const char* t) {
-        json_object_set_string(text_, t ? t : "");
+        if (!t || !*t) return Put(empty_);
+        json_object_set_string(text_, t);
         Put(text_);
     }
     void Null() { out_->append("null"); }
@@ -205,6 +209,7 @@ private:
     json_object* real_ = json_object_new_double(0);
     json_object* whole_ = json_object_new_int(0);
     json_object* text_ = json_object_new_string("");
+    json_object* empty_ = json_object_new_string("");
     json_object* truth_ = json_object_new_boolean(0);
 };
 

@@ -88,7 +88,7 @@ TEST_F(JsonTest, EncodeAndDecodeRoundTrip) {
 TEST_F(JsonTest, EncodingIsLaidOutExactlyAsTheJsonLibraryWritesIt) {
     const char* text = R"({"plain":"abc","escapes":"q\"b\\s/n\nt\tr\rf\fb\bc\u0001\u001f end","utf8":"\u00e9\u4e2d\ud83d\ude00",)"
                        R"("numbers":[0,-0.0,0.1,1.5,-2,1e300,-1e-300,123456789012345678,9007199254740993,1e21,0.30000000000000004,5e-324],)"
-                       R"("empty":{},"none":[],"deep":[[[{"a":[{}]}]]],"flags":[true,false],"k/ey\"":{"x\n":1}})";
+                       R"("empty":{},"none":[],"texts":["a text longer than the first","","x",""],"deep":[[[{"a":[{}]}]]],"flags":[true,false],"k/ey\"":{"x\n":1}})";
     const int32_t id = static_cast<int32_t>(CallBuiltin("json_decode", {S(text)}).Real());
     ASSERT_GE(id, 0);
     // A map with a real key inside: that map goes through json-c's tree.
@@ -109,6 +109,8 @@ TEST_F(JsonTest, EncodingIsLaidOutExactlyAsTheJsonLibraryWritesIt) {
     json_object_put(parsed);
     EXPECT_NE(encoded.find("\"empty\": { }"), std::string::npos) << encoded;
     EXPECT_NE(encoded.find("\"none\": [ ]"), std::string::npos) << encoded;
+    EXPECT_NE(encoded.find("\"texts\": [ \"a text longer than the first\", \"\", \"x\", \"\" ]"), std::string::npos)
+        << encoded;
     EXPECT_NE(encoded.find("\"realkeys\": { \"4\": 0.25 }"), std::string::npos) << encoded;
 }
 
