@@ -191,8 +191,8 @@ private:
     }
 
     // The empty text has an object of its own: json-c 0.16, setting a string
-    // object that holds a longer text apart from itself to "", forgets
-    // that text (a leak) and then reads its pointer as the string.
+    // object that holds a longer text apart from itself to "", forgets that
+    // text's block (a leak).
     void Text(const char* t) {
         if (!t || !*t) return Put(empty_);
         json_object_set_string(text_, t);
