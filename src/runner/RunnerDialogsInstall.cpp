@@ -18,8 +18,9 @@ void NewFailed() { OutOfMemory_Handler(0); }
 
 void Runner_InstallDialogs(bool desktop) {
     g_DialogProvider = desktop ? Platform_DesktopDialogs() : Platform_HeadlessDialogs();
-    g_RunnerDialogs.showMessage = ShowMessage;
-    g_RunnerDialogs.errorDialog = ErrorDialog;
+    // Hooks put in before the run starts are kept.
+    if (RunnerDialogs_ShowMessageIsDefault()) g_RunnerDialogs.showMessage = ShowMessage;
+    if (RunnerDialogs_ErrorDialogIsDefault()) g_RunnerDialogs.errorDialog = ErrorDialog;
 }
 
 void OutOfMemory_Handler(size_t size) {

@@ -31,7 +31,11 @@ bool PrintErrorBox(const char* text) {
 }
 }  // namespace
 
-RunnerDialogs g_RunnerDialogs = {PrintMessage, PrintErrorBox};
+constexpr RunnerDialogs kPrintingDialogs = {PrintMessage, PrintErrorBox};
+RunnerDialogs g_RunnerDialogs = kPrintingDialogs;
+
+bool RunnerDialogs_ShowMessageIsDefault() { return g_RunnerDialogs.showMessage == kPrintingDialogs.showMessage; }
+bool RunnerDialogs_ErrorDialogIsDefault() { return g_RunnerDialogs.errorDialog == kPrintingDialogs.errorDialog; }
 ErrorForm g_ErrorForm = {nullptr, false};
 bool g_ErrorAbort = false;
 

@@ -12,6 +12,10 @@ struct RunnerDialogs {
     bool (*errorDialog)(const char* text);      // true when the user chose to abort
 };
 extern RunnerDialogs g_RunnerDialogs;
+// Whether a hook is still the printing one the runner starts with (a test
+// or an embedding program may have put its own in).
+bool RunnerDialogs_ShowMessageIsDefault();
+bool RunnerDialogs_ErrorDialogIsDefault();
 
 struct ErrorForm {
     char* text;     // the last error box's text (memory-manager block)
