@@ -218,6 +218,8 @@ void Async_PostEventWithBuffer(int32_t map, int32_t buffer, int32_t event) {
 
 int32_t Async_PeekNextId() { return g_NextId.load(); }
 
+int32_t Async_TakeRequestId() { return g_NextId.fetch_add(1); }
+
 HTTP_REQ_CONTEXT* Async_FindRequest(int32_t id) {
     for (HTTP_REQ_CONTEXT* r = g_Head; r; r = r->next)
         if (r->id == id) return r;

@@ -87,6 +87,9 @@ void Async_PostEventWithBuffer(int32_t map, int32_t buffer, int32_t event);
 
 // The id the next request will take.
 int32_t Async_PeekNextId();
+// Takes an id from the same counter for a request that has no list entry
+// (its result comes as a posted event).
+int32_t Async_TakeRequestId();
 
 // The asynchronous stage: reaps finished HTTP workers, then delivers every
 // completed request in list order (a progress map for downloads).

@@ -56,7 +56,9 @@ struct FrameServices {
     void (*applyState)();              // GPUState_ApplyAll
     void (*applyPendingLoad)();        // Buffer_ApplyPendingLoad
     void (*platformPoll)();            // Platform_Poll
-    void (*networkPoll)();             // Network_Poll and Steam_RunCallbacks
+    void (*networkPoll)();             // Network_Poll
+    void (*steamTick)();               // Steam_Tick, right after the network polling
+    void (*steamShutdown)();           // Steam_Shutdown, after the sockets are closed
     void (*joystickStep)();            // Step_Joysticks
     void (*gestureStep)();             // the gesture update of the mouse stage
     void (*asyncStep)();               // the platform's asynchronous events and HTTP requests

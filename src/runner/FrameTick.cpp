@@ -201,6 +201,7 @@ bool Frame_Update() {
     Staged(PROFILE_HANDLE_STEP, [] { Event_RunStep(1); });
     if (StageEnds()) return false;
     if (g_FrameServices.networkPoll) g_FrameServices.networkPoll();
+    if (g_FrameServices.steamTick) g_FrameServices.steamTick();
     if (StageEnds()) return false;
     if (anyTimeline) {
         Event_TimelineStep();

@@ -302,6 +302,7 @@ void Runner_Shutdown() {
     Async_DropAll();
     Network_DestroyAll();
     Rely_Reset();
+    if (g_FrameServices.steamShutdown) g_FrameServices.steamShutdown();
     SaveGame_Forget();
     Buffer_DeleteAll();
     Constant_FreeAll();
