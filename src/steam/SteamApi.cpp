@@ -273,6 +273,18 @@ void Steam_PostEvent(int32_t map) {
     Async_PostEvent(map, STEAM_ASYNC_EVENT);
 }
 
+bool Steam_FindLocalFile(const char* name, char* path, size_t size) {
+    if (File_ExistsInSave(name)) {
+        File_ResolveSavePath(path, size, name);
+        return true;
+    }
+    if (File_ExistsInBundle(name)) {
+        File_ResolveBundlePath(path, size, name);
+        return true;
+    }
+    return false;
+}
+
 void InitSteamFunctions() {
     Steam_Init(g_GameHeader.steamAppId);
     for (auto table : {Steam_UserBuiltins(), Steam_RemoteStorageBuiltins(), Steam_LeaderboardBuiltins(),

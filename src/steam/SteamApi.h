@@ -8,6 +8,7 @@
 // position in the object's table of operations, with the object first.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class CCallbackBase;
@@ -91,6 +92,9 @@ Ret Steam_Call(void* iface, int slot, Args... args) {
 }
 
 // Shared by the services.
+// The path of a local file: from the save area when it is there, else from
+// the game directory; false when it is in neither.
+bool Steam_FindLocalFile(const char* name, char* path, size_t size);
 uint32_t Steam_AppId();                        // utils operation 9
 bool Steam_LoggedOn();                         // user operation 1
 uint64_t Steam_UserId();                       // user operation 2

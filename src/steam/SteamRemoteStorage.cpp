@@ -126,11 +126,7 @@ double Steam_FileWrite(const char* name, const void* data, int32_t size) {
 
 double Steam_FileWriteFromFile(const char* name, const char* localName) {
     char path[1024];
-    if (File_ExistsInSave(localName)) {
-        File_ResolveSavePath(path, sizeof path, localName);
-    } else if (File_ExistsInBundle(localName)) {
-        File_ResolveBundlePath(path, sizeof path, localName);
-    } else {
+    if (!Steam_FindLocalFile(localName, path, sizeof path)) {
         g_DebugConsole->Output("Failed to find local file %s\n", localName);
         return 0;
     }

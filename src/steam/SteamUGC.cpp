@@ -5,6 +5,7 @@
 // functions reach the item's files by full path.
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "builtins/BuiltinArgs.h"
@@ -71,26 +72,25 @@ int32_t SubscribeEvent(const char* type, uint64_t id, int32_t requestId, int32_t
     return map;
 }
 
-STEAM_BUILTIN(F_SteamUGCSubscribeItem) {
+// Subscribing and unsubscribing: the same request with another slot, result
+// and event.
+template <class Result>
+void SubscriptionRequest(RValue* result, int32_t argc, RValue* args, int slot) {
     if (Workshop_Unavailable(result)) return;
     const int32_t id = Steam_TakeRequestId();
-    const uint64_t call = Steam_Call<uint64_t>(Workshop_UGC(), 48, uint64_t(ArgInt64(args, argc, 0)));
-    Result_Real(result, Workshop_Request<RemoteStorageSubscribePublishedFileResult_t>(
-                            id, call, [](const auto& request, const auto& r, int32_t code) {
-                                return SubscribeEvent("ugc_subscribe_item", r.publishedFileId,
-                                                      request.requestId, code);
-                            }));
+    const uint64_t call = Steam_Call<uint64_t>(Workshop_UGC(), slot, uint64_t(ArgInt64(args, argc, 0)));
+    Result_Real(
+        result, Workshop_Request<Result>(id, call, [](const auto& request, const auto& r, int32_t code) {
+            const bool subscribe = std::is_same_v<Result, RemoteStorageSubscribePublishedFileResult_t>;
+            return SubscribeEvent(subscribe ? "ugc_subscribe_item" : "ugc_unsubscribe_item",
+                                  r.publishedFileId, request.requestId, code);
+        }));
 }
-
+STEAM_BUILTIN(F_SteamUGCSubscribeItem) {
+    SubscriptionRequest<RemoteStorageSubscribePublishedFileResult_t>(result, argc, args, 48);
+}
 STEAM_BUILTIN(F_SteamUGCUnsubscribeItem) {
-    if (Workshop_Unavailable(result)) return;
-    const int32_t id = Steam_TakeRequestId();
-    const uint64_t call = Steam_Call<uint64_t>(Workshop_UGC(), 49, uint64_t(ArgInt64(args, argc, 0)));
-    Result_Real(result, Workshop_Request<RemoteStorageUnsubscribePublishedFileResult_t>(
-                            id, call, [](const auto& request, const auto& r, int32_t code) {
-                                return SubscribeEvent("ugc_unsubscribe_item", r.publishedFileId,
-                                                      request.requestId, code);
-                            }));
+    SubscriptionRequest<RemoteStorageUnsubscribePublishedFileResult_t>(result, argc, args, 49);
 }
 
 STEAM_BUILTIN(F_SteamUGCNumSubscribedItems) {

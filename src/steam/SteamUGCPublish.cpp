@@ -87,6 +87,15 @@ STEAM_BUILTIN(F_SteamUGCSetItemTags) {
     Result_Real(result, Steam_Call<bool>(Workshop_UGC(), 37, handle, &list) ? 1 : 0);
 }
 
+// Hands a found path to the update, saying what was found and the answer.
+void SetPath(RValue* result, uint64_t handle, int slot, const char* path, const char* found,
+             const char* answer) {
+    g_DebugConsole->Output(found, path);
+    const bool ok = Steam_Call<bool>(Workshop_UGC(), slot, handle, path);
+    g_DebugConsole->Output(answer, ok ? 1 : 0);
+    Result_Real(result, ok ? 1 : 0);
+}
+
 STEAM_BUILTIN(F_SteamUGCSetItemContent) {
     if (Workshop_Unavailable(result)) return;
     const uint64_t handle = HandleArg(args, argc);
@@ -100,10 +109,7 @@ STEAM_BUILTIN(F_SteamUGCSetItemContent) {
             return Result_Real(result, 0);
         }
     }
-    g_DebugConsole->Output("Found content directory: %s\n", path);
-    const bool ok = Steam_Call<bool>(Workshop_UGC(), 38, handle, static_cast<const char*>(path));
-    g_DebugConsole->Output("SetItemContent result=%d\n", ok ? 1 : 0);
-    Result_Real(result, ok ? 1 : 0);
+    SetPath(result, handle, 38, path, "Found content directory: %s\n", "SetItemContent result=%d\n");
 }
 
 STEAM_BUILTIN(F_SteamUGCSetItemPreview) {
@@ -111,18 +117,11 @@ STEAM_BUILTIN(F_SteamUGCSetItemPreview) {
     const uint64_t handle = HandleArg(args, argc);
     ArgText name(args, argc, 1);
     char path[1024];
-    if (File_ExistsInSave(name.Get())) {
-        File_ResolveSavePath(path, sizeof path, name.Get());
-    } else if (File_ExistsInBundle(name.Get())) {
-        File_ResolveBundlePath(path, sizeof path, name.Get());
-    } else {
+    if (!Steam_FindLocalFile(name.Get(), path, sizeof path)) {
         g_DebugConsole->Output("ERROR:failed to find preview file %s\n", name.Get());
         return Result_Real(result, 0);
     }
-    g_DebugConsole->Output("found preview file: %s\n", path);
-    const bool ok = Steam_Call<bool>(Workshop_UGC(), 39, handle, static_cast<const char*>(path));
-    g_DebugConsole->Output("SetItemPreview result=%d\n", ok ? 1 : 0);
-    Result_Real(result, ok ? 1 : 0);
+    SetPath(result, handle, 39, path, "found preview file: %s\n", "SetItemPreview result=%d\n");
 }
 
 STEAM_BUILTIN(F_SteamUGCSubmitItemUpdate) {

@@ -179,11 +179,7 @@ STEAM_BUILTIN(F_SteamIsScreenshotRequested) {
 
 double Steam_SendScreenshot(const char* name, int32_t first, int32_t second) {
     char path[1024];
-    if (File_ExistsInSave(name)) {
-        File_ResolveSavePath(path, sizeof path, name);
-    } else if (File_ExistsInBundle(name)) {
-        File_ResolveBundlePath(path, sizeof path, name);
-    } else {
+    if (!Steam_FindLocalFile(name, path, sizeof path)) {
         g_DebugConsole->Output("steam_send_screenshot: failed to find file %s\n", name);
         return -1;
     }
