@@ -78,9 +78,9 @@ TEST(ByteCodeGame, ByteCodeTheVerifierRefusesEndsTheLoadWithItsReason) {
     d.rooms.resize(1);
     d.rooms[0].name = "R";
     d.byteCode = ".code a_create\n    popz.v\n";
-    std::remove("bytecode-out.txt");
-    EXPECT_EQ(TestGame::PlayByteCode(Builder_Build(d), {"-output", "bytecode-out.txt"}), 1);
-    const std::string out = ReadFile("bytecode-out.txt");
+    std::remove("bytecode-refused.txt");
+    EXPECT_EQ(TestGame::PlayByteCode(Builder_Build(d), {"-output", "bytecode-refused.txt"}), 1);
+    const std::string out = ReadFile("bytecode-refused.txt");
     EXPECT_NE(out.find("byte code of a_create refused: a pop below the frame's part of the stack (at byte 0)"),
               std::string::npos)
         << out;
