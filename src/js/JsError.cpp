@@ -100,51 +100,37 @@ struct HandlerRecord {
 };
 
 // The try statements entered by one call level of one interpreter frame,
-// innermost last. A level is known by its frame, its depth and its call
-// record's distance from the top of the frame's stack block, which stay
-// put while the level runs.
+// innermost last, with the code they belong to. The interpreter says when a
+// level ends (a return, the run's end), so a level here is always live.
 struct HandlerLevel {
     VMFrame* frame;
     int32_t depth;
-    int64_t recordOffset;
     VMBuffer* buffer;
     std::vector<HandlerRecord> records;
 };
 std::vector<HandlerLevel> s_Levels;
 
-int64_t RecordOffset(const VMFrame* f) {
-    return f->stackBase ? VM_BlockTop(f) - reinterpret_cast<const uint8_t*>(f->stackBase) : -1;
-}
-
-bool OnChain(const VMFrame* f) {
-    for (VMFrame* x = Code_CurrentFrame(); x; x = x->outer)
-        if (x == f) return true;
-    return false;
-}
-
-// Drops the levels whose call has ended: their frame has left the chain, or
-// it has returned below their depth.
-void Purge() {
-    std::erase_if(s_Levels, [](const HandlerLevel& l) {
-        return !OnChain(l.frame) || l.depth > l.frame->callDepth ||
-               (l.depth == l.frame->callDepth && (l.recordOffset != RecordOffset(l.frame) || l.buffer != l.frame->buffer));
-    });
-}
-
 HandlerLevel* CurrentLevel(VMFrame* f, bool create) {
     for (HandlerLevel& l : s_Levels)
-        if (l.frame == f && l.depth == f->callDepth && l.recordOffset == RecordOffset(f) && l.buffer == f->buffer) return &l;
+        if (l.frame == f && l.depth == f->callDepth) return &l;
     if (!create) return nullptr;
-    s_Levels.push_back(HandlerLevel{f, f->callDepth, RecordOffset(f), f->buffer, {}});
+    s_Levels.push_back(HandlerLevel{f, f->callDepth, f->buffer, {}});
     return &s_Levels.back();
+}
+
+// The innermost level of a frame with a try statement entered, or null.
+HandlerLevel* InnermostTry(const VMFrame* f) {
+    HandlerLevel* best = nullptr;
+    for (HandlerLevel& l : s_Levels)
+        if (l.frame == f && !l.records.empty() && l.depth <= f->callDepth && (!best || l.depth > best->depth)) best = &l;
+    return best;
 }
 
 // A handler may only resume at code that the verifier proved to start with
 // the thrown value alone on the level's stack.
-bool VerifiedTarget(const VMFrame* f, int32_t target) {
-    const VMBuffer* b = f->buffer;
-    if (!b || !b->shapes || !f->wordIndexTable || target < 0 || target >= f->codeSize || (target & 3)) return false;
-    const int32_t index = f->wordIndexTable[target / 4] - 0;
+bool VerifiedTarget(const VMBuffer* b, int32_t target) {
+    if (!b || !b->shapes || !b->wordIndexTable || target < 0 || target >= b->size || (target & 3)) return false;
+    const int32_t index = b->wordIndexTable[target / 4];
     if (index < 0 || index >= static_cast<int32_t>(b->shapes->before.size())) return false;
     const int32_t node = b->shapes->before[static_cast<size_t>(index)];
     return node > 0 && b->shapes->parent[static_cast<size_t>(node)] == 0 &&
@@ -173,7 +159,6 @@ void ReportUnhandled() {
 void F_JS_TryHook(RValue*, CInstance*, CInstance*, int32_t argc, RValue* args) {
     VMFrame* f = Code_CurrentFrame();
     if (!f || argc < 2) return;
-    Purge();
     CurrentLevel(f, true)->records.push_back(HandlerRecord{Value_GetArgInt32(args, 0), Value_GetArgInt32(args, 1)});
 }
 
@@ -182,6 +167,18 @@ void F_JS_TryUnhook(RValue*, CInstance*, CInstance*, int32_t, RValue*) {
     if (!f) return;
     HandlerLevel* l = CurrentLevel(f, false);
     if (l && !l->records.empty()) l->records.pop_back();
+}
+
+void JS_HandlerLevelEnded(VMFrame* frame, int32_t depth) {
+    std::erase_if(s_Levels, [&](const HandlerLevel& l) { return l.frame == frame && l.depth >= depth; });
+    // A frame that ends before it could take the exception it was chosen
+    // for (an error ended it) leaves nothing travelling.
+    if (depth == 0 && g_ScriptException.pending && g_ScriptException.catchFrame == frame) {
+        g_ScriptException.pending = false;
+        g_ScriptException.catchFrame = nullptr;
+        Value_Release(&g_ScriptException.value);
+        g_ScriptException.value = Value_Undefined();
+    }
 }
 
 void JS_ThrowValue(const RValue* value) {
@@ -197,22 +194,21 @@ void F_JS_Throw(RValue*, CInstance*, CInstance*, int32_t argc, RValue* args) {
 }
 
 void JS_FindExceptionHandler() {
-    Purge();
     for (VMFrame* f = Code_CurrentFrame(); f; f = f->outer) {
-        HandlerLevel* l = CurrentLevel(f, false);
-        if (!l || l->records.empty()) continue;
+        const HandlerLevel* l = InnermostTry(f);
+        if (!l) continue;
         const HandlerRecord& h = l->records.back();
         const int32_t target = h.catchOffset != -1 ? h.catchOffset : h.finallyOffset;
         if (target == -1) continue;
-        if (!VerifiedTarget(f, target)) {
+        if (!VerifiedTarget(l->buffer, target)) {
             Error_RuntimeVM(f, "Exception handler at %d was not verified", target);
             return;
         }
-        VM_JumpTo(f, target);
         Value_Release(&g_ScriptException.value);
         Value_Copy(&g_ScriptException.value, &g_JsException.pendingException);
         g_ScriptException.catchFrame = f;
-        g_ScriptException.catchPosition = reinterpret_cast<uint8_t*>(f->stackBase);
+        g_ScriptException.catchDepth = l->depth;
+        g_ScriptException.catchTarget = target;
         g_ScriptException.pending = true;
         return;
     }
@@ -236,4 +232,8 @@ void JS_ResetExceptionState() {
     Value_Release(&g_JsException.pendingException);
     g_JsException.pendingException = Value_Undefined();
     g_JsException.exceptionInFlight = false;
+    g_ScriptException.pending = false;
+    g_ScriptException.catchFrame = nullptr;
+    Value_Release(&g_ScriptException.value);
+    g_ScriptException.value = Value_Undefined();
 }

@@ -3,8 +3,9 @@
 //
 // The interpreter's ScriptException record (vm/ObjectMode.h) is the part of
 // the exception state that its loops read: `pending` is the unwinding flag,
-// `catchFrame` the handling frame, `catchPosition` the handler position and
-// `value` the thrown value that the handling frame receives. The state kept
+// `catchFrame` the handling frame, `catchDepth` and `catchTarget` the call
+// level that resumes and where, and `value` the thrown value that the
+// handling frame receives. The state kept
 // here adds the pending exception as the runtime keeps it (until the next
 // throw) and the in-flight flag that finally blocks read.
 #pragma once
@@ -14,6 +15,7 @@
 #include "core/RValue.h"
 
 class CInstance;
+struct VMFrame;
 struct ZVObjectBase;
 
 struct JsExceptionState {
@@ -45,6 +47,8 @@ void F_JS_Throw(RValue* result, CInstance* self, CInstance* other, int32_t argc,
 void F_JS_FinishCatch(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_JS_FinishFinally(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void JS_FindExceptionHandler();
+// The interpreter's word that a call level ended: its try statements go.
+void JS_HandlerLevelEnded(VMFrame* frame, int32_t depth);
 // Throws a value from runtime code.
 void JS_ThrowValue(const RValue* value);
 // Drops the handler records of every call level (interpreter shutdown).

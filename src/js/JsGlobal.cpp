@@ -222,11 +222,11 @@ bool JS_IsGlobalBuiltinVariable(const char* name) {
 }
 
 void JS_Install() {
-    static bool installed = false;
-    if (!installed) {
-        installed = true;
+    // Once per built-in table (a table cleared and filled again gets them
+    // again).
+    int32_t id = -1;
+    if (!Builtin_FindFunction(INTRINSICS[0].name, &id))
         for (const Intrinsic& i : INTRINSICS) Builtin_AddFunction(i.name, i.routine, i.argumentCount, 1);
-    }
     ObjectRuntime_SetHooks(&RUNTIME_HOOKS);
     g_ObjectModeOps.toPrimitive = OpToPrimitive;
     g_ObjectModeOps.toString = OpToString;
@@ -235,6 +235,7 @@ void JS_Install() {
     g_ObjectModeOps.toObject = OpToObject;
     g_ObjectModeOps.throwTypeError = JS_ThrowTypeErrorText;
     g_ObjectModeOps.throwReferenceError = JS_ThrowReferenceErrorText;
+    g_ScriptException.levelEnded = JS_HandlerLevelEnded;
     g_ScriptServices.callGetter = CallGetter;
     g_ScriptServices.callSetter = CallSetter;
     g_ScriptServices.makeNativeAccessor = MakeInstanceAccessor;

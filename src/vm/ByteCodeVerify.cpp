@@ -23,11 +23,19 @@
 // end their path: the error ends the run, so nothing after them runs on it.
 // A with-block's record is one opaque slot (its size changes as the block
 // iterates); nothing may reach into it or past it.
+//
+// Catch and finally code is reached only by a throw: a call of the try
+// built-in names its byte offsets as constant arguments, and a throw
+// resumes there with the thrown value alone on the level's stack. Each such
+// offset is one more entry, with that stack. (A try whose offsets are not
+// constants adds none; the runtime refuses to resume at code not verified.)
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
 
 #include "vm/Breakpoints.h"
+#include "vm/BuiltinFunction.h"
 #include "vm/InterpreterInternal.h"
 #include "vm/Operators.h"
 
@@ -53,6 +61,7 @@ public:
         parent_.push_back(-1);
         type_.push_back(0);
         bytes_.push_back(0);
+        if (!Builtin_FindFunction("@@try_hook@@", &tryHook_) || tryHook_ >= VM_CALL_SCRIPT_BASE) tryHook_ = -1;
     }
 
     bool Run(int32_t start, StackShapes* shapes, int32_t* maxBytes) {
@@ -96,12 +105,15 @@ private:
     bool MarkInstructions() {
         const size_t words = static_cast<size_t>(size_ / 4) + 1;
         instructionAt_.assign(words, -1);
+        previous_.assign(words, -1);
         state_.assign(words, -1);
         after_.assign(words, -1);
-        for (int32_t at = 0; at < size_;) {
+        for (int32_t at = 0, last = -1; at < size_;) {
             const int32_t n = VMWord_Size(Word(at));
             if (at + n > size_) return Fail("an instruction whose immediate runs past the end of the code", at);
             instructionAt_[at / 4] = instructions_++;
+            previous_[at / 4] = last;
+            last = at;
             at += n;
         }
         return true;
@@ -381,13 +393,64 @@ private:
         }
         for (int32_t i = 0; i < argc; ++i)
             if (!Pop(s, VM_TYPE_VALUE, at)) return false;
+        if (t == VM_TYPE_INT32 && argc == 2 && tryHook_ >= 0 && VM_Load<int32_t>(code_ + at + 4) == tryHook_ &&
+            !ReachHandlers(at))
+            return false;
         return Push(s, VM_TYPE_VALUE, at);
+    }
+
+    // The constant that the two instructions before `at` make a value of (a
+    // push of a number, then its conversion to a value); false when they
+    // are anything else. `at` moves to the push.
+    bool ConstantArgument(int32_t& at, int64_t* value) const {
+        const int32_t conv = previous_[static_cast<size_t>(at / 4)];
+        if (conv < 0) return false;
+        const int32_t push = previous_[static_cast<size_t>(conv / 4)];
+        if (push < 0) return false;
+        const uint32_t c = Word(conv), p = Word(push);
+        if (VMWord_Handler(c) != VM_OP_CONV || VMWord_Mode(c) != 0 || VMWord_Type2(c) != VM_TYPE_VALUE) return false;
+        int32_t type = -1;
+        double d = 0;
+        if (VMWord_Handler(p) == VM_OP_PUSH_SHORT || (VMWord_Opcode(p) == 0xC0 && VMWord_Type1(p) == VM_TYPE_SPECIAL)) {
+            type = VM_TYPE_INT32;
+            d = VMWord_Short(p);
+        } else if (VMWord_Opcode(p) == 0xC0 && VMWord_HasImmediate(p)) {
+            type = VMWord_Type1(p);
+            if (type == VM_TYPE_INT32) d = VM_Load<int32_t>(code_ + push + 4);
+            else if (type == VM_TYPE_REAL) d = VM_Load<double>(code_ + push + 4);
+            else if (type == VM_TYPE_INT64) d = static_cast<double>(VM_Load<int64_t>(code_ + push + 4));
+            else return false;
+        }
+        if (type < 0 || VMWord_Type1(c) != type || !std::isfinite(d) || std::fabs(d) > 2147483647.0) return false;
+        *value = static_cast<int64_t>(std::trunc(d));
+        at = push;
+        return true;
+    }
+
+    // A try built-in called at `at`: its catch offset (argument 0, pushed
+    // last) and finally offset become entries with the thrown value alone
+    // on the stack.
+    bool ReachHandlers(int32_t at) {
+        int64_t offsets[2];
+        int32_t from = at;
+        if (!ConstantArgument(from, &offsets[0]) || !ConstantArgument(from, &offsets[1])) return true;
+        for (const int64_t offset : offsets) {
+            if (offset == -1) continue;
+            if (offset < 0 || offset >= size_ || !IsStart(static_cast<int32_t>(offset)))
+                return Fail("an exception handler that is no instruction", at);
+            int32_t entry = 0;
+            if (!Push(entry, VM_TYPE_VALUE, at)) return false;
+            Reach(static_cast<int32_t>(offset), entry);
+        }
+        return true;
     }
 
     const uint8_t* code_;
     int32_t size_;
     ByteCodeProblem* problem_;
     std::vector<int32_t> instructionAt_;  // instruction number by word, -1 inside immediates
+    std::vector<int32_t> previous_;       // by word: the offset of the instruction before, -1 none
+    int32_t tryHook_ = -1;                // the try built-in's call id, -1 when not registered
     int32_t instructions_ = 0;
     std::vector<int32_t> state_, after_;  // the shape before and after the instruction at a word
     std::vector<int32_t> parent_;

@@ -38,22 +38,33 @@ VMFrame* s_Current = nullptr;
 constexpr uint32_t DEBUG_POLL_INSTRUCTIONS = 20000;
 constexpr uint64_t DEBUG_SERVICE_MICROSECONDS = 500000;
 
-// A pending script exception: true when this frame catches it (the stack
-// then stands at the catch with the exception value on top).
-bool Caught(VMFrame* f, uint8_t*& sp) {
-    if (g_ScriptException.catchFrame != f) return false;
-    sp = g_ScriptException.catchPosition - 16;
-    *VM_Value(sp) = g_ScriptException.value;
-    g_ScriptException.value = Value_Undefined();
-    g_ScriptException.pending = false;
-    return true;
-}
-
 int32_t ShapeNode(const VMFrame* f, bool after) {
     const VMBuffer* b = f->buffer;
     if (!b || !b->shapes || f->running < 0 || f->running >= b->instructionCount) return 0;
     const int32_t node = (after ? b->shapes->after : b->shapes->before)[static_cast<size_t>(f->running)];
     return node < 0 ? 0 : node;
+}
+
+// A pending script exception: true when this frame catches it. The failed
+// instruction's operands (the stack as it was before it) are let go, the
+// calls above the catching level return, that level's own slots are let go
+// (with-blocks left, self and other as before them), and the level goes on
+// at the catch code with the exception value alone on its stack.
+bool Caught(VMFrame* f, uint8_t*& sp) {
+    if (g_ScriptException.catchFrame != f) return false;
+    VM_ReleaseShape(f->before, f->buffer, ShapeNode(f, false), f);
+    while (f->callDepth > g_ScriptException.catchDepth && f->stackBase && f->stackBase->buffer) {
+        const VMCallRecord r = *f->stackBase;
+        Code_PopCallFrame(f->before, f);
+        VM_ReleaseShape(VM_BlockTop(f) - r.callerTopOffset, f->buffer,
+                        VM_ShapeBelow(f->buffer, ShapeNode(f, false), r.consumed), f);
+    }
+    VM_JumpTo(f, g_ScriptException.catchTarget);
+    sp = reinterpret_cast<uint8_t*>(f->stackBase) - 16;
+    *VM_Value(sp) = g_ScriptException.value;
+    g_ScriptException.value = Value_Undefined();
+    g_ScriptException.pending = false;
+    return true;
 }
 
 // The calls a run left open when an error or an uncaught exception ended
@@ -90,6 +101,7 @@ void UnwindCalls(VMFrame* f, uint8_t* sp) {
 // instruction at sp; one ended by an error or an uncaught exception the
 // shape before the instruction that failed at `before`.
 void FinishRun(VMFrame* f, uint8_t* sp, uint8_t* before, RValue* result, bool ended, bool disposeLocals) {
+    ObjectMode_LevelEnded(f, 0);
     if (!ended) {
         UnwindCalls(f, before);
     } else {

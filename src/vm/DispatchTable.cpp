@@ -94,7 +94,7 @@ int32_t VM_ShapeBelow(const VMBuffer* buffer, int32_t node, int32_t count) {
     return node;
 }
 
-uint8_t* VM_ReleaseShape(uint8_t* sp, const VMBuffer* buffer, int32_t node) {
+uint8_t* VM_ReleaseShape(uint8_t* sp, const VMBuffer* buffer, int32_t node, VMFrame* restore) {
     const StackShapes* shapes = buffer ? buffer->shapes : nullptr;
     while (shapes && node > 0) {
         const uint8_t type = shapes->type[static_cast<size_t>(node)];
@@ -106,6 +106,11 @@ uint8_t* VM_ReleaseShape(uint8_t* sp, const VMBuffer* buffer, int32_t node) {
                 sp += 40;
             } else {
                 sp += top == 0 ? 24 : 32;
+            }
+            // Its two bottom words: the other and self it saved.
+            if (restore) {
+                restore->other = VM_Load<CInstance*>(sp - 16);
+                restore->self = VM_Load<CInstance*>(sp - 8);
             }
         } else {
             VM_ReleaseSlot(type, sp);

@@ -202,7 +202,9 @@ inline void VM_JumpTo(VMFrame* f, int32_t pc) {
 bool VM_UseBuffer(VMFrame* f, VMBuffer* buffer);
 
 // Releases what the slots of a stack shape own, the top one at sp first
-// (a with-record's list is freed); returns the address past them.
-uint8_t* VM_ReleaseShape(uint8_t* sp, const VMBuffer* buffer, int32_t node);
+// (a with-record's list is freed); returns the address past them. With
+// `restore`, the frame gets back the self and other that the outermost
+// with-record released had saved.
+uint8_t* VM_ReleaseShape(uint8_t* sp, const VMBuffer* buffer, int32_t node, VMFrame* restore = nullptr);
 // The shape node `count` slots below a node.
 int32_t VM_ShapeBelow(const VMBuffer* buffer, int32_t node, int32_t count);

@@ -13,7 +13,7 @@
 #include "vm/Interpreter.h"
 #include "vm/ScriptObject.h"
 
-ScriptException g_ScriptException = {false, nullptr, nullptr, {{0}, 0, VALUE_UNDEFINED}};
+ScriptException g_ScriptException = {false, nullptr, 0, 0, {{0}, 0, VALUE_UNDEFINED}, nullptr};
 ObjectModeOps g_ObjectModeOps = {};
 
 namespace {

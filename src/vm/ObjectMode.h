@@ -10,11 +10,14 @@
 // interpreter's error reporter, which ends the run.
 //
 // The exception protocol the loops follow: a thrower that finds a catching
-// frame sets `pending`, `catchFrame`, `catchPosition` (the stack position of
-// the catch) and `value`, and moves that frame's pc/nextIndex to the catch
-// code. After every instruction a loop whose frame catches resets its stack
-// to catchPosition - 16, stores the value there as a value slot and goes on;
-// any other frame's loop ends as at the end of its code.
+// frame sets `pending`, `catchFrame`, `catchDepth` (the call level of that
+// frame whose try statement catches), `catchTarget` (the byte offset of the
+// catch or finally code in that level's code) and `value`. After every
+// instruction a loop whose frame catches lets go of what the failed
+// instruction's stack holds, returns from the calls above the catching
+// level, empties that level's stack, pushes the value as a value slot and
+// goes on at the target; any other frame's loop ends as at the end of its
+// code.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +29,18 @@ struct VMFrame;
 struct ScriptException {
     bool pending;
     VMFrame* catchFrame;
-    uint8_t* catchPosition;
+    int32_t catchDepth;
+    int32_t catchTarget;
     RValue value;
+    // Told when a call level of a frame ends (a return, or the run's end
+    // for depth 0), so that what the object runtime keeps per level (its
+    // try statements) goes with it. Null when nothing listens.
+    void (*levelEnded)(VMFrame* frame, int32_t depth);
 };
 extern ScriptException g_ScriptException;
+inline void ObjectMode_LevelEnded(VMFrame* frame, int32_t depth) {
+    if (g_ScriptException.levelEnded) g_ScriptException.levelEnded(frame, depth);
+}
 
 // Status of the conversions: 0 converted, 1 cannot be converted, 2 an
 // exception became pending.

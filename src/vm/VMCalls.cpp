@@ -77,6 +77,7 @@ void ReleaseArguments(RValue* args, int32_t argc) {
 
 // Restores the caller from the record at stackBase; returns the record.
 VMCallRecord* RestoreCaller(VMFrame* f) {
+    ObjectMode_LevelEnded(f, f->callDepth);
     --f->callDepth;
     if (g_ProfilerActive) Profiler_Leave();
     VMCallRecord* r = f->stackBase;
@@ -163,6 +164,21 @@ uint8_t* CallExtension(int32_t id, int32_t argc, uint8_t* sp, VMFrame* f) {
     return PushResult(sp, argc, result);
 }
 
+// The this of a callv: the function's bound object, else the self value
+// when it is an object, else that value made an object; null when it has
+// no object form (undefined, null).
+// Self is typed as an instance but may be any script object: routines that
+// take it as one test its kind first.
+CInstance* CallThis(const CScriptRef* function, const RValue& selfValue) {
+    if (Value_Kind(&function->boundThis) == VALUE_OBJECT) return reinterpret_cast<CInstance*>(function->boundThis.obj);
+    if (Value_Kind(&selfValue) == VALUE_OBJECT) return reinterpret_cast<CInstance*>(selfValue.obj);
+    RValue converted = Value_Undefined();
+    if (JS_ToObject(&converted, &selfValue) != 0) return nullptr;
+    auto* self = reinterpret_cast<CInstance*>(converted.obj);
+    Value_Release(&converted);
+    return self;
+}
+
 // callv: the callee value on top, the value to use as self below it, then
 // the arguments.
 uint8_t* CallValue(int32_t argc, uint8_t* sp, VMFrame* f) {
@@ -175,9 +191,12 @@ uint8_t* CallValue(int32_t argc, uint8_t* sp, VMFrame* f) {
     ZVObjectBase* object = Value_Kind(&callee) == VALUE_OBJECT ? callee.obj : nullptr;
     auto* function = object && object->objectKind == OBJECT_KIND_FUNCTION ? static_cast<CScriptRef*>(object) : nullptr;
     if (function && function->nativeRoutine) {
+        // The routine gets the call's this as self and other (none when the
+        // self value has no object form), on the context stack meanwhile.
+        CInstance* self = CallThis(function, selfValue);
         RValue result = Value_Undefined();
-        ZVObject_PushContext(nullptr);
-        function->nativeRoutine(&result, f->self, f->other, argc, reinterpret_cast<RValue*>(args));
+        ZVObject_PushContext(self);
+        function->nativeRoutine(&result, self, self, argc, reinterpret_cast<RValue*>(args));
         ZVObject_PopContext();
         Code_SetCurrentFrame(f);
         RValue c = callee, s = selfValue;
@@ -191,18 +210,8 @@ uint8_t* CallValue(int32_t argc, uint8_t* sp, VMFrame* f) {
         return PushResult(args, argc, result);
     }
     if (function && function->code) {
-        // The self of the call: the function's bound object, else the self
-        // value when it is an object, else that value made an object.
-        CInstance* self = nullptr;
-        RValue converted = Value_Undefined();
-        if (Value_Kind(&function->boundThis) == VALUE_OBJECT) {
-            self = static_cast<CInstance*>(function->boundThis.obj);
-        } else if (Value_Kind(&selfValue) == VALUE_OBJECT) {
-            self = static_cast<CInstance*>(selfValue.obj);
-        } else if (JS_ToObject(&converted, &selfValue) == 0) {
-            self = static_cast<CInstance*>(converted.obj);
-            Value_Release(&converted);
-        } else {
+        CInstance* self = CallThis(function, selfValue);
+        if (!self) {
             RValue c = callee, s = selfValue;
             Value_Release(&c);
             Value_Release(&s);

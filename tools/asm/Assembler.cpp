@@ -111,6 +111,15 @@ bool IsIdentifier(const std::string& s) {
     return true;
 }
 
+// Function names are identifiers, and the object runtime's intrinsics
+// spelled as the runtime registers them ("@@throw@@", "$PRINT").
+bool IsFunctionName(const std::string& s) {
+    if (s.size() > 4 && s.rfind("@@", 0) == 0 && s.compare(s.size() - 2, 2, "@@") == 0)
+        return IsIdentifier(s.substr(2, s.size() - 4));
+    if (s.size() > 1 && s[0] == '$') return IsIdentifier(s.substr(1));
+    return IsIdentifier(s);
+}
+
 std::string Unquote(const std::string& token) {
     if (token.size() < 2 || token.front() != '"' || token.back() != '"') throw AsmError("a string in double quotes");
     std::string out;
@@ -184,6 +193,7 @@ struct PendingVariable {
 struct Encoded {
     std::vector<uint8_t> bytes;
     std::string label;  // a branch's target, patched when the code ends
+    std::string offsetOf;  // push.i's label whose byte offset is the immediate
     std::vector<PendingVariable> variables;
     std::vector<AsmFunctionRef> functions;
     std::vector<AsmStringRef> strings;
@@ -341,7 +351,16 @@ Encoded EncodeInstruction(const std::string& mnemonic, const std::vector<std::st
             switch (m.t1) {
                 case VM_TYPE_REAL: PutRaw<double>(immediate, at < ops.size() ? ParseReal(ops[at++]) : throw AsmError("a number")); break;
                 case VM_TYPE_FLOAT: PutRaw<float>(immediate, static_cast<float>(at < ops.size() ? ParseReal(ops[at++]) : throw AsmError("a number"))); break;
-                case VM_TYPE_INT32: PutRaw<int32_t>(immediate, static_cast<int32_t>(operandInteger("value"))); break;
+                case VM_TYPE_INT32:
+                    // "&label": the label's byte offset in the code (the
+                    // catch and finally offsets a try passes).
+                    if (at < ops.size() && ops[at].size() > 1 && ops[at][0] == '&') {
+                        e.offsetOf = ops[at++].substr(1);
+                        PutRaw<int32_t>(immediate, 0);
+                    } else {
+                        PutRaw<int32_t>(immediate, static_cast<int32_t>(operandInteger("value")));
+                    }
+                    break;
                 case VM_TYPE_INT64: PutRaw<int64_t>(immediate, operandInteger("value")); break;
                 case VM_TYPE_BOOL: {
                     if (at >= ops.size()) throw AsmError("true or false");
@@ -446,7 +465,7 @@ Encoded EncodeInstruction(const std::string& mnemonic, const std::vector<std::st
                 if (ops[at][0] == '#') {
                     PutRaw<int32_t>(immediate, static_cast<int32_t>(ParseInteger(ops[at++].substr(1), "function id")));
                 } else {
-                    if (!IsIdentifier(ops[at])) throw AsmError("\"" + ops[at] + "\" is no function name");
+                    if (!IsFunctionName(ops[at])) throw AsmError("\"" + ops[at] + "\" is no function name");
                     e.functions.push_back(AsmFunctionRef{0, ops[at++]});
                     PutRaw<int32_t>(immediate, 0);
                 }
@@ -483,6 +502,7 @@ struct CodeState {
     std::vector<PendingVariable> variables;
     std::map<std::string, int32_t> labels;
     std::vector<std::pair<uint32_t, std::pair<std::string, int>>> branches;  // offset, label, line
+    std::vector<std::pair<uint32_t, std::pair<std::string, int>>> offsets;   // push.i &label
     size_t sourceStart = 0;
 };
 
@@ -525,6 +545,12 @@ AsmProgram Asm_Assemble(const std::string& text) {
             std::memcpy(&w, s.code.bytes.data() + offset, 4);
             w = (w & ~0x7FFFFFu) | (static_cast<uint32_t>(words) & 0x7FFFFF);
             std::memcpy(s.code.bytes.data() + offset, &w, 4);
+        }
+        for (const auto& [offset, label] : s.offsets) {
+            auto it = s.labels.find(label.first);
+            if (it == s.labels.end())
+                throw AsmError("line " + std::to_string(label.second) + ": no label \"" + label.first + "\"");
+            std::memcpy(s.code.bytes.data() + offset + 4, &it->second, 4);
         }
         if (s.code.locals < static_cast<int32_t>(s.code.localNames.size()))
             s.code.locals = static_cast<int32_t>(s.code.localNames.size());
@@ -597,6 +623,7 @@ AsmProgram Asm_Assemble(const std::string& text) {
                         s.code.strings.push_back(r);
                     }
                     if (!e.label.empty()) s.branches.push_back({offset, {e.label, lineNumber}});
+                    if (!e.offsetOf.empty()) s.offsets.push_back({offset, {e.offsetOf, lineNumber}});
                 }
             }
         } catch (const AsmError& error) {
