@@ -5,6 +5,7 @@
 #include "js/JsGlobal.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "core/JsNumber.h"
 #include "core/ObjectContext.h"
@@ -18,6 +19,7 @@
 #include "js/JsValue.h"
 #include "vm/BuiltinFunction.h"
 #include "vm/BuiltinVariable.h"
+#include "vm/Collector.h"
 #include "vm/ObjectMode.h"
 #include "vm/Services.h"
 
@@ -221,6 +223,23 @@ bool JS_IsGlobalBuiltinVariable(const char* name) {
     return false;
 }
 
+namespace {
+
+// The prototypes are held here as well as by the constructors (and Number
+// and String have no constructor yet), and the exception in flight by the
+// exception state only.
+void MarkRoots() {
+    const JsPrototypes& p = g_JsPrototypes;
+    for (ZVObjectBase* o : {p.object, static_cast<ZVObjectBase*>(p.function), p.array, p.boolean, p.number, p.string,
+                            p.date, p.error, p.evalError, p.rangeError, p.referenceError, p.syntaxError, p.typeError,
+                            p.uriError, static_cast<ZVObjectBase*>(p.arrayConstructor), p.builtinVariables})
+        ZVObject_MarkObject(o);
+    ZVObject_MarkValue(&g_JsException.pendingException);
+    ZVObject_MarkValue(&g_ScriptException.value);
+}
+
+}  // namespace
+
 void JS_Install() {
     // Once per built-in table (a table cleared and filled again gets them
     // again).
@@ -240,6 +259,7 @@ void JS_Install() {
     g_ScriptServices.callSetter = CallSetter;
     g_ScriptServices.makeNativeAccessor = MakeInstanceAccessor;
     g_ScriptServices.clearRootPrototypes = ClearRootPrototypes;
+    g_ScriptServices.markRoots = MarkRoots;
 }
 
 void JS_InitGlobalObject() {
@@ -319,6 +339,16 @@ void JS_ShutdownGlobalObject() {
     JS_ResetFunctionCaches();
     JS_ResetExceptionState();
     g_JsPrototypes = JsPrototypes{};
+    // The value layer and the interpreter answer as without the runtime
+    // again (a game loaded next may not ask for it).
+    ObjectRuntime_SetHooks(nullptr);
+    g_ObjectModeOps = ObjectModeOps{};
+    g_ScriptException.levelEnded = nullptr;
+    g_ScriptServices.callGetter = nullptr;
+    g_ScriptServices.callSetter = nullptr;
+    g_ScriptServices.makeNativeAccessor = nullptr;
+    g_ScriptServices.clearRootPrototypes = nullptr;
+    g_ScriptServices.markRoots = nullptr;
 }
 
 void JS_CreateResourceObject(const JsResourceKind* kinds, int32_t kindCount) {

@@ -22,6 +22,7 @@
 #include "runner/DebugFile.h"
 #include "runner/GameHeader.h"
 #include "runner/Language.h"
+#include "runner/ObjectModelLoad.h"
 #include "runner/Options.h"
 #include "runner/RoomState.h"
 #include "runner/Runner.h"
@@ -212,7 +213,11 @@ void RunnerLoadGame(GameLinkFill fill) {
 bool LoadGameData() {
     g_TraceConsole->Output("LoadGameData()\n");
     GameLink_BindBeforeChunks(Runner_Link);
+    // The object runtime's intrinsics are registered before any code is
+    // verified: the verifier looks for the try built-in's calls.
+    Runner_StartObjectModel();
     const bool ok = Chunk_Dispatch(g_GameData);
+    Runner_CreateResourceObject();
     GameLink_BindAfterChunks(Runner_Link);
     // Every fix-up has been written: the byte code is now what will run.
     Code_VerifyEntries();

@@ -38,6 +38,7 @@
 #include "builtins/Debug.h"
 #include "runner/DebugOverlay.h"
 #include "runner/Layer.h"
+#include "runner/ObjectModelLoad.h"
 #include "runner/AreaWiring.h"
 #include "runner/ChunkDispatch.h"
 #include "runner/CommandLine.h"
@@ -336,4 +337,5 @@ void Runner_Shutdown() {
     DebugOverlay_Shutdown();
     Graphics_Shutdown();
     Window_Destroy();
+    Runner_StopObjectModel();
 }

@@ -206,6 +206,9 @@ struct ScriptServices {
     void (*callSetter)(ZVObjectBase* owner, RValue* value, RValue* accessor);
     ZVObjectBase* (*makeNativeAccessor)(int32_t builtinVariable);
     void (*clearRootPrototypes)();
+    // Marks, during a collection, the objects the runtime holds outside
+    // every object (ZVObject_MarkObject / ZVObject_MarkValue).
+    void (*markRoots)();
     ZVObjectBase* globalObject;         // the ECMAScript global object, second on the scope chain
 };
 extern ScriptServices g_ScriptServices;
