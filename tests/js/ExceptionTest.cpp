@@ -29,6 +29,12 @@ void F_RecordSelf(RValue*, CInstance* self, CInstance*, int32_t, RValue*) { s_Na
 
 class ExceptionTest : public JsByteCodeTest {
 protected:
+    // The run ended without an error and gave the real the catch returned.
+    void ExpectCaught(const RValue& v, double value) {
+        EXPECT_TRUE(errors.Messages().empty()) << FirstError();
+        ASSERT_EQ(Value_Kind(&v), VALUE_REAL);
+        EXPECT_EQ(v.real, value);
+    }
     void SetUp() override {
         JsByteCodeTest::SetUp();
         Builtin_AddFunction("test_mark", F_TestMark, 1, 0);
@@ -73,9 +79,7 @@ TEST_F(ExceptionTest, ThrowCaughtInTheSameCodeGetsTheValueOnTopAndLetsGoOfTheRes
     conv.d.v
     ret.v
 )" + CATCH_RETURNS);
-    EXPECT_TRUE(errors.Messages().empty()) << FirstError();
-    ASSERT_EQ(Value_Kind(&v), VALUE_REAL);
-    EXPECT_EQ(v.real, 42);
+    ExpectCaught(v, 42);
     // The catch ended the exception: the finally after it did not throw again.
     EXPECT_FALSE(g_JsException.exceptionInFlight);
     EXPECT_FALSE(g_ScriptException.pending);
@@ -113,10 +117,8 @@ fin:
     popz.v
     ret.v
 )");
-    EXPECT_TRUE(errors.Messages().empty()) << FirstError();
     EXPECT_EQ(s_Marks, std::vector<double>{1});
-    ASSERT_EQ(Value_Kind(&v), VALUE_REAL);
-    EXPECT_EQ(v.real, 7);
+    ExpectCaught(v, 7);
 }
 
 TEST_F(ExceptionTest, ThrowInAFunctionValueCalledByTheRunIsCaughtByTheCaller) {
@@ -137,9 +139,7 @@ TEST_F(ExceptionTest, ThrowInAFunctionValueCalledByTheRunIsCaughtByTheCaller) {
     call.v 1
     ret.v
 )" + CATCH_RETURNS + thrower);
-    EXPECT_TRUE(errors.Messages().empty()) << FirstError();
-    ASSERT_EQ(Value_Kind(&v), VALUE_REAL);
-    EXPECT_EQ(v.real, 3);
+    ExpectCaught(v, 3);
 }
 
 TEST_F(ExceptionTest, ARoutineThatRanAThrowingScriptSeesStatusTwoAndTheScriptAboveCatches) {
@@ -156,10 +156,8 @@ TEST_F(ExceptionTest, ARoutineThatRanAThrowingScriptSeesStatusTwoAndTheScriptAbo
     call.i @@throw@@ 1
     ret.v
 )");
-    EXPECT_TRUE(errors.Messages().empty()) << FirstError();
     EXPECT_EQ(s_CallStatus, 2);
-    ASSERT_EQ(Value_Kind(&v), VALUE_REAL);
-    EXPECT_EQ(v.real, 9);
+    ExpectCaught(v, 9);
 }
 
 TEST_F(ExceptionTest, NestedTriesTakeTheInnerCatchFirstThenTheOuter) {
@@ -199,10 +197,8 @@ outer:
     popz.v
     ret.v
 )");
-    EXPECT_TRUE(errors.Messages().empty()) << FirstError();
     EXPECT_EQ(s_Marks, std::vector<double>{1});
-    ASSERT_EQ(Value_Kind(&v), VALUE_REAL);
-    EXPECT_EQ(v.real, 2);
+    ExpectCaught(v, 2);
 }
 
 TEST_F(ExceptionTest, AThrowNothingCatchesIsReportedWithItsText) {

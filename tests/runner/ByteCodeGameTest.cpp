@@ -3,20 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "TestGame.h"
 #include "builder/Builder.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string SourceDir() {
     const char* dir = std::getenv("MARROWEN_SOURCE_DIR");
@@ -25,7 +16,7 @@ std::string SourceDir() {
 
 BuildResult BuildBounce() {
     const std::string dir = SourceDir() + "/assets/bytecode";
-    return Builder_Build(Description_FromJson(ReadFile(dir + "/bounce.json"), dir));
+    return Builder_Build(Description_FromJson(TestGame::ReadFile(dir + "/bounce.json"), dir));
 }
 
 TEST(ByteCodeGame, PlaysToItsEndWithNoGameModule) {
@@ -34,7 +25,7 @@ TEST(ByteCodeGame, PlaysToItsEndWithNoGameModule) {
     const int code = TestGame::PlayByteCode(built, {"-debugoutput", "bytecode-debug.txt"});
     EXPECT_EQ(code, 0);
     // show_debug_message writes to the debug console.
-    const std::string out = ReadFile("bytecode-debug.txt");
+    const std::string out = TestGame::ReadFile("bytecode-debug.txt");
     // The ball met the wall (a collision event in byte code that destroyed
     // it through a with-block), left the court, and the hall ended the game.
     EXPECT_NE(out.find("bump\n"), std::string::npos) << out;
@@ -47,7 +38,7 @@ TEST(ByteCodeGame, TraceListsTheInstructionsItRuns) {
     const BuildResult built = BuildBounce();
     std::remove("bytecode-trace.txt");
     EXPECT_EQ(TestGame::PlayByteCode(built, {"-trace", "-debugoutput", "bytecode-trace.txt"}), 0);
-    const std::string trace = ReadFile("bytecode-trace.txt");
+    const std::string trace = TestGame::ReadFile("bytecode-trace.txt");
     EXPECT_NE(trace.find("script = ender_step\n"), std::string::npos);
     EXPECT_NE(trace.find("pop.v.v $bumps$"), std::string::npos) << trace.substr(0, 2000);
 }
@@ -65,7 +56,7 @@ TEST(ByteCodeGame, AnErrorInByteCodeNamesItsLine) {
     std::remove("bytecode-out.txt");
     // The interpreter's errors end the process with -1.
     EXPECT_EQ(TestGame::PlayByteCode(Builder_Build(d), {"-output", "bytecode-out.txt"}), -1);
-    const std::string out = ReadFile("bytecode-out.txt");
+    const std::string out = TestGame::ReadFile("bytecode-out.txt");
     EXPECT_NE(out.find("DoDiv :: Divide by zero"), std::string::npos) << out;
     EXPECT_NE(out.find(" at a_create (line 5) -     div.i.i"), std::string::npos) << out;
 }
@@ -80,7 +71,7 @@ TEST(ByteCodeGame, ByteCodeTheVerifierRefusesEndsTheLoadWithItsReason) {
     d.byteCode = ".code a_create\n    popz.v\n";
     std::remove("bytecode-refused.txt");
     EXPECT_EQ(TestGame::PlayByteCode(Builder_Build(d), {"-output", "bytecode-refused.txt"}), 1);
-    const std::string out = ReadFile("bytecode-refused.txt");
+    const std::string out = TestGame::ReadFile("bytecode-refused.txt");
     EXPECT_NE(out.find("byte code of a_create refused: a pop below the frame's part of the stack (at byte 0)"),
               std::string::npos)
         << out;
@@ -96,7 +87,7 @@ TEST(ByteCodeGame, ProfileDumpReportsTheRunAtExit) {
     std::remove(path.c_str());
     // An interval of 0 writes no periodic report, only the one at exit.
     EXPECT_EQ(TestGame::PlayByteCode(built, {"-profiledump", path, "0"}), 0);
-    const std::string report = ReadFile(path);
+    const std::string report = TestGame::ReadFile(path);
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(report.rfind(TestGame::DataPath() + " (Linux)\n\n", 0), 0u) << report;
     EXPECT_NE(report.find("Frame Count:                   "), std::string::npos) << report;

@@ -3,20 +3,10 @@
 // "resource" object names the file's resources.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "TestGame.h"
 #include "builder/Builder.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 GameDescription ObjectModelGame(uint32_t infoFlags) {
     GameDescription d;
@@ -67,7 +57,7 @@ TEST(ObjectModelGame, TheHeaderFlagStartsTheObjectRuntime) {
     const int code =
         TestGame::PlayByteCode(Builder_Build(ObjectModelGame(0x8000)), {"-debugoutput", "objectmodel-debug.txt"});
     EXPECT_EQ(code, 0);
-    const std::string out = ReadFile("objectmodel-debug.txt");
+    const std::string out = TestGame::ReadFile("objectmodel-debug.txt");
     // The catch received the thrown text; resource.B is object B's index.
     EXPECT_NE(out.find("thrown\n1\n"), std::string::npos) << out;
 }

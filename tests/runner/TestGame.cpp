@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 
 #include "core/Time.h"
 #include "runner/Runner.h"
@@ -138,3 +139,10 @@ int PlayWith(const BuildResult& built, const std::vector<std::string>& extra, Ga
 }  // namespace
 
 }  // namespace TestGame
+
+std::string TestGame::ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}

@@ -35,5 +35,7 @@ const std::string& DataPath();
 const std::string& Directory();
 // Log entries whose text starts with a prefix.
 std::vector<std::string> Matching(const std::string& prefix);
+// The whole of a file (a run's output or debug text); empty when unreadable.
+std::string ReadFile(const std::string& path);
 
 }  // namespace TestGame
