@@ -41,8 +41,8 @@ caught:
     call.i show_debug_message 1
     popz.v
     call.i @@GlobalScope@@ 0
-    push.v stack.resource
-    push.v stack.B
+    push.v prop.resource
+    push.v prop.B
     call.i show_debug_message 1
     popz.v
     call.i game_end 0
