@@ -12,6 +12,7 @@
 #include "core/DsTables.h"
 #include "core/String.h"
 #include "core/ValueConvert.h"
+#include "js/JsJson.h"
 
 namespace {
 json_object* FromValue(const RValue* v, int depth);
@@ -86,9 +87,9 @@ json_object* FromValue(const RValue* v, int depth) {
             return json_object_new_int(static_cast<int32_t>(v->i64));
         case VALUE_BOOL:
             return json_object_new_boolean(v->real > 0.5);
+        case VALUE_OBJECT:
+            return JS_ObjectToJson(v, depth);
         default:
-            // Undefined, and objects of the script object runtime, which has
-            // no JSON form here yet.
             return nullptr;
     }
 }
@@ -141,6 +142,15 @@ public:
                 char buffer[32];
                 std::snprintf(buffer, sizeof buffer, "%p", v->ptr);
                 return Text(buffer);
+            }
+            case VALUE_OBJECT: {
+                // Script objects are few and small beside containers: their
+                // json-c tree is built whole and written out.
+                json_object* whole = FromValue(v, depth);
+                if (!whole) return Null();
+                Put(whole);
+                json_object_put(whole);
+                return;
             }
             default:
                 return Null();
@@ -290,6 +300,8 @@ json_object* Parse(const std::string& text) {
     return json_tokener_parse(text.c_str());
 }
 }  // namespace
+
+json_object* Json_FromValue(const RValue* value, int32_t depth) { return FromValue(value, depth); }
 
 bool Json_EncodeMapTo(int32_t mapId, std::string* text) {
     DsLockGuard lock;

@@ -7,11 +7,21 @@
 #include <cstdint>
 #include <string>
 
+#include "core/RValue.h"
+
+struct json_object;
+
 // The JSON text of the map at that id; false (and no text) when the id
 // names no map. Nesting deeper than JSON_MAX_DEPTH (a map that holds itself)
 // is written as null.
 bool Json_EncodeMapTo(int32_t mapId, std::string* text);
 constexpr int32_t JSON_MAX_DEPTH = 512;
+
+// A new json-c tree for a value at a nesting depth: containers marked as
+// nested, runtime arrays, scalars, and script objects (their enumerable own
+// properties, through the object runtime). Null for undefined, for kinds
+// with no JSON form and past JSON_MAX_DEPTH.
+json_object* Json_FromValue(const RValue* value, int32_t depth);
 
 // json_decode's reading: texts that are no object are wrapped first, an
 // unparsable text is retried once as a string member "default"; -1 when

@@ -9,6 +9,7 @@
 
 struct ZVObjectBase;
 struct CScriptRef;
+struct json_object;
 
 struct JsPrototypes {
     ZVObjectBase* object;
@@ -33,6 +34,9 @@ extern JsPrototypes g_JsPrototypes;
 // What the runtime asks of the layers above it (the runner fills these).
 struct JsServices {
     double (*randomReal)();  // uniform in [0, 1); the C library's when null
+    // A value's JSON form at a nesting depth (null when it has none); script
+    // objects come back to JS_ObjectToJson. Without it their members are null.
+    json_object* (*jsonFromValue)(const RValue* value, int32_t depth);
 };
 extern JsServices g_JsServices;
 

@@ -2,6 +2,7 @@
 
 #include "audio/Audio.h"
 #include "audio/SoundSystem.h"
+#include "builtins/JsonText.h"
 #include "core/ObjectContext.h"
 #include "gfx/Shader.h"
 #include "js/JsGlobal.h"
@@ -10,6 +11,7 @@
 #include "resources/SpriteTable.h"
 #include "runner/FrameServices.h"
 #include "runner/GameHeader.h"
+#include "runner/Random.h"
 #include "runner/RoomTable.h"
 #include "runner/ScriptTable.h"
 #include "vm/Collector.h"
@@ -38,10 +40,15 @@ const JsResourceKind RESOURCE_KINDS[] = {
     {ShaderCount, Shader_Exists, ShaderName},
 };
 
+// Math.random draws from the generator the random built-ins share.
+double RandomUnit() { return Random_Real(1); }
+
 }  // namespace
 
 void Runner_StartObjectModel() {
     g_ObjectModelEnabled = (g_GameHeader.infoFlags & INFO_OBJECT_MODEL) != 0;
+    g_JsServices.randomReal = RandomUnit;
+    g_JsServices.jsonFromValue = Json_FromValue;
     // Once a step; it returns at once while the flag is clear.
     g_FrameServices.garbageCollect = ZVObject_CollectGarbage;
     if (g_ObjectModelEnabled) JS_InitGlobalObject();

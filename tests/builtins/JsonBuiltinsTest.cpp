@@ -12,7 +12,10 @@
 #include "core/DsMap.h"
 #include "core/DsTables.h"
 #include "core/ValueConvert.h"
+#include "core/ObjectContext.h"
+#include "js/JsObject.h"
 #include "support/BuiltinHarness.h"
+#include "support/JsMode.h"
 
 namespace {
 class JsonTest : public ::testing::Test {
@@ -133,6 +136,33 @@ TEST_F(JsonTest, AMapHoldingItselfIsWrittenWithoutEndlessRecursion) {
     EXPECT_NE(text.find("null"), std::string::npos);
     // Forget the loop before the tables are destroyed.
     DS_GetMap(id)->Clear();
+}
+
+// In JavaScript mode a map can hold script objects: each is written as its
+// enumerable own properties, and an object met again inside itself as null.
+TEST_F(JsonTest, AScriptObjectIsWrittenAsItsEnumerableProperties) {
+    JsMode_Start();
+    g_JsServices.jsonFromValue = Json_FromValue;
+    RValue outer, inner;
+    ZVObjectBase* o = JS_NewObject(&outer);
+    ZVObjectBase* nested = JS_NewObject(&inner);
+    RValue one = Value_Real(1);
+    JS_Put(o, &one, "a", false);
+    JS_Put(o, &inner, "b", false);
+    JS_Put(nested, &outer, "back", false);
+    {
+        ZVObjectContextScope context(o);
+        o->AddRealProperty("hidden", 2, PROPERTY_WRITABLE);
+    }
+    const int32_t id = DS_MapCreate();
+    RValue key;
+    Value_MakeString(&key, "o");
+    DS_GetMap(id)->Add(&key, &outer);
+    Value_Release(&key);
+    EXPECT_EQ(CallBuiltin("json_encode", {R(id)}).Text(), "{ \"o\": { \"a\": 1.0, \"b\": { \"back\": null } } }");
+    g_JsServices.jsonFromValue = nullptr;
+    DS_GetMap(id)->Clear();
+    JsMode_Stop();
 }
 
 TEST_F(JsonTest, BadInputGivesAMapOrMinusOneNeverACrash) {

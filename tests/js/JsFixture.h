@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/ErrorCapture.h"
+#include "support/JsMode.h"
 #include "core/ObjectContext.h"
 #include "js/JsGlobal.h"
 #include "js/JsObject.h"
@@ -16,16 +17,10 @@
 
 class JsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_ObjectModelEnabled = true;
-        ZVObject_CreateGlobal(0);
-        JS_InitGlobalObject();
-    }
+    void SetUp() override { JsMode_Start(); }
     void TearDown() override {
         g_ScriptException.pending = false;
-        ZVObject_FreeAll();
-        JS_ShutdownGlobalObject();
-        g_ObjectModelEnabled = false;
+        JsMode_Stop();
     }
     static RValue Get(ZVObjectBase* o, const char* name) {
         RValue v = JS_Unset();

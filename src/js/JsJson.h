@@ -1,0 +1,25 @@
+// JSON and script objects: an object's enumerable own properties as a json-c
+// object (what json_encode and JSON.stringify write), and parsed JSON made
+// script values (JSON objects ordinary objects, arrays Array objects).
+#pragma once
+
+#include <cstdint>
+
+#include "core/RValue.h"
+
+class CInstance;
+struct json_object;
+
+// A new json-c object with one member per enumerable own property of the
+// object the value holds; each property's value is written by
+// g_JsServices.jsonFromValue at depth + 1 (null without it). An object met
+// again inside itself gives null (no JSON object).
+json_object* JS_ObjectToJson(const RValue* value, int32_t depth);
+
+// JSON.stringify: argument 0's JSON text ("null" when it has no JSON form).
+void F_JS_JsonStringify(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+
+// Parsed JSON as script values: objects by JS_JsonObjectToObject, arrays as
+// Array objects, null, booleans, numbers and strings as they are.
+void JS_JsonToValue(json_object* json, RValue* out);
+void JS_JsonObjectToObject(json_object* json, RValue* out);
