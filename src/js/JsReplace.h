@@ -1,0 +1,46 @@
+// Replacement text expansion of String.prototype.replace: the result text
+// built from the subject and its matches, each match replaced by an
+// expanded template ($$, $&, $`, $', $n, $nn) or by what a replacer
+// function returns; and the fixed-size text buffer of the text-pattern form.
+#pragma once
+
+#include <cstdint>
+
+#include "core/RValue.h"
+
+struct StringBuilder;
+
+// One capture of a match: byte offsets into the subject (end just past it)
+// and its text as PCRE's substring copy made it (empty for a group that
+// took no part). JS_ExpandReplacement frees the texts.
+struct JsCapture {
+    int32_t start;
+    int32_t end;
+    const char* text;
+};
+// Capture 0 is the whole match; captureCount is at least 1.
+struct JsMatch {
+    int32_t captureCount;
+    JsCapture* captures;
+};
+
+// Appends the whole result to `builder`: the subject between the matches,
+// and for each match the expansion of the replacement. With
+// `replacerIsFunction` the replacement is called (this = the global scope)
+// with the captures' texts, the match's start and the subject; an exception
+// it throws stays travelling and the expansion goes on with what the call
+// left. Every capture text is freed before it returns.
+void JS_ExpandReplacement(StringBuilder* builder, bool replacerIsFunction, RValue* replacement, RValue* subject,
+                          int32_t start, JsMatch** matches, int32_t matchCount);
+
+// A zero-terminated text in a zero-filled block of JS_TEXT_BUFFER_BYTES; an
+// append that would pass the block's end keeps what fits.
+constexpr int32_t JS_TEXT_BUFFER_BYTES = 32768;
+struct JS_TextBuffer {
+    char* text = nullptr;
+
+    void Init();
+    void Append(const char* more);
+    void AppendChar(char c);
+    void Free();
+};
