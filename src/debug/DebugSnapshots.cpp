@@ -12,10 +12,13 @@
 #include "debug/DebugWire.h"
 #include "gfx/DrawColour.h"
 #include "gfx/GPUState.h"
+#include "js/JsObject.h"
+#include "js/JsValue.h"
 #include "resources/Sprite.h"
 #include "resources/SpriteTable.h"
 #include "runner/GameHeader.h"
 #include "vm/Instance.h"
+#include "vm/ObjectMode.h"
 #include "vm/InterpreterInternal.h"
 #include "vm/Room.h"
 #include "vm/ScriptCall.h"
@@ -180,11 +183,31 @@ void Debug_WriteGlobals(CStream* out, bool asked) {
     Wire_EndCount(out, at, count);
 }
 
-// The own properties of a script object: its variables by their names.
+// The own properties of a script object: its variables by their names. In
+// JavaScript mode the for-in walk gives them, every attribute and internal
+// name included, then an Array's or arguments object's elements; each value
+// is the object's own property of that name.
 void Debug_WriteObjectProperties(CStream* out, ZVObjectBase* object, bool asked) {
     const int32_t at = Wire_BeginCount(out);
     if (!asked || !object) return;
     uint32_t count = 0;
+    if (g_ObjectModelEnabled) {
+        ForInIterator it;
+        it.Init(object, 0);
+        it.includeInternal = true;
+        RValue key;
+        while (it.Next(&key)) {
+            const char* name = JS_NameText(&key);
+            RValue value = Value_Undefined();
+            JS_GetOwnProperty(object, &value, name);
+            Debug_WriteString(out, name);
+            Debug_WriteValue(&value, out);
+            Value_Release(&key);
+            ++count;
+        }
+        Wire_EndCount(out, at, count);
+        return;
+    }
     ForEachSlot(object, [&](int32_t slot, const RValue* v) {
         if (Value_Kind(v) == VALUE_UNSET) return;
         const char* name = slot >= 0 && slot < g_InstanceVariableNames.count
