@@ -23,7 +23,11 @@
     X(steam_initialised) X(steam_is_user_logged_on) X(steam_is_overlay_activated)                       \
     X(irandom) X(random) X(instance_exists) X(instance_destroy) X(instance_create) X(point_distance)     \
     X(string_count) X(sprite_get_xoffset) X(sprite_get_yoffset) X(draw_set_alpha) X(draw_circle)        \
-    X(draw_sprite_ext) X(draw_sprite_part_ext) X(shader_set) X(shader_reset)
+    X(draw_sprite_ext) X(draw_sprite_part_ext) X(shader_set) X(shader_reset) X(mp_grid_create)           \
+    X(mp_grid_add_cell) X(mp_grid_destroy) X(surface_exists) X(draw_surface) X(draw_surface_ext)         \
+    X(draw_self) X(draw_enable_alphablend) X(room_goto) X(instance_find) X(round) X(shader_get_uniform)   \
+    X(shader_set_uniform_f) X(window_set_fullscreen) X(window_mouse_get_x) X(window_mouse_get_y)         \
+    X(window_get_width) X(window_get_height)
 
 namespace Fn {
 #define GAME_BUILTIN_DECLARE(name) extern BuiltinReference name;
@@ -35,7 +39,7 @@ GAME_BUILTIN_TABLE(GAME_BUILTIN_DECLARE)
 // BuiltinReal(self, BuiltinVar::depth.id), SetBuiltinReal(self, BuiltinVar::view_xview.id, x, 0).
 #define GAME_BUILTIN_VARIABLE_TABLE(X) \
     X(depth) X(image_angle) X(visible) X(sprite_index) X(room_height) X(mouse_x) X(mouse_y) X(view_xview) X(view_yview) X(view_wview) X(view_hview) \
-    X(image_xscale) X(image_yscale) X(image_blend) X(image_alpha)
+    X(room_width) X(image_xscale) X(image_yscale) X(image_blend) X(image_alpha)
 
 namespace BuiltinVar {
 #define GAME_BUILTIN_VARIABLE_DECLARE(name) extern VariableRecord name;
