@@ -111,7 +111,7 @@ const std::string& DataHome() {
 }
 }  // namespace
 
-int Run(const std::map<std::string, Action>& after, int maxFrames, bool drawn) {
+int Run(const std::map<std::string, Action>& after, int maxFrames, bool drawn, const char* driver) {
     DataHome();
     s_HookCount = 0;
     std::map<std::string, Action> hooks = after;
@@ -127,7 +127,7 @@ int Run(const std::map<std::string, Action>& after, int maxFrames, bool drawn) {
     for (std::string& w : words) argv.push_back(w.data());
     // Under the dummy driver no window carries a device and the runner falls
     // back to the null device, which draws nothing.
-    setenv("SDL_VIDEODRIVER", drawn ? "offscreen" : "dummy", 1);
+    setenv("SDL_VIDEODRIVER", drawn ? driver : "dummy", 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Time_SetSource(&FAKE_CLOCK);

@@ -19,7 +19,10 @@ using Action = std::function<void(CInstance* self)>;
 // Plays the game until an action ends it or `maxFrames` frames have run.
 // `after` maps routine names (tsl_Script_MenuStart ...) to actions run after
 // them. Returns Runner_Main's exit code.
-int Run(const std::map<std::string, Action>& after, int maxFrames, bool drawn = false);
+// `drawn` runs it on Mesa, under SDL's `driver` (the offscreen one unless
+// a benchmark asks for its X server's).
+int Run(const std::map<std::string, Action>& after, int maxFrames, bool drawn = false,
+        const char* driver = "offscreen");
 
 // Frames (begin steps of the data initialiser) run so far in this run.
 int Frames();

@@ -18,6 +18,7 @@
 
 #include "GameBoot.h"
 #include "GameState.h"
+#include "WorldStandIns.h"
 #include "game/GameBuiltins.h"
 #include "game/GameCode.h"
 #include "game/GameResources.h"
@@ -169,19 +170,8 @@ void RunQueries(WorldRun& r, CInstance* world) {
 
 double XOf(int32_t id) { return Instance_FindById(id) ? Instance_FindById(id)->x : -1; }
 
-// Creatures whose own set-up is not written yet miss the state time control
-// reads of every time-scaled instance: they get it at rest.
-void StandInForUnwrittenSetUp(CInstance* world) {
-    CInstance *s = world, *o = world;
-    for (WithLoop with(s, o, GameObject::TimeParent); with.Next();) {
-        if (Value_Kind(&Slot(s, DeactivateImmune)) != VALUE_REAL) SetSlotReal(s, DeactivateImmune, 0);
-        if (Object_IsAncestor(s->objectIndex, GameObject::Stats) && Value_Kind(&Slot(s, Team)) != VALUE_REAL)
-            SetSlotReal(s, Team, 1);
-    }
-}
-
 void WorldStep(WorldRun& r, CInstance* world) {
-    StandInForUnwrittenSetUp(world);
+    WorldStandIns::GiveCreaturesTheirUnwrittenState(world);
     const double state = SlotReal(world, BuildState);
     r.timeline.emplace_back(world->id, state);
     const int frame = GameBoot::Frames();
@@ -280,16 +270,7 @@ void Shoot(WorldRun& r, CInstance* camera) {
 const WorldRun& RunOnce() {
     static WorldRun run = [] {
         WorldRun r;
-        std::map<std::string, GameBoot::Action> after;
-        after["tsl_Object_RoomGen_Create_0"] = [](CInstance* self) {
-            SetSlotReal(self, FoundOffset, 1);
-            SetSlotReal(self, RoomNum, -1);
-            LayFloor();
-        };
-        after["tsl_Object_PipeBuilder_Create_0"] = [](CInstance* self) { Instance_DestroyArgs(self, self, 0, nullptr); };
-        // The peddler's own set-up is not written yet: it gets the team
-        // time control reads of every creature.
-        after["tsl_Object_Peddler_Create_0"] = [](CInstance* self) { SetSlotReal(self, Team, 1); };
+        std::map<std::string, GameBoot::Action> after = WorldStandIns::Hooks(LayFloor);
         after["tsl_Object_World_Create_0"] = [&r](CInstance*) {
             ++r.creates;
             r.at["WorldWidth"] = GlobalReal(WorldWidth);
@@ -299,7 +280,7 @@ const WorldRun& RunOnce() {
         };
         after["tsl_Object_World_Step_0"] = [&r](CInstance* self) { WorldStep(r, self); };
         after["tsl_Object_Camera_Draw_73"] = [&r](CInstance* self) { Shoot(r, self); };
-        r.at["exit"] = GameBoot::Run(after, 900);
+        r.at["exit"] = GameBoot::Run(after, 900, true);
         return r;
     }();
     return run;

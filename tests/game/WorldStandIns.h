@@ -1,0 +1,24 @@
+// What a World needs to build a floor before the room generator, the pipe
+// builder and the creatures' own set-up are written: actions for GameBoot
+// that lay a given floor in place of the generator's, end the pipe builders
+// at once, and give creatures the state time control reads of them.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "GameBoot.h"
+
+namespace WorldStandIns {
+
+// The generator's create places one room and then runs `layFloor`, which
+// writes World_Data, Wall_Data and Floor_Data; the pipe builders destroy
+// themselves at creation; the peddler gets a team.
+std::map<std::string, GameBoot::Action> Hooks(std::function<void()> layFloor);
+
+// Run from the World's step: time-scaled instances without DeactivateImmune
+// get 0, creatures (Stats descendants) without a Team get 1.
+void GiveCreaturesTheirUnwrittenState(CInstance* world);
+
+}  // namespace WorldStandIns
