@@ -21,7 +21,7 @@ using namespace GameVar;
 using WorldGrid::CELL;
 using WorldGrid::Equals;
 constexpr double WHITE = 16777215;
-constexpr int32_t BLOCK = 1280;
+constexpr int32_t BLOCK = WorldGrid::FLOOR_SURFACE_SIZE;
 constexpr int32_t HIGHEST_LAYER = 20;
 
 constexpr int32_t FLOOR_CODES = 25;

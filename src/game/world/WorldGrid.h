@@ -12,6 +12,8 @@
 
 namespace WorldGrid {
 constexpr int32_t CELL = 16;
+// The floor is painted into square surfaces of this many pixels a side.
+constexpr int32_t FLOOR_SURFACE_SIZE = 1280;
 constexpr double NOONE = -4;
 
 inline double At(int32_t grid, int32_t x, int32_t y) { return ElementReal(Global(grid), x, y); }

@@ -23,7 +23,7 @@ using namespace GameVar;
 using WorldGrid::CELL;
 using WorldGrid::Equals;
 constexpr double WHITE = 16777215;
-constexpr int32_t FLOOR_SURFACE_SIZE = 1280;
+using WorldGrid::FLOOR_SURFACE_SIZE;
 
 // A number of an instance's state, 0 while the state is not a number (an
 // object whose set-up has not run draws as if at rest).

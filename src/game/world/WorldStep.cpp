@@ -25,7 +25,7 @@ using WorldGrid::Put;
 
 constexpr int32_t ROWS_PER_STEP = 10;
 constexpr int32_t PIPE_BUILDERS = 10;
-constexpr int32_t FLOOR_SURFACE_SIZE = 1280;
+using WorldGrid::FLOOR_SURFACE_SIZE;
 constexpr int32_t FLOOR_REPAINT_STEPS = 5;
 constexpr int32_t FAILSAFE_STEPS = 10;
 constexpr double PARKED_X = 64;  // the player's side waits at (32, 32) while a floor is built
