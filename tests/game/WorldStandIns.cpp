@@ -3,10 +3,13 @@
 #include "game/GameResources.h"
 #include "game/GameVariables.h"
 #include "vm/DirectCalls.h"
+#include "vm/Event.h"
 #include "vm/GameApi.h"
 
 namespace WorldStandIns {
 using namespace GameVar;
+
+void SetUpAsCreature(CInstance* self) { Event_PerformObject(self, self, GameObject::Stats, EVENT_CREATE, 0); }
 
 std::map<std::string, GameBoot::Action> Hooks(std::function<void()> layFloor) {
     std::map<std::string, GameBoot::Action> hooks;
@@ -16,7 +19,15 @@ std::map<std::string, GameBoot::Action> Hooks(std::function<void()> layFloor) {
         layFloor();
     };
     hooks["tsl_Object_PipeBuilder_Create_0"] = [](CInstance* self) { Instance_DestroyArgs(self, self, 0, nullptr); };
-    hooks["tsl_Object_Peddler_Create_0"] = [](CInstance* self) { SetSlotReal(self, Team, 1); };
+    // The peddler's and the door's creates (and the peddler's movement's) are
+    // not written; the creature set-up they reach through event_inherited is,
+    // and the base draw and the creature's destroy they inherit read what it
+    // leaves.
+    hooks["tsl_Object_Peddler_Create_0"] = [](CInstance* self) {
+        SetUpAsCreature(self);
+        SetSlotReal(self, Team, 1);
+    };
+    hooks["tsl_Object_Door_Create_0"] = SetUpAsCreature;
     return hooks;
 }
 

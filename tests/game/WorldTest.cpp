@@ -223,6 +223,7 @@ void WorldStep(WorldRun& r, CInstance* world) {
             CInstance* parked = Make(32, 32, GameObject::Soul);
             CInstance* follower = Make(40, 32, GameObject::Soul);
             for (CInstance* c : {parked, follower}) {
+                WorldStandIns::SetUpAsCreature(c);
                 c->persistent = 1;
                 SetSlotReal(c, Team, 0);
             }

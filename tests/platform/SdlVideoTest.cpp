@@ -54,3 +54,39 @@ TEST(SdlVideoDeathTest, TheOffscreenDriverIsTakenOnlyWhenAskedFor) {
 }
 
 }  // namespace
+
+// One process may play several games, each asking for its own driver: the
+// video subsystem started under one is started afresh for the next, once no
+// window is open on it.
+int WindowsUnderChangingDrivers() {
+    const WindowCreateParams gl{64, 48, WINDOW_STYLE_FIXED, true, false};
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (Display_GetCount() != 1) return 1;
+    // The dummy driver carries no OpenGL context.
+    if (IPlatformWindow* w = Platform_CreateWindow(gl)) {
+        delete w;
+        return 2;
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    IPlatformWindow* w = Platform_CreateWindow(gl);
+    if (!w) return 3;
+    // Not while a window is open on the running driver.
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    if (Display_GetCount() != 1) return 4;
+    delete w;
+    if (Display_GetCount() != 0) return 5;
+    // Back to a driver that works after a failed start.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    w = Platform_CreateWindow(gl);
+    if (!w) return 6;
+    delete w;
+    return 0;
+}
+
+TEST(SdlVideoDeathTest, AnotherDriverIsTakenBetweenGames) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The GL driver's libraries, loaded and dropped with the offscreen
+    // windows, leave blocks the leak checker can no longer name: the child
+    // leaves without the exit handlers that would run it.
+    EXPECT_EXIT(std::_Exit(WindowsUnderChangingDrivers()), ::testing::ExitedWithCode(0), "");
+}

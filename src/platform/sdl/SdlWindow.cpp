@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/Console.h"
 #include "platform/PlatformWindow.h"
@@ -17,13 +18,19 @@ namespace {
 
 bool s_VideoStarted = false;
 bool s_VideoFailed = false;
+// The SDL_VIDEODRIVER asked for when the subsystem was last started (or
+// failed to start), "" for none; and the windows open on it.
+std::string s_StartedFor;
+int s_OpenWindows = 0;
+
+const char* DriverRequested() {
+    const char* d = std::getenv("SDL_VIDEODRIVER");
+    return d ? d : "";
+}
 
 // Whether the environment names a video driver ("offscreen" for a run
 // without a display that still draws).
-bool DriverAskedFor(const char* name) {
-    const char* d = std::getenv("SDL_VIDEODRIVER");
-    return d && std::strcmp(d, name) == 0;
-}
+bool DriverAskedFor(const char* name) { return std::strcmp(DriverRequested(), name) == 0; }
 
 // Starts SDL's video subsystem on first use. A failure is reported once and
 // remembered: the display queries, mouse and clipboard calls that every
@@ -32,9 +39,19 @@ bool DriverAskedFor(const char* name) {
 // Without a display SDL falls back to its offscreen driver by itself; a game
 // would then run on for ever with no window anyone sees. That driver is
 // taken only when it was asked for: otherwise it counts as no display.
+//
+// SDL picks its driver once, when the subsystem starts. A process that plays
+// more than one game (the game's tests, a tool reusing the runtime) may ask
+// for another driver between them; while no window is open, the subsystem
+// started, or failed, for the old request is let go and started afresh.
 bool StartVideo() {
+    if ((s_VideoStarted || s_VideoFailed) && s_OpenWindows == 0 && s_StartedFor != DriverRequested()) {
+        if (s_VideoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        s_VideoStarted = s_VideoFailed = false;
+    }
     if (s_VideoStarted) return true;
     if (s_VideoFailed) return false;
+    s_StartedFor = DriverRequested();
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         g_OutputConsole->Output("Cannot start the video subsystem: %s\n", SDL_GetError());
@@ -126,11 +143,13 @@ public:
     explicit TSdlWindow(SDL_Window* w, WindowStyle style) : window(w), style(style) {
         focused = IsOffscreenDriver() || (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS) != 0;
         for (int i = 0; i < CURSOR_COUNT; ++i) cursors[i] = nullptr;
+        ++s_OpenWindows;
     }
     ~TSdlWindow() override {
         for (SDL_Cursor* c : cursors)
             if (c) SDL_FreeCursor(c);
         SDL_DestroyWindow(window);
+        --s_OpenWindows;
     }
 
     void SetCaption(const char* utf8) override { SDL_SetWindowTitle(window, utf8 ? utf8 : ""); }
