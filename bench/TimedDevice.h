@@ -73,6 +73,10 @@ public:
         Timed([&] { inner_->DrawUser(type, layout, v, n); });
     }
     void Finish() override { Timed([&] { inner_->Finish(); }); }
+    void SetLight(int i, const DeviceLight& l) override { Timed([&] { inner_->SetLight(i, l); }); }
+    void LightEnable(int i, bool on) override { Timed([&] { inner_->LightEnable(i, on); }); }
+    void SetAmbient(uint32_t c) override { Timed([&] { inner_->SetAmbient(c); }); }
+    bool VideoMemoryBytes(uint64_t* bytes) override { return inner_->VideoMemoryBytes(bytes); }
     TDeviceShader* CreateShader(const char* vs, const char* ps, const DeviceShaderAttribute* attributes, int count,
                                 char* message, int messageSize, int* failedStage) override {
         return Timed([&] { return inner_->CreateShader(vs, ps, attributes, count, message, messageSize, failedStage); });
