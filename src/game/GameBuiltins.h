@@ -27,7 +27,7 @@
     X(mp_grid_add_cell) X(mp_grid_destroy) X(surface_exists) X(draw_surface) X(draw_surface_ext)         \
     X(draw_self) X(draw_enable_alphablend) X(room_goto) X(instance_find) X(round) X(shader_get_uniform)   \
     X(shader_set_uniform_f) X(window_set_fullscreen) X(window_mouse_get_x) X(window_mouse_get_y)         \
-    X(window_get_width) X(window_get_height)
+    X(window_get_width) X(window_get_height) X(instance_nearest)
 
 namespace Fn {
 #define GAME_BUILTIN_DECLARE(name) extern BuiltinReference name;

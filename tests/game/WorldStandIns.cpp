@@ -16,6 +16,8 @@ std::map<std::string, GameBoot::Action> Hooks(std::function<void()> layFloor) {
     hooks["tsl_Object_RoomGen_Create_0"] = [layFloor](CInstance* self) {
         SetSlotReal(self, FoundOffset, 1);
         SetSlotReal(self, RoomNum, -1);
+        // One room: it never grows a tree of its own.
+        SetSlotReal(self, SpawnedChildren, -1);
         layFloor();
     };
     hooks["tsl_Object_PipeBuilder_Create_0"] = [](CInstance* self) { Instance_DestroyArgs(self, self, 0, nullptr); };

@@ -16,10 +16,10 @@ namespace WorldStandIns {
 // a creature whose own create, which would reach it, is not written.
 void SetUpAsCreature(CInstance* self);
 
-// The generator's create places one room and then runs `layFloor`, which
-// writes World_Data, Wall_Data and Floor_Data; the pipe builders destroy
-// themselves at creation; the peddler and doors get the creature set-up,
-// the peddler a team.
+// The generator's create places one room that grows no others and then
+// runs `layFloor`, which writes World_Data, Wall_Data and Floor_Data; the
+// pipe builders destroy themselves at creation; the peddler and doors get
+// the creature set-up, the peddler a team.
 std::map<std::string, GameBoot::Action> Hooks(std::function<void()> layFloor);
 
 // Run from the World's step: time-scaled instances without DeactivateImmune

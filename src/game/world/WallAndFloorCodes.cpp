@@ -21,12 +21,13 @@ const int32_t WALL_SPRITE[16] = {
     GameSprite::putrid_cave_spr,     GameSprite::sewer_walls_spr, GameSprite::brass_pipe_spr,
     GameSprite::castle_walls_spr};
 
-bool IsNatural(const RValue& code) {
+}  // namespace
+
+bool WallCodes_IsNatural(const RValue& code) {
     for (double n : {3, 4, 5, 6, 8, 12})
         if (WorldGrid::Equals(code, n)) return true;
     return false;
 }
-}  // namespace
 
 int32_t WallCodes_Sprite(double code) {
     const double whole = std::trunc(code);
@@ -51,7 +52,7 @@ bool WallCodes_TileTogether(const RValue& a, const RValue& b) {
 }
 
 bool WallCodes_IsShadow(const RValue& code) {
-    return WorldGrid::Equals(code, 7) || WorldGrid::Equals(code, 13) || IsNatural(code);
+    return WorldGrid::Equals(code, 7) || WorldGrid::Equals(code, 13) || WallCodes_IsNatural(code);
 }
 
 // (wall type)
@@ -66,7 +67,7 @@ RValue* tsl_Script_WallDataToSprite(CInstance*, CInstance*, RValue* result, int3
 RValue* tsl_Script_IsNaturalWall(CInstance*, CInstance*, RValue* result, int32_t, RValue** args) {
     StackTraceScope trace("tsl_Script_IsNaturalWall", 1);
     ScriptResult_Begin(result);
-    Value_SetReal(result, IsNatural(*args[0]) ? 1 : 0);
+    Value_SetReal(result, WallCodes_IsNatural(*args[0]) ? 1 : 0);
     return result;
 }
 
