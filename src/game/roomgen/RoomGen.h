@@ -5,16 +5,19 @@
 // Every phase runs inside the room's own events with `self` the room.
 #pragma once
 
+#include <array>
 #include <cmath>
-#include <initializer_list>
+#include <string>
 
 #include "game/GameCode.h"
+#include "game/GameRandom.h"
+#include "game/generation/TemplatePixels.h"
 #include "game/world/WorldGrid.h"
 #include "vm/DirectCalls.h"
 
 namespace RoomGen {
-constexpr int32_t ROOM_CELLS = 13;
-constexpr double WHITE = 16777215;
+using TemplatePixels::ROOM_CELLS;
+using TemplatePixels::WHITE;
 constexpr double NOONE = -4;
 
 inline bool Flag(double v) {
@@ -41,33 +44,15 @@ inline void Put(CInstance* self, int32_t slot, int32_t d, double v) {
     SetElement(Slot(self, slot), 0, d, v);
 }
 
-// irandom(n): n cut to a whole number, from the one random generator.
-inline double IRandom(double n) {
-    return Math_IRandom(static_cast<int32_t>(std::trunc(n)));
-}
-// choose(a, b, ...): one of the values, from the one random generator.
-inline double Choose(std::initializer_list<double> values) {
-    LocalValue args[8];
-    RValue* pointers[8];
-    int32_t n = 0;
-    for (double v : values) {
-        Value_SetReal(&args[n], v);
-        pointers[n] = &args[n];
-        ++n;
-    }
-    LocalValue result;
-    Math_Choose(&result, n, pointers);
-    return result.Real();
-}
+using GameRandom::Choose;
+using GameRandom::IRandom;
 
 // The room's colour number of pixel (px, py) of a template frame.
 inline double RoomPixel(CInstance* self, CInstance* other, double sprite, double frame, double px,
                         double py) {
-    return CallScript(self, other, GameScript::GetRoomPixel, sprite, frame, px, py).Real();
+    return TemplatePixels::Read(self, other, sprite, frame, px, py);
 }
-inline double Rgb(int r, int g, int b) {
-    return r + 256.0 * g + 65536.0 * b;
-}
+using TemplatePixels::Rgb;
 
 // Whether this room is the one instance_find(RoomGen, BuildNum) names: the
 // room whose turn it is in build state 4.
@@ -81,4 +66,11 @@ void AreaTitle(CInstance* self, CInstance* other);
 void GrowChildren(CInstance* self, CInstance* other);  // P1, the tree
 void ChooseShape(CInstance* self, CInstance* other);   // P1, the template
 void FindOffsetAndEntrances(CInstance* self, CInstance* other);
+void LayStartRoom(CInstance* self, CInstance* other);     // P2, build state 4
+void FillDungeonRoom(CInstance* self, CInstance* other);  // P3
+void FillCastleRoom(CInstance* self, CInstance* other);   // P4
+void JoinRooms(CInstance* self, CInstance* other);        // P11 to P17, build state 5
+
+// The room id: string(x) + "," + string(y) of the room's top-left cell.
+LocalValue RoomIdOf(CInstance* self, CInstance* other);
 }  // namespace RoomGen

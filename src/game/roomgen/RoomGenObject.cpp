@@ -36,34 +36,31 @@ bool Differs(RValue& a, RValue& b) {
     return !WorldGrid::Equals(Value_ToReal(&a), Value_ToReal(&b));
 }
 
-// Build phase 4, the room's contents. The zone branches that lay a room's
-// template and contents are not built yet: the room is marked placed in the
-// first step of its turn, as every branch does first, and keeps the rock the
-// floor starts as.
+// Build phase 4, the room's contents, in the room's turn. The start room,
+// the dungeon and the castle are filled here; the branches of the other
+// zones are not built yet: such a room is marked placed in its turn, as each
+// branch does first, and keeps the rock the floor starts as.
 void PlaceRoom(CInstance* self, CInstance* other) {
+    LayStartRoom(self, other);
+    FillDungeonRoom(self, other);
+    FillCastleRoom(self, other);
     if (!Is(self, BuildState, 4) || !IsItsTurn(self, other) || Flag(self, PlacedRoom)) return;
-    const bool start = Is(self, RoomNum, -1);
-    for (double zone : {0.0, 7.0, 5.0, 1.0, 3.0, 4.0, 6.0, 2.0})
-        if (start || Is(self, ZoneType, zone)) {
+    for (double zone : {5.0, 1.0, 3.0, 4.0, 6.0, 2.0})
+        if (Is(self, ZoneType, zone)) {
             Set(self, PlacedRoom, 1);
-            return;
-        }
-}
-
-// Build phase 5, the paths the room owns. The joining branches are not built
-// yet: the room is marked joined, as every branch does first.
-void PlacePaths(CInstance* self, CInstance*) {
-    if (!Is(self, BuildState, 5) || Flag(self, PlacedPaths)) return;
-    const bool start = Is(self, RoomNum, -1);
-    for (double zone : {0.0, 7.0, 6.0, 5.0, 1.0, 2.0, 3.0, 4.0})
-        if (start || Is(self, ZoneType, zone)) {
-            Set(self, PlacedPaths, 1);
             return;
         }
 }
 }  // namespace
 
 namespace RoomGen {
+LocalValue RoomIdOf(CInstance* self, CInstance* other) {
+    LocalValue x = CallBuiltin(self, other, Fn::string, self->x);
+    LocalValue y = CallBuiltin(self, other, Fn::string, self->y);
+    const std::string id = std::string(Value_GetStringText(&x)) + "," + Value_GetStringText(&y);
+    return LocalValue(id.c_str());
+}
+
 bool IsItsTurn(CInstance* self, CInstance* other) {
     const LocalValue found =
         CallBuiltin(self, other, Fn::instance_find, double(GameObject::RoomGen), Get(self, BuildNum));
@@ -159,7 +156,7 @@ void tsl_Object_RoomGen_Step_0(CInstance* self, CInstance* other) {
     trace.SetLine(7);
     PlaceRoom(self, other);
     trace.SetLine(8);
-    PlacePaths(self, other);
+    JoinRooms(self, other);
 }
 
 void tsl_Object_RoomGen_Step_2(CInstance* self, CInstance* other) {
