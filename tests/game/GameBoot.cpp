@@ -18,7 +18,7 @@
 
 namespace GameBoot {
 namespace {
-constexpr int MAX_HOOKS = 8;
+constexpr int MAX_HOOKS = 16;
 constexpr const char* FRAME_ROUTINE = "tsl_Object_DataInitialiser_Step_1";
 
 struct Hook {
@@ -26,6 +26,7 @@ struct Hook {
     EventRoutine event = nullptr;
     ScriptRoutine script = nullptr;
     Action action;
+    Action before;
 };
 Hook s_Hooks[MAX_HOOKS];
 int s_HookCount = 0;
@@ -37,13 +38,17 @@ void After(int n, CInstance* self) {
     if (s_Hooks[n].name == FRAME_ROUTINE && ++s_Frames >= s_MaxFrames) Run_RequestGameEnd();
     if (s_Hooks[n].action) s_Hooks[n].action(self);
 }
+std::map<std::string, Action> s_Before;
+
 template <int N>
 void EventHook(CInstance* self, CInstance* other) {
+    if (s_Hooks[N].before) s_Hooks[N].before(self);
     if (s_Hooks[N].event) s_Hooks[N].event(self, other);
     After(N, self);
 }
 template <int N>
 RValue* ScriptHook(CInstance* self, CInstance* other, RValue* result, int32_t argc, RValue** args) {
+    if (s_Hooks[N].before) s_Hooks[N].before(self);
     if (s_Hooks[N].script) s_Hooks[N].script(self, other, result, argc, args);
     After(N, self);
     return result;
@@ -116,10 +121,13 @@ int Run(const std::map<std::string, Action>& after, int maxFrames, bool drawn, c
     s_HookCount = 0;
     std::map<std::string, Action> hooks = after;
     hooks.emplace(FRAME_ROUTINE, Action());
+    for (const auto& [name, action] : s_Before) hooks.emplace(name, Action());
     for (auto& [name, action] : hooks) {
         if (s_HookCount == MAX_HOOKS) std::abort();
-        s_Hooks[s_HookCount++] = Hook{name, nullptr, nullptr, action};
+        auto before = s_Before.find(name);
+        s_Hooks[s_HookCount++] = Hook{name, nullptr, nullptr, action, before == s_Before.end() ? Action() : before->second};
     }
+    s_Before.clear();
     s_Frames = 0;
     s_MaxFrames = maxFrames;
     std::vector<std::string> words = {"marrowen"};
@@ -135,6 +143,8 @@ int Run(const std::map<std::string, Action>& after, int maxFrames, bool drawn, c
     Time_SetSource(nullptr);
     return code;
 }
+
+void RunBefore(const std::map<std::string, Action>& before) { s_Before = before; }
 
 int Frames() { return s_Frames; }
 

@@ -24,6 +24,10 @@ using Action = std::function<void(CInstance* self)>;
 int Run(const std::map<std::string, Action>& after, int maxFrames, bool drawn = false,
         const char* driver = "offscreen");
 
+// Actions run before routines (the routine's name to its action), for the
+// next Run only: with an action after the same routine, they bracket it.
+void RunBefore(const std::map<std::string, Action>& before);
+
 // Frames (begin steps of the data initialiser) run so far in this run.
 int Frames();
 

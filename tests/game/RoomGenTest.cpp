@@ -1,11 +1,7 @@
-// The room generator played by the real game module: the menu's backdrop
-// World builds its floor, and a hook on the World's step then throws each
-// finished floor away and builds the next from a given seed, zone and zone
-// switch, so one boot makes many floors. Each floor is caught the step the
-// World leaves build state 5 (before its own passes over the grids) and
-// checked: one tree of rooms on distinct slots, linked both ways, with its
-// depths, tiers and zones; every room's template opening towards each of its
-// neighbours; the same seed giving the same floor.
+// The room tree played by the real game module, many floors a boot (see
+// FloorBuilder): one tree of rooms on distinct slots, linked both ways, with
+// its depths, tiers and zones; every room's template opening towards each of
+// its neighbours; the same seed giving the same floor.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "GameBoot.h"
+#include "FloorBuilder.h"
 #include "game/GameBuiltins.h"
 #include "game/GameCode.h"
 #include "game/GameResources.h"
@@ -23,102 +19,7 @@
 #include "vm/GameApi.h"
 
 namespace {
-using namespace GameVar;
-
-struct Room {
-    int32_t id;
-    double x, y, xstart, ystart, roomNum, roomPathMax, zone, tier, willSpawnKey, requiresIronKey;
-    double sprite, frame, flipX, flipY, placedRoom, placedPaths;
-    std::array<double, 4> connection, entranceX, entranceY;
-    bool operator==(const Room&) const = default;
-};
-
-struct Layout {
-    uint32_t seed;
-    double zone, zoneSwitch, floor;
-};
-
-struct BuiltFloor {
-    Layout layout;
-    std::vector<Room> rooms;
-    double roomsWidth = 0, roomsHeight = 0;
-};
-
-double Real(CInstance* self, int32_t slot) {
-    return SlotReal(self, slot);
-}
-double At(CInstance* self, int32_t slot, int32_t d) {
-    return ElementReal(Slot(self, slot), 0, d);
-}
-
-std::vector<Room> Rooms(CInstance* world) {
-    std::vector<Room> rooms;
-    CInstance *s = world, *o = world;
-    for (WithLoop with(s, o, GameObject::RoomGen); with.Next();) {
-        Room r{s->id,
-               s->x,
-               s->y,
-               s->xstart,
-               s->ystart,
-               Real(s, RoomNum),
-               Real(s, RoomPathMax),
-               Real(s, ZoneType),
-               Real(s, Tier),
-               Real(s, WillSpawnKey),
-               Real(s, RequiresIronKey),
-               Real(s, RoomSprite),
-               Real(s, RoomIndex),
-               Real(s, FlipX),
-               Real(s, FlipY),
-               Real(s, PlacedRoom),
-               Real(s, PlacedPaths),
-               {},
-               {},
-               {}};
-        for (int32_t d = 0; d < 4; ++d) {
-            r.connection[d] = At(s, Connection, d);
-            r.entranceX[d] = At(s, EntranceX, d);
-            r.entranceY[d] = At(s, EntranceY, d);
-        }
-        rooms.push_back(r);
-    }
-    return rooms;
-}
-
-// Throws the floor away and starts the next from `layout`, as the World does
-// when it rejects a room count.
-void Regenerate(CInstance* world, const Layout& layout) {
-    CInstance *s = world, *o = world;
-    for (WithLoop with(s, o, GameObject::RoomGen); with.Next();) Instance_DestroyArgs(s, o, 0, nullptr);
-    SetGlobal(NextZone, layout.zone);
-    SetGlobal(ZoneSwitch, layout.zoneSwitch);
-    SetGlobal(Floor, layout.floor);
-    SetSlotReal(world, RoomCount, -1);
-    SetSlotReal(world, RoomFinishTimer, 0);
-    SetSlotReal(world, RestartGiveUpTimer, 0);
-    SetSlotReal(world, BuildState, 0);
-    CallBuiltin(world, world, Fn::random_set_seed, double(layout.seed));
-}
-
-// Plays the game and builds one floor per layout (after the backdrop's own).
-std::vector<BuiltFloor> BuildFloors(const std::vector<Layout>& layouts, bool drawn) {
-    std::vector<BuiltFloor> floors;
-    size_t next = 0;
-    bool started = false;
-    std::map<std::string, GameBoot::Action> after;
-    after["tsl_Object_World_Step_0"] = [&](CInstance* world) {
-        if (std::fabs(Real(world, BuildState) - 6) > 1e-9) return;
-        if (started) {
-            BuiltFloor f{layouts[next - 1], Rooms(world), GlobalReal(RoomsWidth), GlobalReal(RoomsHeight)};
-            floors.push_back(std::move(f));
-        }
-        started = true;
-        if (next == layouts.size()) return Run_RequestGameEnd();
-        Regenerate(world, layouts[next++]);
-    };
-    EXPECT_EQ(GameBoot::Run(after, 100000, drawn), 0);
-    return floors;
-}
+using namespace FloorBuilder;
 
 // The openings (east, north, west, south) of a template as drawn, before the
 // mirror flags: the directions of its entrance markers.

@@ -261,8 +261,9 @@ void WorldStep(WorldRun& r, CInstance* world) {
 void Shoot(WorldRun& r, CInstance* camera) {
     if (!r.shoot) return;
     r.shoot = false;
-    r.screenshot = (std::filesystem::current_path() / "world_floor.actual.png").string();
-    LocalValue name(r.screenshot.c_str());
+    // The runtime keeps the files a game writes inside its save area.
+    r.screenshot = GameBoot::SaveArea() + "/world_floor.actual.png";
+    LocalValue name("world_floor.actual.png");
     BuiltinReference save = {"screen_save", -1};
     Builtin_FindFunction("screen_save", &save.id);
     CallBuiltin(camera, camera, save, name);
