@@ -31,6 +31,19 @@ double Optional(int32_t argc, RValue** args, int32_t n) {
     return argc > n ? Value_ToReal(args[n]) : 0;
 }
 
+// The doors of both cells (lock codes in arguments 4 and 5, the room id in
+// 6, the optional dual locks from argument `dual`), each finished by `kind`.
+template <typename Kind>
+void PairOfDoors(const PathWalk::Ends& e, int32_t argc, RValue** args, int32_t dual, Kind kind) {
+    const int32_t cells[2][2] = {{e.x1, e.y1}, {e.x2, e.y2}};
+    for (int32_t k = 0; k < 2; ++k)
+        if (CInstance* door = LockedDoor(cells[k][0], cells[k][1], *args[4 + k])) {
+            SetSlot(door, RoomID, *args[6]);
+            kind(door);
+            SetSlotReal(door, DualLock, Optional(argc, args, dual + k));
+        }
+}
+
 PathWalk::Ends Cells(CInstance* self, CInstance* other, RValue** args) {
     return PathWalk::Round(self, other, Value_ToReal(args[0]), Value_ToReal(args[1]), Value_ToReal(args[2]),
                            Value_ToReal(args[3]));
@@ -43,14 +56,7 @@ RValue* tsl_Script_CreateDoors(CInstance* self, CInstance* other, RValue* result
     StackTraceScope trace("tsl_Script_CreateDoors", 1);
     ScriptResult_Begin(result);
     const PathWalk::Ends e = Cells(self, other, args);
-    const double dual[2] = {Optional(argc, args, 8), Optional(argc, args, 9)};
-    const int32_t cells[2][2] = {{e.x1, e.y1}, {e.x2, e.y2}};
-    for (int32_t k = 0; k < 2; ++k)
-        if (CInstance* door = LockedDoor(cells[k][0], cells[k][1], *args[4 + k])) {
-            SetSlot(door, RoomID, *args[6]);
-            SetSlot(door, Type, *args[7]);
-            SetSlotReal(door, DualLock, dual[k]);
-        }
+    PairOfDoors(e, argc, args, 8, [&](CInstance* door) { SetSlot(door, Type, *args[7]); });
     Put(World_Data, e.x1, e.y1, 0);
     Put(World_Data, e.x2, e.y2, 0);
     return result;
@@ -62,15 +68,11 @@ RValue* tsl_Script_CreatePipeGrates(CInstance* self, CInstance* other, RValue* r
     StackTraceScope trace("tsl_Script_CreatePipeGrates", 1);
     ScriptResult_Begin(result);
     const PathWalk::Ends e = Cells(self, other, args);
-    const double dual[2] = {Optional(argc, args, 7), Optional(argc, args, 8)};
+    PairOfDoors(e, argc, args, 7, [](CInstance* door) {
+        SetSlotReal(door, Type, 1);
+        SetSlotReal(door, Sprite, GameSprite::grate_spr);
+    });
     const int32_t cells[2][2] = {{e.x1, e.y1}, {e.x2, e.y2}};
-    for (int32_t k = 0; k < 2; ++k)
-        if (CInstance* door = LockedDoor(cells[k][0], cells[k][1], *args[4 + k])) {
-            SetSlot(door, RoomID, *args[6]);
-            SetSlotReal(door, Type, 1);
-            SetSlotReal(door, Sprite, GameSprite::grate_spr);
-            SetSlotReal(door, DualLock, dual[k]);
-        }
     for (const auto& c : cells) {
         Put(Wall_Data, c[0], c[1], 11);
         Put(World_Data, c[0], c[1], 0);
