@@ -17,6 +17,7 @@
 #include "spritemaps/SpriteSource.h"
 #include "vm/DirectCalls.h"
 #include "vm/GameApi.h"
+#include "support/SourceTree.h"
 
 namespace {
 struct Boot {
@@ -101,10 +102,6 @@ const Boot& BootOnce(bool drawn = false) {
 
 std::string Q(const std::string& s) { return "\"" + s + "\""; }
 
-std::string SourceDir() {
-    const char* dir = std::getenv("MARROWEN_SOURCE_DIR");
-    return dir ? dir : ".";
-}
 }  // namespace
 
 TEST(GameBoot, RunsFromStartUpToTheMenuHandOffOnBeginStep52) {

@@ -17,29 +17,15 @@
 
 #include "GameState.h"
 #include "StatScene.h"
+#include "support/SourceTree.h"
 
 namespace {
-std::string SourceDir() {
-    const char* dir = std::getenv("MARROWEN_SOURCE_DIR");
-    return dir ? dir : ".";
-}
-
 // The tab-separated lines of a stated table beside this test, comments and
 // the heading line left out.
 std::vector<std::vector<std::string>> StatedRows(const std::string& name) {
-    std::ifstream in(SourceDir() + "/tests/game/" + name);
-    EXPECT_TRUE(in) << name;
-    std::vector<std::vector<std::string>> rows;
-    std::string line;
-    bool heading = true;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        if (std::exchange(heading, false)) continue;
-        std::vector<std::string> cells;
-        std::stringstream cellsIn(line);
-        for (std::string cell; std::getline(cellsIn, cell, '\t');) cells.push_back(cell);
-        rows.push_back(cells);
-    }
+    std::vector<std::vector<std::string>> rows = TsvRows(SourceDir() + "/tests/game/" + name);
+    EXPECT_FALSE(rows.empty()) << name;
+    if (!rows.empty()) rows.erase(rows.begin());
     return rows;
 }
 

@@ -20,28 +20,15 @@
 #include "support/GameTeardown.h"
 #include "vm/Event.h"
 #include "vm/Object.h"
+#include "support/SourceTree.h"
 
 extern const uint32_t g_GameDataFileSize;
 extern const uint8_t g_GameDataFile[];
 
 namespace {
-std::string SourceDir() {
-    const char* dir = std::getenv("MARROWEN_SOURCE_DIR");
-    return dir ? dir : ".";
-}
-
-// The rows of a tab-separated file, comment lines left out.
 std::vector<std::vector<std::string>> Rows(const std::string& path) {
-    std::ifstream in(path);
-    EXPECT_TRUE(in) << path;
-    std::vector<std::vector<std::string>> rows;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> fields;
-        std::stringstream split(line);
-        for (std::string f; std::getline(split, f, '\t');) fields.push_back(f);
-        rows.push_back(fields);
-    }
+    const auto rows = TsvRows(path);
+    EXPECT_FALSE(rows.empty()) << path;
     return rows;
 }
 

@@ -21,6 +21,7 @@
 #include "game/GameVariables.h"
 #include "vm/DirectCalls.h"
 #include "vm/GameApi.h"
+#include "support/SourceTree.h"
 
 namespace {
 using namespace GameVar;
@@ -32,8 +33,7 @@ struct TextFrame {
     std::vector<std::string> layer0, layer1;
 };
 TextFrame ReadFrame(const std::string& sprite, int frame) {
-    const char* source = std::getenv("MARROWEN_SOURCE_DIR");
-    std::ifstream in(std::string(source ? source : ".") + "/assets/sprites/rooms/" + sprite + ".txt");
+    std::ifstream in(SourceDir() + "/assets/sprites/rooms/" + sprite + ".txt");
     TextFrame t;
     std::string line;
     bool inFrame = false;

@@ -6,13 +6,9 @@
 
 #include "TestGame.h"
 #include "builder/Builder.h"
+#include "support/SourceTree.h"
 
 namespace {
-
-std::string SourceDir() {
-    const char* dir = std::getenv("MARROWEN_SOURCE_DIR");
-    return dir ? dir : ".";
-}
 
 BuildResult BuildBounce() {
     const std::string dir = SourceDir() + "/assets/bytecode";

@@ -15,14 +15,10 @@
 #include "assets/GameGenerate.h"
 #include "assets/PagePacker.h"
 #include "assets/Placeholder.h"
+#include "support/SourceTree.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-std::string SourceDir() {
-    const char* dir = std::getenv("MARROWEN_SOURCE_DIR");
-    return dir ? dir : ".";
-}
 
 // A copy of assets/tables in a fresh folder, for tests that damage a table.
 struct TableCopy {

@@ -11,11 +11,11 @@
 #include "builder/FormVerifier.h"
 #include "builder/FramePack.h"
 #include "spritemaps/SpriteSource.h"
+#include "support/SourceTree.h"
 
 namespace {
 std::string Assets() {
-    const char* root = std::getenv("MARROWEN_SOURCE_DIR");
-    return std::string(root ? root : ".") + "/assets";
+    return SourceDir() + "/assets";
 }
 
 std::vector<uint8_t> Decode(const std::vector<uint8_t>& png, int& width, int& height) {

@@ -8,6 +8,7 @@
 
 #include "spritemaps/RoomTemplate.h"
 #include "spritemaps/SpriteSource.h"
+#include "support/SourceTree.h"
 
 namespace {
 // A corner room (north and west openings): layer 0 | layer 1.
@@ -70,8 +71,7 @@ std::string Text(const std::string& name, const std::vector<Frame>& frames, cons
 }
 
 std::string Path(const std::string& name) {
-    const char* root = std::getenv("MARROWEN_SOURCE_DIR");
-    return std::string(root ? root : ".") + "/assets/sprites/rooms/" + name + ".txt";
+    return SourceDir() + "/assets/sprites/rooms/" + name + ".txt";
 }
 
 std::string Error(const std::string& name, const std::vector<Frame>& frames, const std::string& extra = "") {

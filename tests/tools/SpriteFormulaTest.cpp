@@ -4,11 +4,11 @@
 #include <cstdlib>
 
 #include "spritemaps/SpriteSource.h"
+#include "support/SourceTree.h"
 
 namespace {
 SpriteSource Asset(const std::string& path) {
-    const char* root = std::getenv("MARROWEN_SOURCE_DIR");
-    return SpriteSource_Load(std::string(root ? root : ".") + "/assets/sprites/" + path);
+    return SpriteSource_Load(SourceDir() + "/assets/sprites/" + path);
 }
 
 std::vector<int> Row(const SpriteSource& s, int frame, int y, int from, int to) {
