@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the stream packet reader (through a real socket
-// pair, in the pieces the input's first bytes choose), to the delivery of a
+// pair, in the pieces the input's first bytes choose, read in bulk), to the delivery of a
 // datagram, and to the reliable-datagram reader: no crash, no read outside
 // the bytes received, no unbounded buffer.
 #include <sys/socket.h>
@@ -46,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int i = 0; i < 4 && s.ReceiveTCP(nullptr); ++i) {
         }
         if (s.receive.size() > size_t(NETWORK_MAX_PACKET) + 16) std::abort();
+        // The bulk read stays bounded, and a pass leaves nothing read ahead.
+        if (s.inbound.size() > size_t(NETWORK_STREAM_READ_MOST) || s.inStart != s.inEnd) std::abort();
         s.DeliverData(int32_t(size), data);
         if (const uint8_t* p = Rely_Receive(0, data, int32_t(size), "127.0.0.1", 9)) {
             if (p < data || p > data + size) std::abort();

@@ -34,6 +34,10 @@ constexpr int32_t NETWORK_MAX_UNFRAMED = 1024 * 1024;
 // datagrams, so a flooding peer cannot hold the game thread.
 constexpr int32_t NETWORK_PASS_BYTES = 8 * 1024 * 1024;
 constexpr int32_t NETWORK_PASS_DATAGRAMS = 4096;
+// The bulk read of a stream: its buffer starts this small (a quiet client
+// costs little) and doubles each time a read fills it, up to the largest.
+constexpr int32_t NETWORK_STREAM_READ_FIRST = 4096;
+constexpr int32_t NETWORK_STREAM_READ_MOST = 256 * 1024;
 
 // The connect handshake: the greeting, the client's login {word, word, 16,
 // 0}, the server's answer {word, word, 12} and the refusal. The words only

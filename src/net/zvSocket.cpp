@@ -37,6 +37,18 @@ bool IsAnswer(const uint8_t* p) {
     return Net_ReadU32(p) == NETWORK_ANSWER_WORD1 && Net_ReadU32(p + 4) == NETWORK_ANSWER_WORD2 &&
            Net_ReadU32(p + 8) == uint32_t(NETWORK_ANSWER_BYTES);
 }
+
+// The total size (header included) that 12 header bytes announce, or -1
+// when they are no header.
+int64_t AnnouncedTotal(const uint8_t* header) {
+    const uint32_t magic = Net_ReadU32(header), word = Net_ReadU32(header + 4);
+    const uint32_t length = Net_ReadU32(header + 8);
+    if (magic == NETWORK_PACKET_MAGIC && word == uint32_t(NETWORK_HEADER_BYTES))
+        return int64_t(length) + NETWORK_HEADER_BYTES;
+    if (magic == NETWORK_DEBUG_MAGIC && word == NETWORK_DEBUG_WORD && length >= uint32_t(NETWORK_HEADER_BYTES))
+        return length;
+    return -1;
+}
 }  // namespace
 
 zvSocket::zvSocket(int32_t t)
@@ -171,6 +183,7 @@ int32_t zvSocket::Connect(const char* host, int32_t p) {
     Network_FormatAddress(a, address);
     port = p;
     if (handle == -1) handle = NetSocket_Create(false);
+    inStart = inEnd = 0;  // nothing read ahead belongs to the new connection
     NetSocket_SetNoDelay(handle, true);
     const int32_t nb = NetSocket_SetNonBlocking(handle, true);
     if (nb != 0) g_DebugConsole->Output("ioctlsocket failed with error: %ld\n", long(nb));
@@ -228,6 +241,8 @@ void zvSocket::FreeBuffers() {
     std::vector<uint8_t>().swap(receive);
     std::vector<uint8_t>().swap(sendBuffer);
     std::vector<uint8_t>().swap(delivery);
+    std::vector<uint8_t>().swap(inbound);
+    inStart = inEnd = 0;
 }
 
 void zvSocket::Destroy() {
@@ -430,22 +445,15 @@ int32_t zvSocket::SendUDP(const char* host, int32_t p, const void* data, int32_t
 }
 
 bool zvSocket::ReadPacketHeader() {
-    if (BytesAvailable() <= 0) return false;
     if (receive.size() < size_t(NETWORK_HEADER_BYTES)) receive.resize(NETWORK_HEADER_BYTES);
-    const int32_t r = Recv(receive.data(), NETWORK_HEADER_BYTES);
-    if (r < 0) return false;
+    const int32_t r = ReadStream(receive.data(), NETWORK_HEADER_BYTES);
+    if (r <= 0) return false;
     held = r;
     if (r < NETWORK_HEADER_BYTES) {
         expected = -1;
         return true;
     }
-    const uint32_t magic = Net_ReadU32(receive.data()), word = Net_ReadU32(receive.data() + 4);
-    const uint32_t length = Net_ReadU32(receive.data() + 8);
-    int64_t total = -1;
-    if (magic == NETWORK_PACKET_MAGIC && word == uint32_t(NETWORK_HEADER_BYTES))
-        total = int64_t(length) + NETWORK_HEADER_BYTES;
-    else if (magic == NETWORK_DEBUG_MAGIC && word == NETWORK_DEBUG_WORD && length >= uint32_t(NETWORK_HEADER_BYTES))
-        total = length;
+    int64_t total = AnnouncedTotal(receive.data());
     if (total > NETWORK_MAX_PACKET) {
         ++g_NetworkCounters.oversizedHeaders;
         total = -1;
@@ -455,36 +463,103 @@ bool zvSocket::ReadPacketHeader() {
     return true;
 }
 
+int32_t zvSocket::RefillInbound() {
+    inStart = inEnd = 0;
+    if (inDrained || handle == -1) return 0;
+    if (inbound.empty()) inbound.resize(NETWORK_STREAM_READ_FIRST);
+    const int32_t r = Recv(inbound.data(), int32_t(inbound.size()));
+    if (r <= 0) {
+        inDrained = true;
+        return 0;
+    }
+    if (r < int32_t(inbound.size()))
+        inDrained = true;  // read again at the next pass, not at once for nothing
+    else if (inbound.size() < size_t(NETWORK_STREAM_READ_MOST))
+        inbound.resize(inbound.size() * 2);
+    inEnd = r;
+    return r;
+}
+
+int32_t zvSocket::ReadStream(uint8_t* to, int32_t want) {
+    int32_t got = 0;
+    while (got < want) {
+        if (inStart == inEnd) {
+            // A piece as large as the whole read-ahead goes straight to its place.
+            if (want - got >= int32_t(inbound.size()) && !inDrained && handle != -1) {
+                const int32_t r = Recv(to + got, want - got);
+                if (r <= 0 || r < want - got) inDrained = true;
+                if (r > 0) got += r;
+                break;
+            }
+            if (RefillInbound() == 0) break;
+        }
+        const int32_t n = std::min(want - got, inEnd - inStart);
+        std::memcpy(to + got, inbound.data() + inStart, size_t(n));
+        inStart += n;
+        got += n;
+    }
+    return got;
+}
+
 namespace {
-void HandOver(zvSocket* s, zvServer* server) {
+void HandOver(zvSocket* s, zvServer* server, const uint8_t* bytes, int32_t length) {
     if (server)
-        server->HandlePacket(s, s->receive.data(), s->held);
+        server->HandlePacket(s, bytes, length);
     else
-        s->DeliverData(s->held, nullptr);
+        s->DeliverData(length, bytes);
 }
 }  // namespace
 
 void zvSocket::FlushPacket(zvServer* server) {
-    HandOver(this, server);
+    HandOver(this, server, receive.data(), held);
     if (doomed) return;
     held = 0;
     expected = 0;
+}
+
+int32_t zvSocket::TakeWholePacket(zvServer* server) {
+    if (inEnd - inStart < NETWORK_HEADER_BYTES) return 0;
+    const uint8_t* at = inbound.data() + inStart;
+    const int64_t total = AnnouncedTotal(at);
+    if (total < NETWORK_HEADER_BYTES || total > inEnd - inStart) return 0;
+    // Taken before the event runs: a pass inside it goes on from behind the
+    // packet. The bytes are copied out before any script runs.
+    inStart += int32_t(total);
+    HandOver(this, server, at, int32_t(total));
+    return int32_t(total);
+}
+
+// Whether a pass has read its share. It is cut only with nothing read
+// ahead: a server polls the socket itself to know when to read again.
+bool zvSocket::PassDone(int64_t passBytes) {
+    if (passBytes < NETWORK_PASS_BYTES || inStart != inEnd) return false;
+    ++g_NetworkCounters.passesCut;
+    return true;
 }
 
 bool zvSocket::ReceiveTCP(zvServer* server) {
     SocketHold hold(this);
     bool readSomething = false;
     int64_t passBytes = 0;
+    inDrained = false;
     for (;;) {
         if (handle == -1) break;
         if (expected == 0) {
+            if (inStart == inEnd) RefillInbound();
+            if (const int32_t taken = TakeWholePacket(server)) {
+                if (doomed) return true;
+                readSomething = true;
+                passBytes += taken;
+                if (PassDone(passBytes)) break;
+                continue;
+            }
             if (!ReadPacketHeader()) break;
             readSomething = true;
         }
         const int32_t capacity = int32_t(receive.size());
         const int32_t want = expected > 0 ? expected - held : capacity - held;
-        if (BytesAvailable() > 0 && want > 0) {
-            const int32_t r = Recv(receive.data() + held, want);
+        if (want > 0) {
+            const int32_t r = ReadStream(receive.data() + held, want);
             if (r <= 0) break;
             held += r;
             passBytes += r;
@@ -493,7 +568,7 @@ bool zvSocket::ReceiveTCP(zvServer* server) {
             break;
         }
         if (expected > 0 && held >= expected) {
-            HandOver(this, server);
+            HandOver(this, server, receive.data(), held);
             if (doomed) return true;
             expected = 0;
             held = 0;
@@ -506,10 +581,7 @@ bool zvSocket::ReceiveTCP(zvServer* server) {
                 receive.resize(size_t(capacity) * 2);
             }
         }
-        if (passBytes >= NETWORK_PASS_BYTES) {
-            ++g_NetworkCounters.passesCut;
-            break;
-        }
+        if (PassDone(passBytes)) break;
     }
     if ((expected == 0 || expected == -1) && held > 0) FlushPacket(server);
     return readSomething;

@@ -3,11 +3,18 @@
 // the buffers in which incoming bytes are assembled into packets, and the
 // state of a connect and its handshake in progress.
 //
-// Incoming stream data is read a packet at a time: a 12-byte probe decides
+// Incoming stream data is cut into packets: a 12-byte probe decides
 // whether a framed packet (header {0xDEADC0DE, 12, length}) follows, whose
 // total size is then awaited, or unframed bytes, which are handed over as
 // they were read in the pass. Each packet or datagram becomes one
 // networking event, raised inside the reading pass.
+//
+// The stream is read from the socket in bulk into `inbound` and the packets
+// are cut from there: one system call serves many packets, and a packet
+// read whole is handed over from where it lies. Only a packet that is still
+// arriving is assembled in the receive buffer (`held` bytes of `expected`).
+// A pass always leaves `inbound` empty unless the socket went away, so a
+// server's readiness poll of the socket never misses bytes read ahead.
 //
 // A script may destroy the socket from inside that event. The object then
 // only closes its handles and is marked doomed while a pass holds it
@@ -64,6 +71,9 @@ public:
     int32_t SendUDP(const char* host, int32_t port, const void* data, int32_t size, bool framed);
     bool ReceiveTCP(zvServer* server);
     bool ReadPacketHeader();
+    // Up to `want` bytes of the stream: those read ahead first, then the
+    // socket's, as many as have arrived. 0 when none has.
+    int32_t ReadStream(uint8_t* to, int32_t want);
     void FlushPacket(zvServer* server);
     void ReceiveUDP();
     // Null bytes: the receive buffer.
@@ -71,6 +81,15 @@ public:
     void ReadPeerAddress();
 
     bool HasReceiveBuffer() const { return !receive.empty(); }
+
+private:
+    // One bulk read of the socket into the empty `inbound`; bytes read.
+    int32_t RefillInbound();
+    // Hands over a whole packet lying in `inbound`: its size, 0 when none lies there.
+    int32_t TakeWholePacket(zvServer* server);
+    bool PassDone(int64_t passBytes);
+
+public:
 
     int handle = -1;
     int broadcastHandle = -1;
@@ -95,6 +114,11 @@ public:
     int32_t sendTimeout;
     int32_t expected = 0;  // total size of the packet being assembled; 0 unknown, -1 unframed
     int32_t held = 0;
+    // Stream bytes read ahead and not yet cut: [inStart, inEnd) of inbound.
+    std::vector<uint8_t> inbound;
+    int32_t inStart = 0;
+    int32_t inEnd = 0;
+    bool inDrained = false;  // the socket had no more when this pass last read it
 
     // Passes holding the object, and whether it was destroyed meanwhile.
     int32_t holds = 0;

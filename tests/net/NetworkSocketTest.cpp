@@ -225,6 +225,35 @@ TEST_F(NetworkTest, StreamAssemblyOfFramedUnframedAndForgedData) {
     NetSocket_Close(h);
 }
 
+// The stream is read in bulk and cut into packets: a header cut by the end
+// of a bulk read is still a header, packets of every size come out whole
+// and in order, and a pass run inside an event goes on where the outer one
+// stopped, so no packet is lost or delivered twice.
+TEST_F(NetworkTest, PacketsReadInBulkComeOutWholeAndInOrder) {
+    const int32_t server = int32_t(Net("network_create_server_raw", {R(0), R(0), R(2)}));
+    const int h = RawClient(server);
+    ASSERT_TRUE(PumpUntil([] { return CountType(1) == 1; }));
+    std::vector<std::string> sent;
+    // 4090 bytes: the next header lies across the first read's 4096.
+    sent.push_back(std::string(4090 - 12, 'a'));
+    sent.push_back("bcd");
+    for (int i = 0; i < 60; ++i) sent.push_back(std::string(size_t(i * 397 % 1500 + 1), char('A' + i % 26)));
+    sent.push_back(std::string(20000, 'z'));
+    std::string stream;
+    for (const std::string& p : sent) stream += Framed(p);
+    std::vector<std::string> got;
+    NetEventHandler() = [&](const NetEvent& e) {
+        if (e.Type() != 3) return;
+        got.push_back(e.data);
+        if (got.size() == 1) Network_Poll();  // a pass inside the event
+    };
+    SendAll(h, stream);
+    ASSERT_TRUE(PumpUntil([&] { return got.size() >= sent.size(); }));
+    for (int i = 0; i < 20; ++i) Network_Poll();
+    EXPECT_EQ(got, sent);
+    NetSocket_Close(h);
+}
+
 TEST_F(NetworkTest, FullServerRefusesAndBadLoginIsDropped) {
     ConsoleCapture console;
     const int32_t server = int32_t(Net("network_create_server_raw", {R(0), R(0), R(2)}));
