@@ -39,6 +39,19 @@ constexpr int32_t NETWORK_PASS_DATAGRAMS = 4096;
 constexpr int32_t NETWORK_STREAM_READ_FIRST = 4096;
 constexpr int32_t NETWORK_STREAM_READ_MOST = 256 * 1024;
 
+// Reliable datagrams keep a record per sender (address, port, socket) and
+// an acknowledgement list per flush until the sender acknowledges it. A
+// flood of forged senders, which never acknowledge, would make both grow
+// without end; so at most this many senders are recorded. A new sender
+// takes the place of the one heard from least recently once that one has
+// been silent this long (a live peer is heard about once a second: the
+// acknowledgements flow both ways); until then its datagrams are discarded,
+// to come again with its resends. Acknowledgement lists still waiting
+// beyond their bound are given up, oldest first.
+constexpr int32_t RELY_MAX_PEERS = 1024;
+constexpr int64_t RELY_PEER_IDLE_MICROSECONDS = 30 * 1000000LL;
+constexpr int32_t RELY_MAX_ACK_LISTS = 4096;
+
 // The connect handshake: the greeting, the client's login {word, word, 16,
 // 0}, the server's answer {word, word, 12} and the refusal. The words only
 // prove that the peer speaks this protocol.
@@ -57,5 +70,8 @@ struct NetworkCounters {
     int64_t oversizedHeaders;  // headers announcing more than NETWORK_MAX_PACKET
     int64_t passesCut;         // passes that stopped at their budget
     int64_t clientsRefused;
+    int64_t relyPeersRefused;    // datagrams of new senders discarded: every record in use
+    int64_t relyPeersForgotten;  // silent senders whose record went to a new one
+    int64_t relyAckListsDropped; // acknowledgement lists given up beyond their bound
 };
 extern NetworkCounters g_NetworkCounters;

@@ -1,6 +1,7 @@
 #include "net/ReliableUdp.h"
 
 #include <cstring>
+#include <iterator>
 #include <list>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "core/Checksum.h"
 #include "core/Console.h"
 #include "core/Time.h"
+#include "net/NetworkLimits.h"
 #include "net/NetworkSend.h"
 #include "net/zvSocket.h"
 
@@ -25,6 +27,7 @@ struct RelyPeer {
     uint8_t tail = 0;
     uint8_t head = 0;
     int64_t lastFlush;
+    int64_t lastHeard;  // the last datagram that reached this record
 };
 
 struct RelyPending {
@@ -34,11 +37,13 @@ struct RelyPending {
     int32_t port;
     int32_t socket;
     int64_t sendTime;
+    bool ackList;
 };
 
 std::vector<std::unique_ptr<RelyPeer>> s_Peers;
 std::list<RelyPending> s_Pending;  // oldest (re)send first
 uint32_t s_NextSequence = 1;
+int32_t s_AckLists = 0;  // pending records that are acknowledgement lists
 
 uint32_t Rely_NextSequence() {
     if (s_NextSequence == 0) s_NextSequence = 1;
@@ -55,8 +60,10 @@ int32_t Rely_SendDatagram(int32_t socket, const char* host, int32_t port, int32_
     return Network_SendUDP(socket, host, port, buffer, size, false);
 }
 
-void Rely_AddPending(int32_t socket, const char* host, int32_t port, int32_t buffer, uint32_t sequence) {
-    s_Pending.push_back({sequence, buffer, host, port, socket, Time_GetMicroseconds()});
+void Rely_AddPending(int32_t socket, const char* host, int32_t port, int32_t buffer, uint32_t sequence,
+                     bool ackList = false) {
+    s_Pending.push_back({sequence, buffer, host, port, socket, Time_GetMicroseconds(), ackList});
+    if (ackList) ++s_AckLists;
 }
 
 // A new fast buffer holding the datagram: header, then `size` bytes of
@@ -77,9 +84,35 @@ int32_t Rely_MakeDatagram(uint8_t type, uint32_t sequence, const uint8_t* payloa
     return buffer;
 }
 
+void Rely_DeleteBuffer(const RelyPending& record) {
+    if (Buffer_Get(record.buffer)) Buffer_Delete(record.buffer);
+    if (record.ackList) --s_AckLists;
+}
+
 void Rely_FreePending(std::list<RelyPending>::iterator it) {
-    if (Buffer_Get(it->buffer)) Buffer_Delete(it->buffer);
+    Rely_DeleteBuffer(*it);
     s_Pending.erase(it);
+}
+
+// Gives up the acknowledgement lists waiting for a peer that is forgotten.
+void Rely_DropAckLists(const RelyPeer& p) {
+    for (auto it = s_Pending.begin(); it != s_Pending.end();) {
+        const auto next = std::next(it);
+        if (it->ackList && it->port == p.port && it->socket == p.socket && it->address == p.address) {
+            Rely_FreePending(it);
+            ++g_NetworkCounters.relyAckListsDropped;
+        }
+        it = next;
+    }
+}
+
+void Rely_DropOldestAckList() {
+    for (auto it = s_Pending.begin(); it != s_Pending.end(); ++it) {
+        if (!it->ackList) continue;
+        Rely_FreePending(it);
+        ++g_NetworkCounters.relyAckListsDropped;
+        return;
+    }
 }
 
 void Rely_AckPending(uint32_t sequence) {
@@ -113,7 +146,8 @@ void Rely_SendAcks(int32_t socket, const char* address, int32_t port, const std:
     const int32_t buffer = Rely_MakeDatagram(RELY_ACKS, sequence, list.data(), int32_t(list.size()));
     if (buffer < 0) return;
     Rely_SendDatagram(socket, address, port, buffer, -1);
-    Rely_AddPending(socket, address, port, buffer, sequence);
+    Rely_AddPending(socket, address, port, buffer, sequence, true);
+    if (s_AckLists > RELY_MAX_ACK_LISTS) Rely_DropOldestAckList();
 }
 
 void Rely_FlushAcks(RelyPeer& p) {
@@ -123,10 +157,28 @@ void Rely_FlushAcks(RelyPeer& p) {
     p.lastFlush = Time_GetMicroseconds();
 }
 
-// False when the number is a duplicate.
+// Makes room for one more peer record when every one is in use: the peer
+// heard from least recently goes, with the acknowledgement lists it never
+// acknowledged, once it has been silent long enough. False when none has.
+bool Rely_MakeRoom(int64_t now) {
+    if (int32_t(s_Peers.size()) < RELY_MAX_PEERS) return true;
+    auto quietest = s_Peers.begin();
+    for (auto it = s_Peers.begin(); it != s_Peers.end(); ++it)
+        if ((*it)->lastHeard < (*quietest)->lastHeard) quietest = it;
+    if (now - (*quietest)->lastHeard <= RELY_PEER_IDLE_MICROSECONDS) return false;
+    Rely_DropAckLists(**quietest);
+    s_Peers.erase(quietest);
+    ++g_NetworkCounters.relyPeersForgotten;
+    return true;
+}
+
+// False when the number is a duplicate, or when the sender is new and no
+// record can be made for it (its datagram is discarded and comes again).
 bool Rely_RecordReceived(int32_t socket, const char* address, int32_t port, uint32_t sequence) {
+    const int64_t now = Time_GetMicroseconds();
     RelyPeer* p = Rely_FindPeer(address, port, socket);
     if (p) {
+        p->lastHeard = now;
         for (uint32_t n : p->received) {
             if (n == sequence) {
                 g_DebugConsole->Output("Already received packet %d from %s:%d\n", int32_t(sequence), address, port);
@@ -134,11 +186,16 @@ bool Rely_RecordReceived(int32_t socket, const char* address, int32_t port, uint
             }
         }
     } else {
+        if (!Rely_MakeRoom(now)) {
+            ++g_NetworkCounters.relyPeersRefused;
+            return false;
+        }
         auto made = std::make_unique<RelyPeer>();
         made->address = address;
         made->port = port;
         made->socket = socket;
-        made->lastFlush = Time_GetMicroseconds();
+        made->lastFlush = now;
+        made->lastHeard = now;
         p = made.get();
         s_Peers.push_back(std::move(made));
     }
@@ -205,14 +262,14 @@ void Rely_Update() {
             s_Pending.push_back(record);
             break;  // at most one resend a step
         }
-        if (Buffer_Get(record.buffer)) Buffer_Delete(record.buffer);
+        Rely_DeleteBuffer(record);
     }
 }
 
 void Rely_Reset() {
-    for (const RelyPending& p : s_Pending)
-        if (Buffer_Get(p.buffer)) Buffer_Delete(p.buffer);
+    for (const RelyPending& p : s_Pending) Rely_DeleteBuffer(p);
     s_Pending.clear();
+    s_AckLists = 0;
     s_Peers.clear();
     s_NextSequence = 1;
 }

@@ -13,6 +13,10 @@
 // so form the window in which duplicates are recognised. Sequence numbers
 // are one counter for the whole process, starting at 1; 0 is never sent,
 // also after the counter wraps, because fresh rings are filled with 0.
+//
+// Records of senders are bounded (NetworkLimits.h): a sender silent for a
+// long time gives its record to a new one, together with the acknowledgement
+// lists it never acknowledged, so forged senders cannot grow memory.
 #pragma once
 
 #include <cstdint>

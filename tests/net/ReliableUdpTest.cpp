@@ -1,6 +1,8 @@
 #include <deque>
 
 #include "core/Checksum.h"
+#include "core/Time.h"
+#include "net/NetworkLimits.h"
 #include "net/NetTestUtil.h"
 #include "platform/NetSockets.h"
 #include "support/ConsoleCapture.h"
@@ -188,4 +190,62 @@ TEST_F(NetworkTest, ReliableDatagramsSurviveALossyRelay) {
     EXPECT_TRUE(all) << delivered.size() << " delivered, " << Rely_PendingCount() << " pending";
     for (const auto& [text, times] : delivered) EXPECT_EQ(times, 1) << text;
     NetSocket_Close(relay);
+}
+
+namespace {
+int64_t s_FakeNow = 0;
+int64_t FakeNow() { return s_FakeNow; }
+void FakeSleep(int64_t) {}
+const TimeSource FAKE_CLOCK{FakeNow, FakeSleep};
+}  // namespace
+
+// Senders that never acknowledge (forged addresses) cannot grow the records
+// without end: new ones are turned away while every record is recent, take
+// the place of long-silent ones (whose acknowledgement lists go with them),
+// and acknowledgement lists beyond their bound are given up oldest first.
+TEST_F(NetworkTest, ForgedSendersCannotGrowTheReliableRecords) {
+    ConsoleCapture console;
+    s_FakeNow = 1000000;
+    Time_SetSource(&FAKE_CLOCK);
+    // A socket id that is not in use: the acknowledgements are made and kept
+    // but go nowhere, so the forged ports are never sent to.
+    const int32_t socket = 999;
+    const NetworkCounters before = g_NetworkCounters;
+    const std::string d = Datagram(1, 77, "flood");
+    for (int port = 1; port <= RELY_MAX_PEERS + 50; ++port)
+        EXPECT_EQ(Receive(d, socket, port) != nullptr, port <= RELY_MAX_PEERS) << port;
+    EXPECT_EQ(Rely_PeerCount(), RELY_MAX_PEERS);
+    EXPECT_EQ(g_NetworkCounters.relyPeersRefused - before.relyPeersRefused, 50);
+
+    // Each recorded sender is acknowledged once; the lists wait for ever.
+    s_FakeNow += 2000000;
+    Rely_Update();
+    EXPECT_EQ(Rely_PendingCount(), RELY_MAX_PEERS);
+    // A sender already recorded is still heard, and keeps its record fresh.
+    EXPECT_NE(Receive(Datagram(1, 78, "live"), socket, 1), nullptr);
+
+    // Once the others have been silent long enough, new senders replace them.
+    s_FakeNow += RELY_PEER_IDLE_MICROSECONDS;
+    EXPECT_NE(Receive(d, socket, 60000), nullptr);
+    EXPECT_EQ(Rely_PeerCount(), RELY_MAX_PEERS);
+    EXPECT_EQ(Rely_PendingCount(), RELY_MAX_PEERS - 1);  // port 2's list went with it
+    EXPECT_EQ(g_NetworkCounters.relyPeersForgotten - before.relyPeersForgotten, 1);
+    // The fresh sender 1 stays; a duplicate from it is still recognised.
+    EXPECT_EQ(Receive(Datagram(1, 78, "live"), socket, 1), nullptr);
+    EXPECT_EQ(Rely_PeerCount(), RELY_MAX_PEERS);
+
+    // One sender flooding new numbers: its unacknowledged lists are bounded.
+    // They go to a socket of the test, which never answers.
+    Rely_Reset();
+    const int sink = PlainUdp();
+    const int32_t reliable = ReliableSocket();
+    for (uint32_t n = 1; n <= uint32_t(RELY_MAX_ACK_LISTS) + 20; ++n) {
+        Receive(Datagram(1, n, "x"), reliable, NetSocket_LocalPort(sink));
+        s_FakeNow += 1100000;
+        Rely_Update();
+    }
+    EXPECT_EQ(Rely_PendingCount(), RELY_MAX_ACK_LISTS);
+    EXPECT_GE(g_NetworkCounters.relyAckListsDropped - before.relyAckListsDropped, 20);
+    NetSocket_Close(sink);
+    Time_SetSource(nullptr);
 }
