@@ -59,7 +59,9 @@ void Decode(VMOp* op, VMHandlerFn handler, const uint8_t* operand, int32_t size,
         op->bits = VMWord_Short(w);
         return;
     }
-    if (handler == Code_PushLocal && imm) {
+    // Code the verifier never reached may set the immediate bit on a type
+    // that carries no immediate: only a word that has its reference is read.
+    if (handler == Code_PushLocal && VMWord_Size(w) == 8) {
         op->a = LocalSlot(VM_LoadWord(operand));
         if (op->a >= 0) op->kind = VM_OPK_PUSH_LOCAL;
         return;

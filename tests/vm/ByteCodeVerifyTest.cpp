@@ -4,6 +4,7 @@
 
 #include "ByteCodeFixture.h"
 #include "asm/Assembler.h"
+#include "vm/FastOps.h"
 #include "vm/Interpreter.h"
 #include "vm/InterpreterInternal.h"
 
@@ -96,6 +97,21 @@ TEST_F(DispatchTableTest, FastFormsAndWordIndices) {
     EXPECT_EQ(b->wordIndexTable[4], 3);
     EXPECT_EQ(b->wordIndexTable[b->size / 4], b->instructionCount);
     EXPECT_EQ(b->instructionCount, 9);
+}
+
+TEST_F(DispatchTableTest, UnreachedWordsAreNotReadPastTheirEnd) {
+    // push.i 3, an instruction that ends the path, then a local push with the
+    // immediate bit on a type that has no immediate, as the code's last word.
+    // The bytes are exactly the code, so a read past them is caught.
+    std::vector<uint8_t> code = {0x00, 0x00, 0x02, 0xC0, 0x03, 0x00, 0x00, 0x00,
+                                 0x00, 0x00, 0xAB, 0x0C, 0x00, 0x00, 0xFF, 0x61};
+    VMBuffer b;
+    b.bytes = code.data();
+    b.size = static_cast<int32_t>(code.size());
+    b.borrowed = true;
+    ASSERT_TRUE(b.BuildDispatchTable(0)) << b.refusal;
+    ASSERT_EQ(b.instructionCount, 3);
+    EXPECT_EQ(b.ops[2].kind, VM_OPK_HANDLER);
 }
 
 TEST_F(DispatchTableTest, AnEmptyBufferRunsNothing) {
