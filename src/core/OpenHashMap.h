@@ -72,11 +72,18 @@ public:
         const int32_t h = int32_t(Hash_String(name) & 0x7FFFFFFF);
         int32_t p = h & mask;
         for (int32_t i = 0; entries[p].hash != 0; ++i) {
-            if (entries[p].hash == h && std::strcmp(entries[p].key, name) == 0) return p;
+            if (entries[p].hash == h && SameText(entries[p].key, name)) return p;
             if (i > Distance(p)) break;
             p = (p + 1) & mask;
         }
         return -1;
+    }
+
+    // Names are short: comparing them here costs less than a library call
+    // (property lookups by name go through this on every access).
+    static bool SameText(const char* a, const char* b) {
+        while (*a && *a == *b) ++a, ++b;
+        return *a == *b;
     }
 
     void InsertStr(const char* name, V value) { Insert(name, value, int32_t(Hash_String(name) & 0x7FFFFFFF)); }

@@ -185,6 +185,19 @@ bool JS_Delete(ZVObjectBase* o, RValue* result, const char* name, bool strict) {
 }
 
 void JS_Put(ZVObjectBase* o, const RValue* value, const char* name, bool throwFlag) {
+    // An ordinary object's own writable data property: what the steps below
+    // come to (the value stored with the property's own attribute bits),
+    // with one name lookup instead of four.
+    if (FindHook(o, &ZVObjectBase::getOwnProperty) == JS_Object_GetOwnProperty &&
+        FindHook(o, &ZVObjectBase::defineProperty) == JS_Object_DefineOwnProperty && HasSlotStorage(o)) {
+        RValue* cell = OwnCell(o, Variable_FindSlot(o, name));
+        if (cell && !JS_IsAbsent(cell) && !JS_AccessorOf(cell) && (cell->flags & PROPERTY_WRITABLE) &&
+            !JS_IsUnset(value)) {
+            ZVObjectContextScope context(o);
+            JS_StoreCell(cell, value, cell->flags);
+            return;
+        }
+    }
     if (!JS_CanPut(o, name)) {
         if (throwFlag) JS_ThrowTypeErrorText("Cannot assign to a read-only property");
         return;

@@ -1,5 +1,6 @@
 #include "vm/VariableNames.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -70,17 +71,47 @@ const ScriptLocals* FindLocals(const char* codeName) {
     return nullptr;
 }
 
+// Recent instance-name lookups by the caller's text pointer. Property
+// access looks names up on every get and put, mostly with the same few
+// texts; a hit needs only a comparison of the text with the table's own
+// copy, no hash. The pointer only picks the entry: a caller's buffer that
+// now holds another text fails the comparison and takes the hash. Emptied
+// whenever the table changes.
+struct NameCacheEntry {
+    const char* asked;   // the caller's pointer
+    const char* stored;  // the table's copy of the text
+    int32_t slot;
+};
+constexpr int32_t NAME_CACHE_BITS = 6;
+constexpr int32_t NAME_CACHE_SIZE = 1 << NAME_CACHE_BITS;
+NameCacheEntry s_NameCache[NAME_CACHE_SIZE];
+
+void NameCache_Clear() { std::memset(s_NameCache, 0, sizeof s_NameCache); }
+
+NameCacheEntry& NameCache_At(const char* name) {
+    // Every bit of the address counts: texts packed a few bytes apart (the
+    // literals of one file) must not share an entry.
+    const uint64_t mixed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(name)) * 0x9E3779B97F4A7C15ull;
+    return s_NameCache[mixed >> (64 - NAME_CACHE_BITS)];
+}
+
 void InstanceHash_Insert(const char* name, int32_t slot) {
     if (!s_Names.instanceHash.entries) s_Names.instanceHash.Init(128);
     char* copy = String_Duplicate(name);
     PtrList_Add(&s_Names.instanceHashNames, copy);
     s_Names.instanceHash.InsertStr(copy, slot);
+    NameCache_Clear();
 }
 
 int32_t InstanceHash_Find(const char* name) {
     if (!s_Names.instanceHash.entries) return -1;
+    NameCacheEntry& cached = NameCache_At(name);
+    if (cached.asked == name && cached.stored && OpenHashMap<const char*, int32_t>::SameText(cached.stored, name))
+        return cached.slot;
     const int32_t at = s_Names.instanceHash.FindStrExact(name);
-    return at < 0 ? -1 : s_Names.instanceHash.entries[at].value;
+    if (at < 0) return -1;
+    cached = {name, s_Names.instanceHash.entries[at].key, s_Names.instanceHash.entries[at].value};
+    return cached.slot;
 }
 
 }  // namespace
@@ -100,6 +131,7 @@ int32_t Variable_FindOrAddId(const char* name) {
 }
 
 void Variable_ResetNames(int32_t globalCount, int32_t instanceCount) {
+    NameCache_Clear();
     List_Clear(&g_GlobalVariableNames);
     List_Clear(&g_InstanceVariableNames);
     List_Clear(&s_Names.instanceHashNames);
@@ -225,6 +257,7 @@ int32_t Variable_GlobalNameCount() { return g_GlobalVariableNames.count; }
 int32_t Variable_InstanceNameCount() { return g_InstanceVariableNames.count; }
 
 void Variable_FreeNames() {
+    NameCache_Clear();
     List_Clear(&s_Names.users);
     List_Clear(&g_GlobalVariableNames);
     List_Clear(&g_InstanceVariableNames);

@@ -1,5 +1,6 @@
 #include "JsFixture.h"
 #include "js/JsConvert.h"
+#include "js/JsError.h"
 #include "js/JsFunction.h"
 
 namespace {
@@ -64,6 +65,38 @@ TEST_F(JsTest, CanPutConsultsOwnInheritedAndExtensible) {
     o->flags &= ~OBJECT_FLAG_EXTENSIBLE;
     EXPECT_FALSE(JS_CanPut(o, "acc"));
     EXPECT_FALSE(JS_CanPut(o, "fresh"));
+}
+
+TEST_F(JsTest, PutKeepsAWritablePropertysBitsAndRefusesReadOnlyOnes) {
+    ZVObjectBase* proto = NewObject();
+    proto->AddRealProperty("inheritedReadOnly", 1, 0);
+    RValue holder;
+    ZVObjectBase* o = JS_NewObjectOf(&holder, proto, "Object");
+    o->AddRealProperty("writable", 1, PROPERTY_WRITABLE | PROPERTY_ENUMERABLE);
+    o->AddRealProperty("readOnly", 1, PROPERTY_ENUMERABLE);
+    const RValue undefined = Value_Undefined();
+    o->AddValueProperty("undefinedOne", &undefined, PROPERTY_WRITABLE);
+    struct Case {
+        const char* name;
+        double expected;
+        uint32_t flags;
+    } cases[] = {
+        {"writable", 8, PROPERTY_WRITABLE | PROPERTY_ENUMERABLE},  // the value, with the property's own bits
+        {"readOnly", 1, PROPERTY_ENUMERABLE},                      // unchanged
+        {"undefinedOne", 8, 7},                                    // undefined counts as absent: a new property
+        {"fresh", 8, 7},
+        {"inheritedReadOnly", 1, 0},  // the prototype's, and no own one made
+    };
+    for (const Case& c : cases) {
+        const RValue eight = Value_Real(8);
+        JS_Put(o, &eight, c.name, false);
+        const RValue v = Get(o, c.name);
+        EXPECT_EQ(v.real, c.expected) << c.name;
+        EXPECT_EQ(v.flags, c.flags) << c.name;
+    }
+    const RValue eight = Value_Real(8);
+    JS_Put(o, &eight, "readOnly", true);
+    EXPECT_TRUE(g_JsException.exceptionInFlight);
 }
 
 TEST_F(JsTest, DeleteAnswersForAbsentConfigurableAndArrayElements) {

@@ -178,3 +178,25 @@ TEST_F(VariableTest, NameRegistries) {
     const int32_t slot = Variable_FindOrAddSlot(Spawn(OBJ_WALL), "added_later");
     EXPECT_EQ(Variable_FindInstanceSlot("added_later"), slot);
 }
+
+// Instance names are looked up through a cache keyed by the caller's text
+// pointer: one buffer holding one name after another, and a table reset
+// under it, still find each name's own slot.
+TEST_F(VariableTest, ANameBufferReusedForAnotherNameFindsThatName) {
+    CInstance* inst = Spawn(OBJ_WALL);
+    const int32_t first = Variable_FindOrAddSlot(inst, "reused_first");
+    const int32_t second = Variable_FindOrAddSlot(inst, "reused_second");
+    char buffer[32];
+    for (int round = 0; round < 2; ++round) {
+        std::snprintf(buffer, sizeof buffer, "%s", "reused_first");
+        EXPECT_EQ(Variable_FindInstanceSlot(buffer), first);
+        std::snprintf(buffer, sizeof buffer, "%s", "reused_second");
+        EXPECT_EQ(Variable_FindInstanceSlot(buffer), second);
+        std::snprintf(buffer, sizeof buffer, "%s", "reused_none");
+        EXPECT_EQ(Variable_FindInstanceSlot(buffer), -1);
+    }
+    std::snprintf(buffer, sizeof buffer, "%s", "reused_first");
+    EXPECT_EQ(Variable_FindInstanceSlot(buffer), first);
+    Variable_ResetNames(0, 0);
+    EXPECT_EQ(Variable_FindInstanceSlot(buffer), -1);
+}
