@@ -34,6 +34,8 @@ CollectorCounters g_CollectorCounters = {};
 
 namespace {
 
+constexpr size_t PREFETCH_AHEAD = 8;
+
 struct MarkState {
     std::vector<uint32_t> bits;  // one per table entry
     std::vector<ZVObjectBase*> work;
@@ -61,7 +63,12 @@ void Traverse(ZVObjectBase* o) {
         ZVObject_MarkValue(&f->boundThis);
     }
     if (o->slots) {
-        for (int32_t i = 0; i < o->slotCount; ++i) ZVObject_MarkValue(&o->slots[i]);
+        const int32_t ahead = static_cast<int32_t>(PREFETCH_AHEAD);
+        for (int32_t i = 0; i < o->slotCount; ++i) {
+            if (i + ahead < o->slotCount && o->slots[i + ahead].kind == VALUE_OBJECT)
+                __builtin_prefetch(o->slots[i + ahead].obj);
+            ZVObject_MarkValue(&o->slots[i]);
+        }
     } else {
         int32_t position = 0, slot = 0;
         while (const RValue* v = o->NextMapSlot(&position, &slot)) ZVObject_MarkValue(v);
@@ -144,6 +151,10 @@ void ZVObject_CollectGarbage() {
     s_Mark.active = true;
     MarkRoots();
     while (!s_Mark.work.empty()) {
+        // A wide object (an Array of a million) puts its children on the
+        // list long before they are walked: fetch the ones a few pops ahead.
+        const size_t n = s_Mark.work.size();
+        if (n > PREFETCH_AHEAD) __builtin_prefetch(s_Mark.work[n - 1 - PREFETCH_AHEAD]);
         ZVObjectBase* o = s_Mark.work.back();
         s_Mark.work.pop_back();
         Traverse(o);
