@@ -14,7 +14,7 @@ fonts-dejavu-core fonts-ipafont-gothic fonts-crosextra-carlito
 "
 
 # `deps.sh bench` adds what the benchmarks compare against.
-if [ "${1:-}" = "bench" ]; then PACKAGES="$PACKAGES love mesa-utils libopenal-dev lua5.4"; fi
+if [ "${1:-}" = "bench" ]; then PACKAGES="$PACKAGES love mesa-utils libopenal-dev lua5.4 nodejs"; fi
 
 missing=""
 for p in $PACKAGES; do
