@@ -33,6 +33,9 @@
 #include "resources/FontTable.h"
 #include "resources/SpriteTable.h"
 #include "runner/AreaWiring.h"
+#include "resources/Path.h"
+#include "resources/PathTable.h"
+#include "resources/Timeline.h"
 #include "vm/Code.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -57,6 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (Form_Check(image).empty()) {
             Code_Load(image);
             Chunk_Dispatch(image);
+            // What a running game asks of the paths and timelines read.
+            for (int32_t i = 0; i < Path_GetCount(); ++i)
+                if (const CPath* p = Path_GetByIndex(i)) p->GetPosition(0.37f);
+            for (int32_t i = 0; i < Timeline_GetCount(); ++i)
+                if (const CTimeLine* t = Timeline_GetByIndex(i)) t->FindNextMoment(t->FindPrevMoment(12.5) + 0.5);
         }
     } catch (const DataFileError&) {
     }
@@ -73,6 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Sound_Clear();
     Audio_ClearAssets();
     AudioGroup_Destroy();
+    Path_FreeTable();
+    Timeline_FreeTable();
     Code_FreeList();
     Language_Free();
     Extension_Reset();

@@ -8,6 +8,7 @@
 #include "builtins/GraphicsBuiltins.h"
 #include "builtins/LayerBuiltins.h"
 #include "builtins/PhysicsFamily.h"
+#include "builtins/ParticleBuiltins.h"
 #include "builtins/Registrars.h"
 #include "builtins/SpriteBuiltins.h"
 #include "builtins/StringBuiltins.h"
@@ -26,7 +27,6 @@ void Game_RegisterBuiltins() {
     ActivationBuiltins_Register();
     RoomBuiltins_Register();
     MotionPlanningBuiltins_Register();
-    ObjectBuiltins_Register();
 }
 
 void Action_RegisterBuiltins() {
@@ -62,6 +62,7 @@ void Builtins_FillFamilies(BuiltinFamilies* families) {
     families->buffers = Buffer_RegisterFunctions;
     families->dataStructures = DS_RegisterFunctions;
     families->resources = Resource_RegisterBuiltins;
+    families->particles = Particle_RegisterBuiltins;
     families->graphics = Graphics_RegisterBuiltins;
     families->d3d = D3DBuiltins_Register;
     families->shaders = ShaderBuiltins_Register;

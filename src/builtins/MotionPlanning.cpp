@@ -1,6 +1,9 @@
 #include "builtins/MotionPlanning.h"
 
 #include <cmath>
+#include <vector>
+
+#include "resources/Path.h"
 
 #include "vm/CollisionQuery.h"
 #include "vm/DirectCalls.h"
@@ -94,4 +97,81 @@ bool Motion_PotentialStep(CInstance* self, float x, float y, float step, int32_t
             return false;
     if (g_PotentialSettings.turnOnSpot) self->SetDirection(self->direction + g_PotentialSettings.maxRotation);
     return false;
+}
+
+// ------------------------------------------------------------------ paths
+namespace {
+
+// The planners collect the points and write them once at the end: the
+// result is the path the Part's point-by-point additions make (straight,
+// open, speed 100), without rebuilding it after every point.
+class PlannedPath {
+public:
+    explicit PlannedPath(CInstance* self) : self_(self), x_(self->x), y_(self->y), direction_(self->direction) {}
+    void Add(float x, float y) {
+        if (!xy_.empty()) {
+            const float dx = x - xy_[xy_.size() - 2], dy = y - xy_.back();
+            length_ += std::sqrt(dx * dx + dy * dy);
+        }
+        xy_.push_back(x);
+        xy_.push_back(y);
+    }
+    void AddSelf() { Add(self_->x, self_->y); }
+    float Length() const { return length_; }
+    size_t Points() const { return xy_.size() / 2; }
+    // Writes the path and puts self back where it was.
+    bool Finish(CPath* path, bool found) {
+        path->SetPoints(xy_.data(), static_cast<int32_t>(Points()));
+        self_->SetPosition(x_, y_);
+        self_->SetDirection(direction_);
+        return found;
+    }
+
+private:
+    CInstance* self_;
+    float x_, y_, direction_;
+    float length_ = 0;
+    std::vector<float> xy_;
+};
+
+}  // namespace
+
+bool Motion_LinearPath(CInstance* self, CPath* path, float x, float y, float step, int32_t target, bool all) {
+    if (!self || !path || !(step > 0)) return false;
+    PlannedPath planned(self);
+    while (planned.Points() < MOTION_PATH_STEP_LIMIT) {
+        planned.AddSelf();
+        const float ox = self->x, oy = self->y;
+        if (Motion_LinearStep(self, x, y, step, target, all)) {
+            planned.Add(x, y);
+            return planned.Finish(path, true);
+        }
+        if (self->x == ox && self->y == oy) break;
+    }
+    return planned.Finish(path, false);
+}
+
+bool Motion_PotentialPath(CInstance* self, CPath* path, float x, float y, float step, float factor, int32_t target,
+                          bool all) {
+    if (!self || !path || factor < 1 || !(step > 0)) return false;
+    PlannedPath planned(self);
+    planned.AddSelf();
+    const float limit = Distance(self, x, y) * factor;
+    float previous = planned.Length();
+    int32_t unchanged = 0;
+    while (planned.Points() < MOTION_PATH_STEP_LIMIT) {
+        if (Motion_PotentialStep(self, x, y, step, target, all)) {
+            planned.Add(x, y);
+            return planned.Finish(path, true);
+        }
+        planned.AddSelf();
+        if (planned.Length() > limit) break;
+        if (planned.Length() == previous) {
+            if (++unchanged > 100) break;
+        } else {
+            unchanged = 0;
+        }
+        previous = planned.Length();
+    }
+    return planned.Finish(path, false);
 }

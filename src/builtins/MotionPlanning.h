@@ -6,9 +6,15 @@
 // any other target blocks with its own instances only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class CInstance;
+class CPath;
+
+// The most points a planner puts into a path: a goal so far away, or a step
+// so small, that the walk would not end in reasonable time finds no path.
+constexpr size_t MOTION_PATH_STEP_LIMIT = 100000;
 
 struct PotentialSettings {
     float maxRotation = 30;   // largest turn away from the current direction, degrees
@@ -31,3 +37,11 @@ bool Motion_PotentialTry(float direction, CInstance* self, float step, int32_t t
 // One step towards (x, y), trying directions ever further from the goal's
 // on both sides; true when the goal was reached.
 bool Motion_PotentialStep(CInstance* self, float x, float y, float step, int32_t target, bool all);
+// Fills `path` (straight, open, speed 100) with the way the straight-line
+// or the potential-field planner would walk self towards (x, y); true when
+// it reaches the goal. Self's position and direction are put back.
+bool Motion_LinearPath(CInstance* self, CPath* path, float x, float y, float step, int32_t target, bool all);
+// Gives up once the way is `factor` times longer than the straight line, or
+// after 100 steps that did not move self.
+bool Motion_PotentialPath(CInstance* self, CPath* path, float x, float y, float step, float factor, int32_t target,
+                          bool all);

@@ -6,6 +6,7 @@
 #include "builtins/MotionGrid.h"
 #include "builtins/MotionPlanning.h"
 #include "builtins/Registrars.h"
+#include "resources/PathTable.h"
 #include "vm/BuiltinFunction.h"
 #include "vm/Instance.h"
 #include "vm/Object.h"
@@ -30,6 +31,38 @@ void F_Step(RValue* result, CInstance* self, CInstance*, int32_t argc, RValue* a
 void F_PotentialSettings(RValue*, CInstance*, CInstance*, int32_t argc, RValue* args) {
     Motion_PotentialSettings(ArgFloat(args, argc, 0), ArgFloat(args, argc, 1), ArgFloat(args, argc, 2),
                              ArgBool(args, argc, 3));
+}
+
+// ------------------------------------------------------------------ paths
+// The path argument, or null after "Trying to assign to a non-existing
+// path." (the result then stays undefined).
+CPath* PlannedPathArg(const RValue* args, int32_t argc) {
+    const int32_t index = ArgInt(args, argc, 0);
+    if (Path_Exists(index)) return Path_GetByIndex(index);
+    Vm_ReportError("Trying to assign to a non-existing path.", false);
+    return nullptr;
+}
+
+template <bool OBJECT>
+void F_LinearPath(RValue* result, CInstance* self, CInstance*, int32_t argc, RValue* args) {
+    CPath* path = PlannedPathArg(args, argc);
+    if (!path) return;
+    const float x = ArgFloat(args, argc, 1), y = ArgFloat(args, argc, 2), step = ArgFloat(args, argc, 3);
+    const bool found = OBJECT ? Motion_LinearPath(self, path, x, y, step, ArgInt(args, argc, 4), true)
+                              : Motion_LinearPath(self, path, x, y, step, TARGET_ALL, ArgBool(args, argc, 4));
+    Result_Real(result, found ? 1 : 0);
+}
+
+template <bool OBJECT>
+void F_PotentialPath(RValue* result, CInstance* self, CInstance*, int32_t argc, RValue* args) {
+    CPath* path = PlannedPathArg(args, argc);
+    if (!path) return;
+    const float x = ArgFloat(args, argc, 1), y = ArgFloat(args, argc, 2), step = ArgFloat(args, argc, 3);
+    const float factor = ArgFloat(args, argc, 4);
+    const bool found =
+        OBJECT ? Motion_PotentialPath(self, path, x, y, step, factor, ArgInt(args, argc, 5), true)
+               : Motion_PotentialPath(self, path, x, y, step, factor, TARGET_ALL, ArgBool(args, argc, 5));
+    Result_Real(result, found ? 1 : 0);
 }
 
 // ------------------------------------------------------------------ grids
@@ -118,6 +151,10 @@ void MotionPlanningBuiltins_Register() {
     Builtin_AddFunction("mp_potential_step", F_Step<Motion_PotentialStep, false>, 4, 0);
     Builtin_AddFunction("mp_potential_step_object", F_Step<Motion_PotentialStep, true>, 4, 0);
     Builtin_AddFunction("mp_potential_settings", F_PotentialSettings, 4, 0);
+    Builtin_AddFunction("mp_linear_path", F_LinearPath<false>, 5, 1);
+    Builtin_AddFunction("mp_linear_path_object", F_LinearPath<true>, 5, 1);
+    Builtin_AddFunction("mp_potential_path", F_PotentialPath<false>, 6, 1);
+    Builtin_AddFunction("mp_potential_path_object", F_PotentialPath<true>, 6, 1);
     Builtin_AddFunction("mp_grid_create", F_GridCreate, 6, 1);
     Builtin_AddFunction("mp_grid_destroy", F_GridDestroy, 1, 1);
     Builtin_AddFunction("mp_grid_clear_all", F_GridClearAll, 1, 1);

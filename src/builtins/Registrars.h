@@ -21,7 +21,6 @@ void WindowPlatformBuiltins_Register();
 void GameSpeedBuiltins_Register();
 void ActionBuiltins_Register();
 void MotionPlanningBuiltins_Register();
-void ObjectBuiltins_Register();
 void SaveGameBuiltins_Register();
 void SaveGameActions_Register();
 

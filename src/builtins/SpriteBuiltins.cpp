@@ -7,6 +7,7 @@
 #include <string>
 
 #include "builtins/BuiltinArgs.h"
+#include "builtins/SoundBuiltins.h"
 #include "core/Console.h"
 #include "core/Memory.h"
 #include "core/String.h"
@@ -702,4 +703,11 @@ void BackgroundBuiltins_Register() {
 void Resource_RegisterBuiltins() {
     SpriteBuiltins_Register();
     BackgroundBuiltins_Register();
+    SoundBuiltins_Register();
+    FontBuiltins_Register();
+    ScriptBuiltins_Register();
+    PathBuiltins_Register();
+    TimelineBuiltins_Register();
+    ObjectBuiltins_Register();
+    RoomDefinitionBuiltins_Register();
 }

@@ -5,6 +5,12 @@
 
 void SpriteBuiltins_Register();
 void BackgroundBuiltins_Register();
-// "Resource..": the sprite and background built-ins, then the other
-// resource kinds' as they are built.
+void FontBuiltins_Register();
+void ScriptBuiltins_Register();
+void PathBuiltins_Register();
+void TimelineBuiltins_Register();
+void ObjectBuiltins_Register();
+void RoomDefinitionBuiltins_Register();
+// "Resource..": the sprite, background, sound, font, script and asset,
+// path, timeline, object and room built-ins, in that order.
 void Resource_RegisterBuiltins();

@@ -23,6 +23,10 @@ bool g_FontAddAntialias = true;
 int32_t g_FontTexturePageSize = 1024;
 
 namespace {
+constexpr int FONT_TEXTURE_SIZE_LIMIT = 16384;
+}
+
+namespace {
 constexpr const char* FONT_FILE = "Files/Font/Font_Class";
 
 // 26.6 fixed point to whole pixels, rounding up.
@@ -279,8 +283,10 @@ bool CFontTS::LoadFreeType() {
 
     const int a = RoundUp(face->size->metrics.max_advance) + 4, b = RoundUp(face->size->metrics.height) + 4;
     int wanted = last - first < 1 ? glyphCount + 1 : std::min(glyphCount, last - first + 1);
-    int side = g_FontTexturePageSize > 0 ? g_FontTexturePageSize : 1;
-    while (side > 1 && side * side / (a * b) > 4 * wanted) side /= 2;
+    // The stored size is the game's (font_set_dynamic_texture_size); no
+    // texture is made larger than a device can hold.
+    int side = std::clamp(g_FontTexturePageSize, 1, FONT_TEXTURE_SIZE_LIMIT);
+    while (side > 1 && int64_t{side} * side / (int64_t{a} * b) > 4 * int64_t{wanted}) side /= 2;
     cache.Init(side, side, face, wanted);
     cellOfGlyph = static_cast<FontGlyphCell**>(
         Memory_Alloc(glyphCount * sizeof(FontGlyphCell*), FONT_FILE, __LINE__, true));

@@ -7,6 +7,8 @@
 #include "resources/Background.h"
 #include "resources/BackgroundTable.h"
 #include "resources/FontTable.h"
+#include "resources/PathTable.h"
+#include "resources/Timeline.h"
 #include "resources/Sprite.h"
 #include "resources/SpriteTable.h"
 #include "vm/CollisionMask.h"
@@ -109,4 +111,8 @@ void Resources_InstallChunkReaders(ChunkSetReaderFn setReader, bool (*version2)(
     setReader("SPRT", Sprite_ReadChunk, Sprite_FreeTable);
     setReader("BGND", Background_ReadChunk, Background_FreeTable);
     setReader("FONT", Font_ReadChunk, Font_FreeTable);
+    setReader("PATH", Path_ReadChunk, Path_FreeTable);
+    Path_InstallServices();
+    setReader("TMLN", Timeline_ReadChunk, Timeline_FreeTable);
+    g_ResourceServices.findByName[RESOURCE_TIMELINE] = Timeline_FindByName;
 }

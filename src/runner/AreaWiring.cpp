@@ -48,6 +48,8 @@
 #include "files/PlatformBuiltins.h"
 #include "physics/PhysicsChecks.h"
 #include "physics/PhysicsServices.h"
+#include "resources/ParticleEffects.h"
+#include "resources/Particles.h"
 #include "resources/ResourceChunks.h"
 #include "resources/Sprite.h"
 #include "resources/SpriteTable.h"
@@ -71,6 +73,7 @@
 #include "runner/ScriptTable.h"
 #include "runner/ShaderChunk.h"
 #include "runner/TextureChunks.h"
+#include "runner/TimelineMoments.h"
 #include "core/Time.h"
 #include "runner/RoomClass.h"
 #include "runner/RoomInstances.h"
@@ -274,6 +277,7 @@ void Runner_ConnectAreas() {
     rooms.createInstance = Room_CreateInstance;
     rooms.createInstanceAtDepth = Room_CreateInstanceAtDepth;
     rooms.destroyedCount = &Instance_DestroyedCount;
+    g_ResourceServices.findByName[RESOURCE_ROOM] = Room_FindByName;
 
     InterpreterServices& vm = g_InterpreterServices;
     vm.stringText = StringText;
@@ -325,6 +329,13 @@ void Runner_ConnectAreas() {
     f.worldStep = PhysicsWorld_Step;
     f.instanceCreateBody = Physics_CreateInstanceBody;
     Physics_InstallServices();
+    f.particlesUpdate = Particle_UpdateAll;
+    f.particlesStartRoom = Particle_RoomStart;
+    f.particlesEndRoom = Particle_RoomEnd;
+    f.particlesFreeAll = Particle_FreeAll;
+    f.effectsClear = Effect_Clear;
+    g_RoomDrawServices.particleDepthBelow = Particle_SystemsDepthBelow;
+    g_RoomDrawServices.particlesDraw = Particle_DrawSystemsAtDepth;
 
     CameraServices& cameras = g_CameraServices;
     cameras.runScript = RunCameraScript;
@@ -366,6 +377,7 @@ void Runner_ConnectAreas() {
     };
     g_DebugOverlayServices.paused = [] { return Run_Paused != 0; };
     ShaderChunk_Install();
+    TimelineMoments_Install();
     Resources_InstallChunkReaders(Chunk_SetReader, Version2);
     Input_InstallServices();
     Window_InputHandler = Input_HandleWindowEvent;

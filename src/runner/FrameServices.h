@@ -65,6 +65,7 @@ struct FrameServices {
     void (*particlesUpdate)();         // Particles_UpdateAuto
     void (*particlesStartRoom)();
     void (*particlesEndRoom)();
+    void (*particlesFreeAll)();        // Particle_FreeAll, at the end of a game
     void (*effectsClear)();            // Effects_Clear
     void (*virtualKeysReset)();        // IO_ResetVirtualKeys
     void (*virtualKeysDraw)();         // IO_DrawVirtualKeys

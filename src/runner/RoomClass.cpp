@@ -503,8 +503,9 @@ uint8_t* GrowArray(RoomEntryArray*& array, uint32_t bytes) {
 int32_t Room_AddStoredInstance(CRoom* room, float x, float y, int32_t object) {
     uint8_t* e = GrowArray(room->storedInstances, ROOM_INSTANCE_ENTRY_BYTES);
     const int32_t id = Room_NextInstanceId();
-    RoomEntry_SetI32(e, 0, static_cast<int32_t>(x));
-    RoomEntry_SetI32(e, 4, static_cast<int32_t>(y));
+    // Positions beyond the 32-bit range (or NaN) clamp as file floats do.
+    RoomEntry_SetI32(e, 0, Data_TruncateToInt(x));
+    RoomEntry_SetI32(e, 4, Data_TruncateToInt(y));
     RoomEntry_SetI32(e, 8, object);
     RoomEntry_SetI32(e, 12, id);
     // No creation code: slot -1 names none (slot 0 would be another

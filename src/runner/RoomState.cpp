@@ -278,6 +278,7 @@ void Game_End() {
     if (g_FrameServices.audioStopAll) g_FrameServices.audioStopAll();
     if (g_FrameServices.resetDrawState) g_FrameServices.resetDrawState();
     if (g_FrameServices.treeReset) g_FrameServices.treeReset();
+    if (g_FrameServices.particlesFreeAll) g_FrameServices.particlesFreeAll();
     if (g_FrameServices.garbageCollect) g_FrameServices.garbageCollect();
 }
 

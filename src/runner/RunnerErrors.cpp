@@ -10,6 +10,7 @@
 #include "core/Memory.h"
 #include "gfx/Graphics.h"
 #include "input/InputState.h"
+#include "resources/Timeline.h"
 #include "runner/CommandLine.h"
 #include "runner/Options.h"
 #include "runner/RoomState.h"
@@ -122,7 +123,7 @@ void Runner_ReportError(const char* message, bool abort) {
                       message);
     } else if (g_CurrentEventKind == 100000) {
         std::snprintf(head, sizeof head, "%sERROR in\naction number %d\nat time step%d\nof time line %s:\n\n\n%s",
-                      prefix, action, g_CurrentEventNumber, "<undefined>", message);
+                      prefix, action, g_CurrentEventNumber, Timeline_GetName(g_CurrentEventObject), message);
     } else {
         char eventName[256];
         std::snprintf(eventName, sizeof eventName, "%s", Event_GetName(g_CurrentEventKind, g_CurrentEventNumber));

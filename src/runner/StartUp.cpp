@@ -33,6 +33,9 @@
 #include "platform/PlatformWindow.h"
 #include "resources/BackgroundTable.h"
 #include "resources/FontTable.h"
+#include "resources/Particles.h"
+#include "resources/PathTable.h"
+#include "resources/Timeline.h"
 #include "resources/SpriteTable.h"
 #include "builtins/GraphicsBuiltins.h"
 #include "builtins/Debug.h"
@@ -249,6 +252,7 @@ bool Runner_PrepareResources() {
     g_TraceConsole->Output("Script_Prepare() \n");
     if (!Script_Prepare()) return StepFailed("Failed to compile the scripts.");
     g_TraceConsole->Output("TimeLine_Prepare() \n");
+    if (!Timeline_CheckAll()) return StepFailed("Failed to compile the actions in the time lines.");
     g_TraceConsole->Output("Object_Prepare() \n");
     if (!Object_Prepare()) return StepFailed("Failed to compile the actions in the objects.");
     g_TraceConsole->Output("Room_Prepare() \n");
@@ -317,6 +321,9 @@ void Runner_Shutdown() {
     DS_DestroyAll();
     MotionGrid_FreeAll();
     Object_FreeTable();
+    Timeline_FreeTable();
+    Path_FreeTable();
+    Particle_Shutdown();
     // The resources go while the data image and the device they point into
     // still exist.
     Sprite_FreeTable();

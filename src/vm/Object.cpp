@@ -308,7 +308,9 @@ bool CObject::HasAncestor(int32_t objectIndex) const {
 void CObject::AddInstance(CInstance* inst) {
     Node_Append(&instances, inst, true);
     int32_t steps = WalkLimit();
-    for (CObject* o = this; o && steps-- > 0; o = o->parent) Node_Append(&o->instancesWithDescendants, inst, false);
+    // Through the table, not the cached parent: a parent deleted or changed
+    // at run time must not be reached through a stale record.
+    for (CObject* o = this; o && steps-- > 0; o = ParentOf(o)) Node_Append(&o->instancesWithDescendants, inst, false);
 }
 
 void CObject::RemoveInstance(CInstance* inst) { ObjectList_LeaveAll(inst); }

@@ -59,6 +59,17 @@ TEST_F(FontFile, GlyphTableAndCacheSize) {
     delete f;
 }
 
+TEST_F(FontFile, AHugeTextureSizeSettingStillGivesADeviceSizedCache) {
+    for (int32_t size : {2147483647, 65536, 0, -4}) {
+        g_FontTexturePageSize = size;
+        CFontTS* f = CFontTS::CFontTSFromFile("sans.ttf", 10, false, false, 32, 127);
+        EXPECT_GT(f->glyphCount, 90) << size;
+        EXPECT_GE(f->cache.textureWidth, 1) << size;
+        EXPECT_LE(f->cache.textureWidth, 16384) << size;
+        delete f;
+    }
+}
+
 TEST_F(FontFile, MissingAndCorruptFilesGiveEmptyFonts) {
     Write(Game("bad.ttf"), std::string(200, '\x17'));
     Write(Game("short.ttf"), std::string("\x00\x01\x00\x00\x00\x10", 6));

@@ -56,6 +56,11 @@ std::string BuildContext::EventCode(const ObjectDesc& o, const EventDesc& e) con
     return "tsl_Object_" + o.name + "_" + Event_KindName(e.type) + "_" + std::to_string(sub);
 }
 
+std::string BuildContext::MomentCode(const TimelineDesc& t, const MomentDesc& m) const {
+    if (!m.event) return "";
+    return m.code.empty() ? "tsl_Timeline_" + t.name + "_" + std::to_string(m.time) : m.code;
+}
+
 void BuildContext::Prepare() {
     for (size_t i = 0; i < desc.scripts.size(); ++i)
         AddName("script", desc.scripts[i].name, static_cast<int32_t>(i));
@@ -69,10 +74,14 @@ void BuildContext::Prepare() {
     for (size_t i = 0; i < desc.fonts.size(); ++i) AddName("font", desc.fonts[i].name, static_cast<int32_t>(i));
     for (size_t i = 0; i < desc.shaders.size(); ++i)
         AddName("shader", desc.shaders[i].name, static_cast<int32_t>(i));
+    for (size_t i = 0; i < desc.paths.size(); ++i) AddName("path", desc.paths[i].name, static_cast<int32_t>(i));
+    for (size_t i = 0; i < desc.timelines.size(); ++i)
+        AddName("timeline", desc.timelines[i].name, static_cast<int32_t>(i));
     PrepareSounds();
 
     // The code table: scripts, global initialisers, object events in object
-    // and list order, then room and instance code, each name once.
+    // and list order, timeline moments, then room and instance code, each
+    // name once.
     for (const ScriptDesc& s : desc.scripts) AddCode(ScriptCode(s));
     for (const std::string& g : desc.globals) AddCode(g);
     for (const ObjectDesc& o : desc.objects)
@@ -81,6 +90,8 @@ void BuildContext::Prepare() {
                 throw BuildError("object " + o.name + ": event kind " + std::to_string(e.type) + " is not 0..14");
             AddCode(EventCode(o, e));
         }
+    for (const TimelineDesc& t : desc.timelines)
+        for (const MomentDesc& m : t.moments) AddCode(MomentCode(t, m));
     for (const RoomDesc& r : desc.rooms) {
         AddCode(r.creationCode);
         for (const RoomInstanceDesc& in : r.instances) {

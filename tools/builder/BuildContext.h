@@ -32,6 +32,7 @@ struct BuildContext {
 
     std::string ScriptCode(const ScriptDesc& s) const;
     std::string EventCode(const ObjectDesc& o, const EventDesc& e) const;
+    std::string MomentCode(const TimelineDesc& t, const MomentDesc& m) const;
 
     const GameDescription& desc;
     std::map<std::string, std::map<std::string, int32_t>> names;  // kind -> name -> index

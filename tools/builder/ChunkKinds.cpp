@@ -8,8 +8,9 @@
 // sample data, last.
 const ChunkKind* const g_ChunkKinds[] = {
     &g_ChunkGEN8, &g_ChunkOPTN, &g_ChunkLANG, &g_ChunkEXTN, &g_ChunkSOND, &g_ChunkAGRP, &g_ChunkSPRT,
-    &g_ChunkBGND, &g_ChunkSCPT, &g_ChunkGLOB, &g_ChunkSHDR, &g_ChunkFONT, &g_ChunkOBJT, &g_ChunkROOM,
-    &g_ChunkCODE, &g_ChunkVARI, &g_ChunkFUNC, &g_ChunkTPAG, &g_ChunkSTRG, &g_ChunkTXTR, &g_ChunkAUDO, nullptr,
+    &g_ChunkBGND, &g_ChunkPATH, &g_ChunkSCPT, &g_ChunkGLOB, &g_ChunkSHDR, &g_ChunkFONT, &g_ChunkTMLN,
+    &g_ChunkOBJT, &g_ChunkROOM, &g_ChunkCODE, &g_ChunkVARI, &g_ChunkFUNC, &g_ChunkTPAG, &g_ChunkSTRG,
+    &g_ChunkTXTR, &g_ChunkAUDO, nullptr,
 };
 
 const ChunkKind* ChunkKind_Find(const char* tag) {

@@ -609,6 +609,37 @@ void ReadSprite(Fields& f, SpriteDesc& s, const std::string& baseDir, std::vecto
     });
 }
 
+// Reads the array under `key` of `top`, one element of `out` an entry.
+template <typename T, typename Reader>
+void ReadList(Fields& top, const char* key, std::vector<T>& out, Reader read) {
+    top.Array(key, [&](json_object* v, const std::string& where) {
+        Fields f(v, where);
+        out.emplace_back();
+        read(f, out.back());
+    });
+}
+
+void ReadPath(Fields& f, PathDesc& p) {
+    f.Text("name", p.name);
+    f.Int("kind", p.kind);
+    f.Bool("closed", p.closed);
+    f.Int("precision", p.precision);
+    ReadList(f, "points", p.points, [](Fields& g, PathPointDesc& pt) {
+        g.Float("x", pt.x);
+        g.Float("y", pt.y);
+        g.Float("speed", pt.speed);
+    });
+}
+
+void ReadTimeline(Fields& f, TimelineDesc& t) {
+    f.Text("name", t.name);
+    ReadList(f, "moments", t.moments, [](Fields& g, MomentDesc& m) {
+        g.Int("time", m.time);
+        g.Bool("event", m.event);
+        g.Text("code", m.code);
+    });
+}
+
 void ReadBackground(Fields& f, BackgroundDesc& b) {
     f.Text("name", b.name);
     f.Bool("transparent", b.transparent);
@@ -708,15 +739,6 @@ void ReadSound(Fields& f, SoundDesc& s, const std::string& baseDir) {
     f.Ref("group", s.group);
 }
 
-// Reads the array under `key` of `top`, one element of `out` an entry.
-template <typename T, typename Reader>
-void ReadList(Fields& top, const char* key, std::vector<T>& out, Reader read) {
-    top.Array(key, [&](json_object* v, const std::string& where) {
-        Fields f(v, where);
-        out.emplace_back();
-        read(f, out.back());
-    });
-}
 }  // namespace
 
 GameDescription Description_FromJson(const std::string& text, const std::string& baseDir) {
@@ -753,6 +775,8 @@ GameDescription Description_FromJson(const std::string& text, const std::string&
             f.Text("code", s.code);
             d.scripts.push_back(s);
         });
+        ReadList(top, "paths", d.paths, ReadPath);
+        ReadList(top, "timelines", d.timelines, ReadTimeline);
         ReadTexts(top, "globals", d.globals);
         ReadList(top, "objects", d.objects, ReadObject);
         ReadList(top, "rooms", d.rooms, ReadRoom);

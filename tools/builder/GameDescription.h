@@ -339,12 +339,41 @@ struct AudioGroupDesc {
     std::string name;
 };
 
+// A path: its PATH entry. Kind 0 straight, 1 smooth; precision 0..8.
+struct PathPointDesc {
+    float x = 0, y = 0, speed = 100;
+};
+
+struct PathDesc {
+    std::string name;
+    int32_t kind = 0;
+    bool closed = true;
+    int32_t precision = 4;
+    std::vector<PathPointDesc> points;
+};
+
+// A timeline: its TMLN entry, one moment per step. A moment's event runs
+// the code named `code` (empty: "tsl_Timeline_<timeline>_<time>"); a
+// moment with `event` false has no event record.
+struct MomentDesc {
+    int32_t time = 0;
+    bool event = true;
+    std::string code;
+};
+
+struct TimelineDesc {
+    std::string name;
+    std::vector<MomentDesc> moments;
+};
+
 struct GameDescription {
     GeneralDesc general;
     OptionsDesc options;
     LanguagesDesc languages;
     std::vector<ExtensionDesc> extensions;
     std::vector<ScriptDesc> scripts;
+    std::vector<PathDesc> paths;
+    std::vector<TimelineDesc> timelines;
     std::vector<std::string> globals;  // code names of the global initialisers
     std::vector<ObjectDesc> objects;
     std::vector<RoomDesc> rooms;
