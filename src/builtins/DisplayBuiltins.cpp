@@ -6,6 +6,7 @@
 
 #include "builtins/BuiltinArgs.h"
 #include "builtins/GfxBuiltins.h"
+#include "resources/VectorSprite.h"
 #include "core/Console.h"
 #include "core/Memory.h"
 #include "core/String.h"
@@ -24,8 +25,6 @@ namespace {
 
 struct DisplayFlags {
     bool timingMethod = false;
-    bool vectorAA = false;
-    float vectorAALevel = 1.0f;
 };
 DisplayFlags s_Flags;
 
@@ -175,12 +174,12 @@ GFX_BUILTIN(F_ScreenSavePart) {
 }
 GFX_BUILTIN(F_DrawGetPixel) { Real(result, PixelAt(args, argc) & 0xFFFFFF); }
 GFX_BUILTIN(F_DrawGetPixelExt) { Real(result, PixelAt(args, argc)); }
-GFX_BUILTIN(F_DrawEnableSwfAA) { s_Flags.vectorAA = ArgBool(args, argc, 0); }
+GFX_BUILTIN(F_DrawEnableSwfAA) { g_VectorAntialias = ArgBool(args, argc, 0); }
 GFX_BUILTIN(F_DrawSetSwfAALevel) {
     float v = ArgFloat(args, argc, 0);
-    s_Flags.vectorAALevel = v < 0 ? 0 : v > 1 ? 1 : v;
+    g_VectorAntialiasLevel = v < 0 ? 0 : v > 1 ? 1 : v;
 }
-GFX_BUILTIN(F_DrawGetSwfAALevel) { Real(result, s_Flags.vectorAALevel); }
+GFX_BUILTIN(F_DrawGetSwfAALevel) { Real(result, g_VectorAntialiasLevel); }
 
 const GfxBuiltin kDisplay[] = {
     {"display_get_width", F_DisplayGetWidth, 0, 0},

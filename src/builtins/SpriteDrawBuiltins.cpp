@@ -57,6 +57,33 @@ bool BitmapOnly(const CSprite* s, const char* builtin) {
 
 void F_DrawSelf(RValue*, CInstance* self, CInstance*, int32_t, Args) { Draw_Self(self); }
 
+// The vector shapes of a sprite: the sprite is looked up directly.
+CSprite* ShapeSprite(const RValue* a, int32_t argc) {
+    const int32_t index = ArgInt(a, argc, 0);
+    if (Sprite_Exists(index)) return Sprite_GetByIndex(index);
+    Vm_ReportError(NO_SPRITE, false);
+    return nullptr;
+}
+
+void F_CollisionShape(RValue* r, CInstance*, CInstance*, int32_t argc, Args a) {
+    CSprite* s = ShapeSprite(a, argc);
+    Result_Bool(r, s && s->CollideShape(ArgInt(a, argc, 1), ArgFloat(a, argc, 2), ArgFloat(a, argc, 3),
+                                        ArgFloat(a, argc, 4), ArgFloat(a, argc, 5), ArgFloat(a, argc, 6),
+                                        ArgFloat(a, argc, 7), ArgFloat(a, argc, 8)));
+}
+
+void F_DrawShape(RValue*, CInstance*, CInstance*, int32_t argc, Args a) {
+    if (CSprite* s = ShapeSprite(a, argc))
+        s->DrawShape(ArgInt(a, argc, 1), ArgInt(a, argc, 2), ArgInt(a, argc, 3), ArgFloat(a, argc, 4),
+                     ArgFloat(a, argc, 5), ArgFloat(a, argc, 6), ArgFloat(a, argc, 7), ArgFloat(a, argc, 8),
+                     Colour(a, argc, 9), Colour(a, argc, 10), ArgFloat(a, argc, 11));
+}
+
+void F_DrawShapeString(RValue*, CInstance*, CInstance*, int32_t argc, Args a) {
+    ArgText text(a, argc, 2);
+    if (CSprite* s = ShapeSprite(a, argc)) s->DrawShapeText(text.Get());
+}
+
 void F_DrawSprite(RValue*, CInstance* self, CInstance*, int32_t argc, Args a) {
     int f;
     if (CSprite* s = SpriteArgs(self, a, argc, &f)) s->DrawSimple(f, ArgFloat(a, argc, 2), ArgFloat(a, argc, 3));
@@ -361,8 +388,11 @@ void SpriteDrawBuiltins_Register() {
     Builtin_AddFunction("draw_text_ext_colour", F_DrawTextExtColour, 10, 1);
     Builtin_AddFunction("draw_text_ext_transformed_color", F_DrawTextExtTransformedColour, 13, 1);
     Builtin_AddFunction("draw_text_ext_transformed_colour", F_DrawTextExtTransformedColour, 13, 1);
+    Builtin_AddFunction("collision_shape", F_CollisionShape, 9, 1);
     Builtin_AddFunction("draw_self", F_DrawSelf, 0, 0);
     Builtin_AddFunction("draw_sprite", F_DrawSprite, 4, 0);
+    Builtin_AddFunction("draw_shape", F_DrawShape, 12, 1);
+    Builtin_AddFunction("draw_shape_string", F_DrawShapeString, 11, 1);
     Builtin_AddFunction("draw_sprite_ext", F_DrawSpriteExt, 9, 1);
     Builtin_AddFunction("draw_sprite_pos", F_DrawSpritePos, 11, 0);
     Builtin_AddFunction("draw_sprite_stretched", F_DrawSpriteStretched, 6, 0);

@@ -8,6 +8,7 @@
 #include "gfx/CBitmap32.h"
 #include "gfx/TextureRegistry.h"
 #include "runner/DataFile.h"
+#include "resources/VectorSprite.h"
 
 namespace {
 constexpr const char* SPRITE_FILE = "Files/Sprite/Sprite_Class";
@@ -60,6 +61,7 @@ void CSprite::FreeBitmaps() {
 }
 
 void CSprite::Clear() {
+    FreeVectorData();
     FreeEntries();
     FreeBitmaps();
     FreeTextures();
@@ -155,6 +157,7 @@ bool CSprite::LoadFromData(const DataReader& d, uint32_t entry, bool version2) {
             at += 4;
             readEntries(n);
         }
+        LoadVectorData(d, at, true, xOrigin, yOrigin);
     } else if (kind == SPRITE_SKELETON) {
         frameCount = 2147483647;
     }
@@ -169,7 +172,13 @@ int CSprite::WrapFrame(int frame) const {
 SpriteRect* CSprite::GetFrameRect(int frame) const {
     auto* r = static_cast<SpriteRect*>(Memory_Alloc(sizeof(SpriteRect), SPRITE_FILE, __LINE__, true));
     if (frame < 0 || frame >= frameCount) return r;
-    if (entries) {
+    if (kind == SPRITE_VECTOR) {
+        if (vectorData && frame < static_cast<int>(vectorData->frames.size())) {
+            const VectorFrame& f = vectorData->frames[frame];
+            *r = {Data_TruncateToInt(f.left), Data_TruncateToInt(f.top), Data_TruncateToInt(f.right),
+                  Data_TruncateToInt(f.bottom)};
+        }
+    } else if (entries) {
         if (frame < entryArrayCount && entries[frame]) {
             const TPageEntry* e = entries[frame];
             *r = {e->targetX, e->targetY, e->targetX + e->sourceWidth, e->targetY + e->sourceHeight};

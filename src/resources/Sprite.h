@@ -15,6 +15,7 @@ class TBitmap;
 class IBitmapLoader;
 struct TPageEntry;
 class DataReader;
+struct VectorData;
 
 struct SpriteMask {
     int32_t size;
@@ -68,6 +69,26 @@ public:
                  uint32_t colour, float alpha);
     void DrawTiled(int frame, float x, float y, float xscale, float yscale, bool tileX, bool tileY, float left,
                    float top, float width, float height, uint32_t colour, float alpha);
+
+    // Vector sprites (kind 1): the data of a SPRT entry or of a whole
+    // ".zvs" file, its frames, single shapes and the point test.
+    // Data read from a data file raises DataFileError when damaged; bytes
+    // of a file fail the load instead.
+    bool LoadVectorData(const DataReader& data, uint32_t at, bool fromDataFile, int xo, int yo);
+    bool LoadVectorBytes(const uint8_t* bytes, uint32_t size, int xo, int yo);
+    bool LoadVectorFile(const char* fileName, int xo, int yo);
+    void FreeVectorData();
+    void DrawVector(int frame, float xo, float yo, float x, float y, float xscale, float yscale, float angle,
+                    uint32_t colour, float alpha);
+    void DrawVectorTiled(int frame, float x, float y, float xscale, float yscale, bool tileX, bool tileY, float left,
+                         float top, float width, float height, uint32_t colour, float alpha);
+    // draw_shape: shape id -1 and -2 begin and end a run of shapes whose
+    // masks carry from one call to the next.
+    void DrawShape(int32_t shapeId, int32_t depth, int32_t clipDepth, float x, float y, float xscale, float yscale,
+                   float angle, uint32_t colour, uint32_t edgeColour, float alpha);
+    bool CollideShape(int32_t shapeId, float x, float y, float angle, float xscale, float yscale, float px, float py);
+    void DrawShapeText(const char* text);
+    int32_t EntryCount() const { return entryArrayCount; }
 
     // Bounding box and masks.
     void ComputeBoundingBox();
@@ -144,6 +165,8 @@ public:
     float playbackSpeed = 30.0f;
     int32_t playbackSpeedType = 0;
     int32_t kind = SPRITE_BITMAP;
+    uint8_t vectorLoaded = 0;  // the vector data came from the data file
+    VectorData* vectorData = nullptr;
 
 private:
     void FinishFrames();

@@ -19,6 +19,15 @@
 #include "vm/Services.h"
 
 namespace {
+// Whether `name` ends in `suffix`, letter case aside.
+bool EndsWithNoCase(const char* name, const char* suffix) {
+    const size_t n = name ? std::strlen(name) : 0, k = std::strlen(suffix);
+    if (n <= k) return false;
+    for (size_t i = 0; i < k; ++i)
+        if (std::tolower(static_cast<unsigned char>(name[n - k + i])) != suffix[i]) return false;
+    return true;
+}
+
 constexpr const char* SPRITE_FILE = "Files/Sprite/Sprite_Class";
 
 CBitmap32** NewBitmapArray(int32_t n) {
@@ -42,8 +51,9 @@ void CSprite::FinishFrames() {
 
 bool CSprite::LoadFromFile(const char* fileName, int frames, bool precise_, bool removeBack, bool smooth_, int xo,
                            int yo, bool alphaFromFile) {
-    // Skeleton files (".json") have no loader in this runtime: they are
-    // tried as images, as a skeleton that fails to load would be.
+    // A ".zvs" file holds vector data; skeleton files (".json") are tried
+    // as skeletons first and, when that fails, as images.
+    if (EndsWithNoCase(fileName, ".zvs")) return LoadVectorFile(fileName, xo, yo);
     int32_t size = 0;
     uint8_t* bytes = Resource_LoadFile(fileName, &size);
     if (!bytes) return false;

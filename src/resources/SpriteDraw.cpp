@@ -43,6 +43,11 @@ void CSprite::Draw(int frame, float x, float y, float xscale, float yscale, floa
     const float m = std::fmax(std::fabs(r * xscale), std::fabs(r * yscale));
     if (!(Graphics_3DMode || g_ProjectionSetByGame || kind == SPRITE_SKELETON || Visible(x, y, m) || CameraTurned()))
         return;
+    if (kind == SPRITE_VECTOR) {
+        DrawVector(i, static_cast<float>(xOrigin), static_cast<float>(yOrigin), x, y, xscale, yscale, angle, colour,
+                   alpha);
+        return;
+    }
     if (kind != SPRITE_BITMAP) return;
     bool ok;
     if (entries)
@@ -63,6 +68,10 @@ void CSprite::DrawSimple(int frame, float x, float y) {
     if (!(g_ProjectionSetByGame || kind == SPRITE_SKELETON || Visible(x, y, static_cast<float>(boundRadius)) ||
           CameraTurned()))
         return;
+    if (kind == SPRITE_VECTOR) {
+        DrawVector(i, static_cast<float>(xOrigin), static_cast<float>(yOrigin), x, y, 1, 1, 0, 0xFFFFFFFF, 1);
+        return;
+    }
     if (kind != SPRITE_BITMAP) return;
     const float left = x - static_cast<float>(xOrigin), top = y - static_cast<float>(yOrigin);
     bool ok;
@@ -75,9 +84,13 @@ void CSprite::DrawSimple(int frame, float x, float y) {
 
 void CSprite::DrawStretched(int frame, float x, float y, float w, float h, uint32_t colour, float alpha) {
     if (frameCount <= 0 || w <= 0 || h <= 0 || width <= 0 || height <= 0) return;
-    if (kind != SPRITE_BITMAP) return;
     const int i = WrapFrame(frame);
     const float sx = w / static_cast<float>(width), sy = h / static_cast<float>(height);
+    if (kind == SPRITE_VECTOR) {
+        DrawVector(i, 0, 0, x, y, sx, sy, 0, colour, alpha);
+        return;
+    }
+    if (kind != SPRITE_BITMAP) return;
     bool ok;
     if (entries)
         ok = i < entryArrayCount && Texture_DrawPageItemTransformed(entries[i], 0, 0, x, y, sx, sy, 0, colour, alpha);
@@ -129,6 +142,8 @@ void CSprite::DrawPos(int frame, float x1, float y1, float x2, float y2, float x
 
 void CSprite::DrawTiled(int frame, float x, float y, float xscale, float yscale, bool tileX, bool tileY, float left,
                         float top, float w, float h, uint32_t colour, float alpha) {
+    if (frameCount > 0 && kind == SPRITE_VECTOR)
+        DrawVectorTiled(frame, x, y, xscale, yscale, tileX, tileY, left, top, w, h, colour, alpha);
     if (frameCount <= 0 || kind != SPRITE_BITMAP) return;
     const int i = WrapFrame(frame);
     const float xo = static_cast<float>(xOrigin), yo = static_cast<float>(yOrigin);

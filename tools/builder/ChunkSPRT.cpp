@@ -1,8 +1,10 @@
 // SPRT: sprites. Each entry: name, size, box, flags, box mode, collision
 // kind, origin, frame count; then (plain form) the frames' texture-page
 // item offsets, the mask count and the masks packed one bit a pixel, most
-// significant bit first, ceil(width / 8) bytes a row.
+// significant bit first, ceil(width / 8) bytes a row. Vector sprites (the
+// extended form, kind 1) carry their vector data instead.
 #include "builder/ChunkKinds.h"
+#include "builder/VectorData.h"
 
 namespace {
 void WriteMasks(FormImage& f, const SpriteDesc& s) {
@@ -55,7 +57,17 @@ void Write(FormImage& f, BuildContext& c) {
                 f.F32(s.playbackSpeed);
                 f.I32(s.playbackSpeedType);
             }
-            if (s.kind != 0) throw BuildError(where + ": only bitmap sprites can be written");
+            if (s.kind == 1) {
+                // Vector data: its format version, its page entries, then
+                // the data itself.
+                f.U32(8);
+                f.U32(static_cast<uint32_t>(s.vector.entries.size()));
+                for (int32_t item : s.vector.entries) c.ItemField(f, item, where);
+                const std::vector<uint8_t> data = VectorData_Encode(s.vector);
+                f.Bytes(data.data(), data.size());
+                continue;
+            }
+            if (s.kind != 0) throw BuildError(where + ": only bitmap and vector sprites can be written");
             if (version2) f.I32(static_cast<int32_t>(s.frames.size()));
             else if (!s.frames.empty())
                 throw BuildError(where + ": the extended form outside version-2 projects has no frames");

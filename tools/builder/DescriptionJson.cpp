@@ -15,6 +15,7 @@
 #include <iterator>
 #include <limits>
 #include <set>
+#include <type_traits>
 
 #include "builder/Builder.h"
 #include "spritemaps/SpriteSource.h"
@@ -577,6 +578,8 @@ void ReadSpriteSource(Fields& f, SpriteDesc& s, const std::string& file, const s
     if (s.bboxRight < 0) s.bboxLeft = s.bboxTop = s.bboxRight = s.bboxBottom = 0;
 }
 
+void ReadVector(Fields& f, VectorDesc& v);
+
 void ReadSprite(Fields& f, SpriteDesc& s, const std::string& baseDir, std::vector<SpriteSource>& sources) {
     f.Text("name", s.name);
     f.Int("width", s.width);
@@ -607,6 +610,10 @@ void ReadSprite(Fields& f, SpriteDesc& s, const std::string& baseDir, std::vecto
         s.masks.emplace_back();
         ReadMask(v, where, s, s.masks.back());
     });
+    if (json_object* v = f.Get("vector")) {
+        Fields g(v, "sprite " + s.name + " vector");
+        ReadVector(g, s.vector);
+    }
 }
 
 // Reads the array under `key` of `top`, one element of `out` an entry.
@@ -616,6 +623,85 @@ void ReadList(Fields& top, const char* key, std::vector<T>& out, Reader read) {
         Fields f(v, where);
         out.emplace_back();
         read(f, out.back());
+    });
+}
+
+// A JSON number as a float.
+float JsonFloat(json_object* v, const std::string& where) {
+    if (!json_object_is_type(v, json_type_double) && !json_object_is_type(v, json_type_int))
+        throw BuildError(where + " is not a number");
+    const double d = json_object_get_double(v);
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) throw BuildError(where + " is out of range");
+    return static_cast<float>(d);
+}
+
+void ReadFloats(Fields& f, const char* key, std::vector<float>& out) {
+    f.Array(key, [&](json_object* v, const std::string& where) { out.push_back(JsonFloat(v, where)); });
+}
+
+template <typename T>
+void ReadWholes(Fields& f, const char* key, std::vector<T>& out) {
+    f.Array(key, [&](json_object* v, const std::string& where) { out.push_back(static_cast<T>(JsonInt(v, where))); });
+}
+
+template <typename T, size_t N>
+void ReadFixed(Fields& f, const char* key, std::array<T, N>& out) {
+    size_t n = 0;
+    f.Array(key, [&](json_object* v, const std::string& where) {
+        if (n >= N) throw BuildError(where + ": more than " + std::to_string(N) + " values");
+        out[n++] = std::is_floating_point_v<T> ? static_cast<T>(JsonFloat(v, where)) : static_cast<T>(JsonInt(v, where));
+    });
+}
+
+void ReadVector(Fields& f, VectorDesc& v) {
+    ReadWholes(f, "entries", v.entries);
+    ReadFixed(f, "bounds", v.bounds);
+    ReadList(f, "items", v.items, [](Fields& g, VectorItemDesc& item) {
+        g.Int("type", item.type);
+        g.Int("id", item.id);
+        g.Int("width", item.width);
+        g.Int("height", item.height);
+        g.Int("entry", item.entry);
+        ReadList(g, "subshapes", item.subshapes, [](Fields& h, VectorSubshapeDesc& sub) {
+            ReadList(h, "fills", sub.fills, [](Fields& k, VectorFillDesc& fill) {
+                k.Int("type", fill.type);
+                k.Int("colour", fill.colour);
+                k.Int("gradientKind", fill.gradientKind);
+                k.Int("entry", fill.entry);
+                ReadFixed(k, "matrix", fill.matrix);
+                ReadList(k, "stops", fill.stops, [](Fields& m, std::pair<int32_t, uint32_t>& stop) {
+                    m.Int("ratio", stop.first);
+                    m.Int("colour", stop.second);
+                });
+                k.Int("bitmapKind", fill.bitmapKind);
+                k.Int("bitmapId", fill.bitmapId);
+            });
+            ReadWholes(h, "lines", sub.lines);
+            ReadList(h, "parts", sub.parts, [](Fields& k, VectorPartDesc& part) {
+                k.Int("fill", part.fill);
+                k.Int("line", part.line);
+                ReadFloats(k, "vertices", part.vertices);
+                ReadWholes(k, "triangles", part.triangles);
+                ReadFloats(k, "lineVertices", part.lineVertices);
+                ReadWholes(k, "lineTriangles", part.lineTriangles);
+                ReadWholes(k, "aaEdges", part.aaEdges);
+                ReadFloats(k, "aaOffsets", part.aaOffsets);
+                ReadWholes(k, "lineAAEdges", part.lineAAEdges);
+                ReadFloats(k, "lineAAOffsets", part.lineAAOffsets);
+            });
+        });
+    });
+    ReadList(f, "frames", v.frames, [](Fields& g, VectorFrameDesc& frame) {
+        ReadFixed(g, "bounds", frame.bounds);
+        ReadList(g, "objects", frame.objects, [](Fields& h, VectorObjectDesc& o) {
+            h.Int("item", o.item);
+            h.Int("depth", o.depth);
+            h.Int("clipDepth", o.clipDepth);
+            ReadFixed(h, "multiply", o.multiply);
+            ReadFixed(h, "add", o.add);
+            ReadFixed(h, "matrix", o.matrix);
+            h.Bool("draws", o.draws);
+        });
     });
 }
 

@@ -246,6 +246,67 @@ struct TexturePageDesc {
     uint32_t extra = 0;  // written in version-2 projects only
 };
 
+// Vector sprite data (sprite kind 1, format version 8): shapes and bitmaps,
+// then frames of placed shapes. Coordinates are in shape units of 1/20
+// pixel, bounds in pixels; colours 0xAARRGGBB. Gradient and bitmap fills
+// name texture-page items through `entries`, the sprite's list of them.
+struct VectorFillDesc {
+    int32_t type = 1;          // 1 solid, 2 gradient, 3 bitmap
+    uint32_t colour = 0xFFFFFFFF;
+    int32_t gradientKind = 0;  // 0 linear, 1 radial
+    int32_t entry = -1;        // index into the sprite's entries
+    std::array<float, 6> matrix{1, 0, 0, 0, 1, 0};  // u = a·x + b·y + c, v = d·x + e·y + f
+    std::vector<std::pair<int32_t, uint32_t>> stops;  // ratio 0..255, colour
+    int32_t bitmapKind = 0;
+    int32_t bitmapId = 0;
+};
+
+struct VectorPartDesc {
+    int32_t fill = -1, line = -1;
+    std::vector<float> vertices;  // x, y pairs
+    std::vector<uint32_t> triangles;
+    std::vector<float> lineVertices;
+    std::vector<uint32_t> lineTriangles;
+    std::vector<uint32_t> aaEdges;
+    std::vector<float> aaOffsets;
+    std::vector<uint32_t> lineAAEdges;
+    std::vector<float> lineAAOffsets;
+};
+
+struct VectorSubshapeDesc {
+    std::vector<VectorFillDesc> fills;
+    std::vector<uint32_t> lines;
+    std::vector<VectorPartDesc> parts;
+};
+
+struct VectorItemDesc {
+    int32_t type = 1;  // 1 shape, 2 bitmap
+    int32_t id = 0;
+    std::vector<VectorSubshapeDesc> subshapes;
+    int32_t width = 0, height = 0, entry = -1;  // bitmaps
+};
+
+struct VectorObjectDesc {
+    int32_t item = 0;
+    int32_t depth = 1, clipDepth = 0;
+    std::array<int32_t, 4> multiply{256, 256, 256, 256};  // red, green, blue, alpha
+    std::array<int32_t, 4> add{0, 0, 0, 0};
+    std::array<float, 6> matrix{1, 0, 0, 0, 1, 0};  // x' = a·x + c·y + e, y' = b·x + d·y + f, as a, c, e, b, d, f
+    bool draws = true;
+};
+
+struct VectorFrameDesc {
+    std::array<float, 4> bounds{0, 0, 0, 0};  // left, right, top, bottom
+    std::vector<VectorObjectDesc> objects;
+};
+
+struct VectorDesc {
+    std::vector<int32_t> entries;  // texture-page items
+    std::vector<VectorItemDesc> items;
+    std::array<float, 4> bounds{0, 0, 0, 0};
+    std::vector<VectorFrameDesc> frames;
+};
+
 // A sprite: its SPRT entry. Frames name texture-page items by index (-1
 // writes offset 0); masks are given unpacked, width x height bytes each
 // (non-zero solid), and packed by the writer.
@@ -270,6 +331,7 @@ struct SpriteDesc {
     int32_t kind = 0;
     float playbackSpeed = 30.0f;
     int32_t playbackSpeedType = 0;
+    VectorDesc vector;  // kind 1
 };
 
 // A background: its BGND record; the tile set is written in version-2
