@@ -13,6 +13,7 @@ void Graphics_RegisterBuiltins() {
     SurfaceBuiltins_RegisterCornerId();
     TileBuiltins_Register();
     SurfaceBuiltins_Register();
+    SkeletonBuiltins_Register();
     DisplayBuiltins_RegisterVectorAA();
     CameraBuiltins_Register();
 }

@@ -26,6 +26,7 @@ void TextureBuiltins_Register();
 void SurfaceBuiltins_Register();
 void SurfaceBuiltins_RegisterCornerId();
 void TileBuiltins_Register();
+void SkeletonBuiltins_Register();
 void CameraBuiltins_Register();
 
 // Set by the runner: draw_enable_drawevent switches the Draw stage.

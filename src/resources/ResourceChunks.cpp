@@ -8,6 +8,7 @@
 #include "resources/BackgroundTable.h"
 #include "resources/FontTable.h"
 #include "resources/PathTable.h"
+#include "resources/Skeleton.h"
 #include "resources/Timeline.h"
 #include "resources/Sprite.h"
 #include "resources/SpriteTable.h"
@@ -113,6 +114,7 @@ void Resources_InstallChunkReaders(ChunkSetReaderFn setReader, bool (*version2)(
     setReader("FONT", Font_ReadChunk, Font_FreeTable);
     setReader("PATH", Path_ReadChunk, Path_FreeTable);
     Path_InstallServices();
+    Skeleton_InstallServices();
     setReader("TMLN", Timeline_ReadChunk, Timeline_FreeTable);
     g_ResourceServices.findByName[RESOURCE_TIMELINE] = Timeline_FindByName;
 }

@@ -8,6 +8,7 @@
 #include "gfx/CBitmap32.h"
 #include "gfx/TextureRegistry.h"
 #include "runner/DataFile.h"
+#include "resources/Skeleton.h"
 #include "resources/VectorSprite.h"
 
 namespace {
@@ -62,6 +63,8 @@ void CSprite::FreeBitmaps() {
 
 void CSprite::Clear() {
     FreeVectorData();
+    delete skeleton;
+    skeleton = nullptr;
     FreeEntries();
     FreeBitmaps();
     FreeTextures();
@@ -159,6 +162,16 @@ bool CSprite::LoadFromData(const DataReader& d, uint32_t entry, bool version2) {
         }
         LoadVectorData(d, at, true, xOrigin, yOrigin);
     } else if (kind == SPRITE_SKELETON) {
+        // Lengths of the skeleton text, the atlas text and the page image,
+        // the page's size, then the three in one block.
+        uint32_t lengths[3];
+        for (int i = 0; i < 3; ++i) lengths[i] = d.U32(at + 4 + 4 * i, "skeleton sprite lengths");
+        const int32_t pageWidth = d.I32(at + 16, "skeleton page size"), pageHeight = d.I32(at + 20, "skeleton page size");
+        const uint64_t block = uint64_t{lengths[0]} + lengths[1] + lengths[2];
+        d.Need(at + 24ull, block, "skeleton sprite data");
+        skeleton = new CSkeletonSprite();
+        skeleton->LoadFromData(d.Ptr(at + 24), lengths[0], lengths[1], lengths[2], pageWidth,
+                               pageHeight);
         frameCount = 2147483647;
     }
     return true;

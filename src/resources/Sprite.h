@@ -16,6 +16,7 @@ class IBitmapLoader;
 struct TPageEntry;
 class DataReader;
 struct VectorData;
+class CSkeletonSprite;
 
 struct SpriteMask {
     int32_t size;
@@ -167,6 +168,7 @@ public:
     int32_t kind = SPRITE_BITMAP;
     uint8_t vectorLoaded = 0;  // the vector data came from the data file
     VectorData* vectorData = nullptr;
+    CSkeletonSprite* skeleton = nullptr;  // kind 2
 
 private:
     void FinishFrames();

@@ -15,6 +15,7 @@
 #include "gfx/TextureRegistry.h"
 #include "files/FileLocations.h"
 #include "resources/ResourceFiles.h"
+#include "resources/Skeleton.h"
 #include "resources/Sprite.h"
 #include "vm/Services.h"
 
@@ -54,6 +55,17 @@ bool CSprite::LoadFromFile(const char* fileName, int frames, bool precise_, bool
     // A ".zvs" file holds vector data; skeleton files (".json") are tried
     // as skeletons first and, when that fails, as images.
     if (EndsWithNoCase(fileName, ".zvs")) return LoadVectorFile(fileName, xo, yo);
+    if (EndsWithNoCase(fileName, ".json")) {
+        auto* loaded = new CSkeletonSprite();
+        if (loaded->LoadFromFile(fileName)) {
+            Clear();
+            skeleton = loaded;
+            frameCount = 2147483647;
+            kind = SPRITE_SKELETON;
+            return true;
+        }
+        delete loaded;
+    }
     int32_t size = 0;
     uint8_t* bytes = Resource_LoadFile(fileName, &size);
     if (!bytes) return false;

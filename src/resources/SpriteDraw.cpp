@@ -11,7 +11,9 @@
 #include "gfx/TexturedQuads.h"
 #include "gfx/ViewArea.h"
 #include "resources/ResourceChunks.h"
+#include "resources/Skeleton.h"
 #include "resources/Sprite.h"
+#include "runner/RoomDraw.h"
 #include "vm/Profiler.h"
 
 namespace {
@@ -48,6 +50,10 @@ void CSprite::Draw(int frame, float x, float y, float xscale, float yscale, floa
                    alpha);
         return;
     }
+    if (kind == SPRITE_SKELETON) {
+        if (skeleton) skeleton->Draw(Room_DrawingInstance, frame, x, y, xscale, yscale, angle, colour, alpha);
+        return;
+    }
     if (kind != SPRITE_BITMAP) return;
     bool ok;
     if (entries)
@@ -70,6 +76,10 @@ void CSprite::DrawSimple(int frame, float x, float y) {
         return;
     if (kind == SPRITE_VECTOR) {
         DrawVector(i, static_cast<float>(xOrigin), static_cast<float>(yOrigin), x, y, 1, 1, 0, 0xFFFFFFFF, 1);
+        return;
+    }
+    if (kind == SPRITE_SKELETON) {
+        if (skeleton) skeleton->Draw(Room_DrawingInstance, frame, x, y, 1, 1, 0, 0xFFFFFFFF, 1);
         return;
     }
     if (kind != SPRITE_BITMAP) return;

@@ -48,7 +48,9 @@ void Timeline_PerformMoment(CInstance* self, CInstance* other, int32_t timeline,
 }
 
 void TimelineMoments_Install() {
-    g_FrameServices.timelineMoments = Moments;
-    g_FrameServices.timelineMomentTime = MomentTime;
-    g_FrameServices.timelinePerformMoment = Timeline_PerformMoment;
+    // Routines already installed (a test's) stay.
+    FrameServices& f = g_FrameServices;
+    if (!f.timelineMoments) f.timelineMoments = Moments;
+    if (!f.timelineMomentTime) f.timelineMomentTime = MomentTime;
+    if (!f.timelinePerformMoment) f.timelinePerformMoment = Timeline_PerformMoment;
 }

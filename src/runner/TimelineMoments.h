@@ -13,5 +13,5 @@ class CInstance;
 // (kind 100000, the moment's time, the timeline's index).
 void Timeline_PerformMoment(CInstance* self, CInstance* other, int32_t timeline, int32_t moment);
 
-// Installs the frame's timeline services.
+// Installs the frame's timeline services where none are installed.
 void TimelineMoments_Install();

@@ -1,0 +1,330 @@
+// Particle benchmark: one system of N live particles (one type with a
+// colour and an alpha ramp, gravity and a fixed life of 100 steps, an
+// emitter streaming N / 100 a step along the bottom edge so that N stay
+// alive), updated and drawn every frame in a 1280 x 720 window; side by
+// side in the same run with LOVE 11.4's particle system doing the same
+// (bench/love-particles), both on Mesa's software rasteriser under Xvfb.
+//
+// Counters (milliseconds per frame): update_ms the system's update,
+// draw_ms its draw into the vertex batch (with the draw calls of batches
+// that fill up), present_ms the end of the frame (the last draw calls, the
+// rasteriser finishing, the copy to the window), mean_ms whole frames; live
+// the particles alive. The max-N benchmarks search the largest N whose mean
+// frame stays within 16.667 ms.
+//
+// Also: mp_grid_path's search on the game's 148 x 148 grid with walls.
+//
+// Without a DISPLAY the program runs itself again under xvfb-run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <queue>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "DisplayBenchMain.h"
+#include "builtins/MotionGrid.h"
+#include "gfx/Graphics.h"
+#include "gfx/VertexBatch.h"
+#include "gfx/Window.h"
+#include "resources/Particles.h"
+#include "runner/Random.h"
+
+namespace {
+
+constexpr int W = 1280, H = 720;
+constexpr int LIFE = 100;
+constexpr double kBudgetMs = 1000.0 / 60.0;
+
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+bool Window() {
+    static int made = -1;
+    if (made < 0) {
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        g_WindowConfig.caption = "particles";
+        Window_Create(W, H);
+        made = g_WindowState.window && Graphics_Init(g_WindowState.window, W, H, 0) ? 1 : 0;
+        Particle_SetRandomSource({Random_Real, Random_IntBelow});
+    }
+    return made == 1;
+}
+
+struct Scene {
+    int32_t system = -1;
+    explicit Scene(int n) {
+        Random_SetSeed(12345);
+        system = Particle_SystemCreate(-1, true);
+        const int32_t t = Particle_TypeCreate();
+        Particle_TypeShape(t, PT_SHAPE_DISK);
+        Particle_TypeSize(t, 0.15f, 0.15f, 0, 0);
+        Particle_TypeLife(t, LIFE, LIFE);
+        Particle_TypeSpeed(t, 2, 4, 0, 0);
+        Particle_TypeDirection(t, 45, 135, 0, 0);
+        Particle_TypeGravity(t, 0.15f, 270);
+        Particle_TypeColor2(t, 0x0080FF, 0x0000FF);  // orange to red
+        Particle_TypeAlpha2(t, 1, 0);
+        const int32_t e = Particle_EmitterCreate(system);
+        Particle_EmitterRegion(system, e, 0, W, H - 15, H - 5, 0, 0);
+        Particle_EmitterStream(system, e, t, n / LIFE);
+    }
+    ~Scene() { Particle_FreeAll(); }
+};
+
+struct Frame {
+    double updateMs = 0, drawMs = 0, presentMs = 0, totalMs = 0;
+};
+
+Frame RunFrame(const Scene& s) {
+    Frame f;
+    const auto t0 = Clock::now();
+    Particle_SystemUpdate(s.system);
+    const auto t1 = Clock::now();
+    Graphics_StartFrame();
+    Graphics_Clear(0xFF402020, 1.0f, 0, 1);
+    Particle_SystemDraw(s.system);
+    const auto t2 = Clock::now();
+    Graphics_EndFrame(true);
+    Window_ProcessMessages();
+    const auto t3 = Clock::now();
+    f.updateMs = Ms(t1 - t0);
+    f.drawMs = Ms(t2 - t1);
+    f.presentMs = Ms(t3 - t2);
+    f.totalMs = Ms(t3 - t0);
+    return f;
+}
+
+double OurMeanMs(int n, int frames) {
+    Scene s(n);
+    for (int i = 0; i < LIFE + 20; ++i) RunFrame(s);
+    double total = 0;
+    for (int i = 0; i < frames; ++i) total += RunFrame(s).totalMs;
+    return total / frames;
+}
+
+void BM_Particles(benchmark::State& state) {
+    if (!Window()) {
+        state.SkipWithError("no OpenGL window could be made");
+        return;
+    }
+    Scene s(static_cast<int>(state.range(0)));
+    for (int i = 0; i < LIFE + 20; ++i) RunFrame(s);
+    Frame sum;
+    for (auto _ : state) {
+        const Frame f = RunFrame(s);
+        state.SetIterationTime(f.totalMs / 1000.0);
+        sum.updateMs += f.updateMs;
+        sum.drawMs += f.drawMs;
+        sum.presentMs += f.presentMs;
+        sum.totalMs += f.totalMs;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["live"] = Particle_Count(s.system);
+    state.counters["update_ms"] = sum.updateMs / n;
+    state.counters["draw_ms"] = sum.drawMs / n;
+    state.counters["present_ms"] = sum.presentMs / n;
+    state.counters["mean_ms"] = sum.totalMs / n;
+}
+
+// The LOVE peer: one run; false when it cannot run.
+std::string LoveDirectory() {
+    std::string dir = __FILE__;
+    dir.resize(dir.rfind('/'));
+    return dir + "/love-particles";
+}
+
+const char* LoveMissing() {
+    return std::system("command -v love >/dev/null 2>&1") != 0 ? "love is not installed (scripts/deps.sh bench)"
+                                                                : nullptr;
+}
+
+bool LoveRun(int n, int frames, double* mean, double* update, double* draw, double* present, double* live) {
+    if (LoveMissing()) return false;
+    const std::string cmd = "PART_FRAMES=" + std::to_string(frames) + " LIBGL_ALWAYS_SOFTWARE=1 timeout 300 love '" +
+                            LoveDirectory() + "' " + std::to_string(n) + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return false;
+    char line[1024];
+    bool found = false;
+    while (std::fgets(line, sizeof line, p)) {
+        if (std::strncmp(line, "PARTICLES", 9) != 0) continue;
+        auto field = [&](const char* key) {
+            const char* at = std::strstr(line, key);
+            return at ? std::atof(at + std::strlen(key)) : 0.0;
+        };
+        *mean = field(" mean_ms=");
+        *update = field(" update_ms=");
+        *draw = field(" draw_ms=");
+        *present = field(" present_ms=");
+        *live = field(" live=");
+        found = true;
+    }
+    return pclose(p) == 0 && found;
+}
+
+void BM_LoveParticles(benchmark::State& state) {
+    double mean = 0, update = 0, draw = 0, present = 0, live = 0;
+    for (auto _ : state) {
+        if (!LoveRun(static_cast<int>(state.range(0)), 300, &mean, &update, &draw, &present, &live)) {
+            state.SkipWithError(LoveMissing() ? LoveMissing() : "the LOVE peer ran but gave no figure");
+            return;
+        }
+        state.SetIterationTime(mean / 1000.0);
+    }
+    state.counters["live"] = live;
+    state.counters["update_ms"] = update;
+    state.counters["draw_ms"] = draw;
+    state.counters["present_ms"] = present;
+    state.counters["mean_ms"] = mean;
+}
+
+// The largest N whose mean frame fits the budget: doubling, then bisection
+// to within 2 %.
+template <typename MeanOf>
+int LargestN(MeanOf meanOf) {
+    int lo = 0, hi = 1000;
+    while (hi <= 1 << 22) {
+        const double m = meanOf(hi);
+        if (m < 0) return -1;
+        if (m > kBudgetMs) break;
+        lo = hi;
+        hi *= 2;
+    }
+    while (hi - lo > lo / 50 + 100) {
+        const int mid = lo + (hi - lo) / 2;
+        const double m = meanOf(mid);
+        if (m < 0) return -1;
+        (m <= kBudgetMs ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+void BM_ParticlesMaxN60(benchmark::State& state) {
+    if (!Window()) {
+        state.SkipWithError("no OpenGL window could be made");
+        return;
+    }
+    int n = 0;
+    for (auto _ : state) n = LargestN([](int k) { return OurMeanMs(k, 60); });
+    state.counters["max_n_60fps"] = n;
+}
+
+void BM_LoveParticlesMaxN60(benchmark::State& state) {
+    int n = 0;
+    for (auto _ : state) {
+        n = LargestN([](int k) {
+            double mean, u, d, p, l;
+            return LoveRun(k, 120, &mean, &u, &d, &p, &l) ? mean : -1.0;
+        });
+        if (n < 0) {
+            state.SkipWithError(LoveMissing() ? LoveMissing() : "the LOVE peer ran but gave no figure");
+            return;
+        }
+    }
+    state.counters["max_n_60fps"] = n;
+}
+
+// ------------------------------------------------------------ grid paths
+// The game's grid: 148 x 148 cells of 16 pixels, walls of rooms and
+// corridors: every eighth row and column blocked except for doors, plus
+// scattered blocked cells.
+CGrid* GameGrid() {
+    static int32_t id = -1;
+    if (id < 0) {
+        id = MotionGrid_Create(0, 0, 148, 148, 16, 16);
+        CGrid* g = MotionGrid_Get(id);
+        std::mt19937 rng(42);
+        for (int32_t c = 0; c < 148; ++c)
+            for (int32_t r = 0; r < 148; ++r) {
+                const bool wall = (c % 8 == 0 && r % 8 != 4) || (r % 8 == 0 && c % 8 != 4);
+                if (wall || rng() % 10 == 0) g->AddCell(c, r);
+            }
+        g->ClearCell(1, 1);
+        g->ClearCell(146, 146);
+    }
+    return MotionGrid_Get(id);
+}
+
+void BM_GridPath(benchmark::State& state) {
+    CGrid* g = GameGrid();
+    std::vector<GridPoint> points;
+    bool found = false;
+    const bool diagonal = state.range(0) != 0;
+    for (auto _ : state) {
+        points.clear();
+        found = g->FindPath(24, 24, 146 * 16 + 8, 146 * 16 + 8, diagonal, &points);
+        benchmark::DoNotOptimize(points.data());
+    }
+    state.counters["found"] = found;
+    state.counters["points"] = static_cast<double>(points.size());
+}
+
+// The same search written plainly: a breadth-first walk with a std::queue
+// and a separate distance array, the path read back by descending
+// distances.
+void BM_GridPathPlainBfs(benchmark::State& state) {
+    CGrid* g = GameGrid();
+    const int32_t cols = g->columns, rows = g->rows;
+    std::vector<int32_t> dist;
+    std::vector<GridPoint> points;
+    for (auto _ : state) {
+        dist.assign(static_cast<size_t>(cols) * rows, 0);
+        std::queue<int32_t> q;
+        const int32_t start = 1 * rows + 1, goal = 146 * rows + 146;
+        dist[start] = 1;
+        q.push(start);
+        while (!q.empty()) {
+            const int32_t cell = q.front();
+            q.pop();
+            if (cell == goal) break;
+            const int32_t c = cell / rows, r = cell % rows;
+            const int32_t next[4][2] = {{c - 1, r}, {c + 1, r}, {c, r - 1}, {c, r + 1}};
+            for (auto& n : next) {
+                if (n[0] < 0 || n[1] < 0 || n[0] >= cols || n[1] >= rows) continue;
+                const int32_t k = n[0] * rows + n[1];
+                if (g->cells[k] != 0 || dist[k] != 0) continue;
+                dist[k] = dist[cell] + 1;
+                q.push(k);
+            }
+        }
+        points.clear();
+        for (int32_t cell = goal; dist[cell] > 1;) {
+            const int32_t c = cell / rows, r = cell % rows;
+            points.push_back({static_cast<float>(c * 16 + 8), static_cast<float>(r * 16 + 8)});
+            const int32_t next[4] = {cell - rows, cell + rows, cell - 1, cell + 1};
+            for (int32_t k : next)
+                if (k >= 0 && k < cols * rows && dist[k] == dist[cell] - 1) {
+                    cell = k;
+                    break;
+                }
+        }
+        benchmark::DoNotOptimize(points.data());
+    }
+    state.counters["points"] = static_cast<double>(points.size());
+}
+
+BENCHMARK(BM_Particles)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(120)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoveParticles)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParticlesMaxN60)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoveParticlesMaxN60)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridPath)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridPathPlainBfs)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return DisplayBench_Main(argc, argv); }
