@@ -95,3 +95,22 @@ inline std::string LoveAnchor_Command(const std::string& environment, const std:
                                       int seconds = 300) {
     return LoveGame_Command(LoveAnchor_Find().directory, environment, arguments, seconds);
 }
+
+// Runs a peer's command and gives the last line of its output that starts
+// with `prefix`; empty when there is none or the command failed.
+inline std::string LoveAnchor_RunForLine(const std::string& command, const char* prefix) {
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return {};
+    char line[1024];
+    std::string found;
+    while (std::fgets(line, sizeof line, p))
+        if (std::strncmp(line, prefix, std::strlen(prefix)) == 0) found = line;
+    return pclose(p) == 0 ? found : std::string();
+}
+
+// The number after " key=" in a peer's result line, 0 when absent.
+inline double LoveAnchor_Field(const std::string& line, const char* key) {
+    const std::string k = std::string(" ") + key + "=";
+    const size_t at = line.find(k);
+    return at == std::string::npos ? 0.0 : std::atof(line.c_str() + at + k.size());
+}

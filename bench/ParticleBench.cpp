@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "DisplayBenchMain.h"
+#include "LoveAnchor.h"
 #include "builtins/MotionGrid.h"
 #include "gfx/Graphics.h"
 #include "gfx/VertexBatch.h"
@@ -147,24 +148,14 @@ bool LoveRun(int n, int frames, double* mean, double* update, double* draw, doub
     if (LoveMissing()) return false;
     const std::string cmd = "PART_FRAMES=" + std::to_string(frames) + " LIBGL_ALWAYS_SOFTWARE=1 timeout 300 love '" +
                             LoveDirectory() + "' " + std::to_string(n) + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return false;
-    char line[1024];
-    bool found = false;
-    while (std::fgets(line, sizeof line, p)) {
-        if (std::strncmp(line, "PARTICLES", 9) != 0) continue;
-        auto field = [&](const char* key) {
-            const char* at = std::strstr(line, key);
-            return at ? std::atof(at + std::strlen(key)) : 0.0;
-        };
-        *mean = field(" mean_ms=");
-        *update = field(" update_ms=");
-        *draw = field(" draw_ms=");
-        *present = field(" present_ms=");
-        *live = field(" live=");
-        found = true;
-    }
-    return pclose(p) == 0 && found;
+    const std::string line = LoveAnchor_RunForLine(cmd, "PARTICLES");
+    if (line.empty()) return false;
+    *mean = LoveAnchor_Field(line, "mean_ms");
+    *update = LoveAnchor_Field(line, "update_ms");
+    *draw = LoveAnchor_Field(line, "draw_ms");
+    *present = LoveAnchor_Field(line, "present_ms");
+    *live = LoveAnchor_Field(line, "live");
+    return true;
 }
 
 void BM_LoveParticles(benchmark::State& state) {

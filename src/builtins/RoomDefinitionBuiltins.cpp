@@ -86,6 +86,14 @@ void F_RoomSetBackground(RValue*, CInstance*, CInstance*, int32_t argc, Args a) 
     b.xscale = b.yscale = 1.0f;
 }
 
+// The port rectangle from four arguments starting at `first`.
+void SetPort(RoomView& v, const RValue* a, int32_t argc, int first) {
+    v.xport = ArgInt(a, argc, first);
+    v.yport = ArgInt(a, argc, first + 1);
+    v.wport = ArgInt(a, argc, first + 2);
+    v.hport = ArgInt(a, argc, first + 3);
+}
+
 void F_RoomSetView(RValue*, CInstance*, CInstance*, int32_t argc, Args a) {
     CRoom* room = RoomArg(a, argc);
     const int32_t slot = SlotArg(a, argc);
@@ -96,10 +104,7 @@ void F_RoomSetView(RValue*, CInstance*, CInstance*, int32_t argc, Args a) {
     v.yview = ArgFloat(a, argc, 4);
     v.wview = ArgFloat(a, argc, 5);
     v.hview = ArgFloat(a, argc, 6);
-    v.xport = ArgInt(a, argc, 7);
-    v.yport = ArgInt(a, argc, 8);
-    v.wport = ArgInt(a, argc, 9);
-    v.hport = ArgInt(a, argc, 10);
+    SetPort(v, a, argc, 7);
     v.hborder = ArgInt(a, argc, 11);
     v.vborder = ArgInt(a, argc, 12);
     v.hspeed = ArgInt(a, argc, 13);
@@ -113,10 +118,7 @@ void F_RoomSetViewport(RValue*, CInstance*, CInstance*, int32_t argc, Args a) {
     if (!room || slot < 0) return;
     RoomView& v = room->views[slot];
     v.visible = ArgBool(a, argc, 2);
-    v.xport = ArgInt(a, argc, 3);
-    v.yport = ArgInt(a, argc, 4);
-    v.wport = ArgInt(a, argc, 5);
-    v.hport = ArgInt(a, argc, 6);
+    SetPort(v, a, argc, 3);
 }
 
 void F_RoomGetViewport(RValue* r, CInstance*, CInstance*, int32_t argc, Args a) {

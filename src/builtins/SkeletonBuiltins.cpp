@@ -202,34 +202,32 @@ CSkeletonSprite* SkeletonSprite(const RValue* a, int32_t argc) {
     return s && s->kind == SPRITE_SKELETON && s->skeleton && s->skeleton->IsValid() ? s->skeleton : nullptr;
 }
 
-BUILTIN(F_DrawSkeleton) {
+// The sprite of a drawing built-in; without one the result is -1.
+CSkeletonSprite* DrawnSprite(RValue* r, const RValue* a, int32_t argc) {
     CSkeletonSprite* s = SkeletonSprite(a, argc);
-    if (!s) {
-        Result_Real(r, -1);
-        return;
-    }
+    if (!s) Result_Real(r, -1);
+    return s;
+}
+
+BUILTIN(F_DrawSkeleton) {
+    CSkeletonSprite* s = DrawnSprite(r, a, argc);
+    if (!s) return;
     s->DrawFrame(Text(a, argc, 1).c_str(), Text(a, argc, 2).c_str(), ArgInt(a, argc, 3), ArgFloat(a, argc, 4),
                  ArgFloat(a, argc, 5), ArgFloat(a, argc, 6), ArgFloat(a, argc, 7), ArgFloat(a, argc, 8),
                  static_cast<uint32_t>(ArgInt(a, argc, 9)), ArgFloat(a, argc, 10), self);
 }
 
 BUILTIN(F_DrawSkeletonTime) {
-    CSkeletonSprite* s = SkeletonSprite(a, argc);
-    if (!s) {
-        Result_Real(r, -1);
-        return;
-    }
+    CSkeletonSprite* s = DrawnSprite(r, a, argc);
+    if (!s) return;
     s->DrawTime(Text(a, argc, 1).c_str(), Text(a, argc, 2).c_str(), ArgFloat(a, argc, 3), ArgFloat(a, argc, 4),
                 ArgFloat(a, argc, 5), ArgFloat(a, argc, 6), ArgFloat(a, argc, 7), ArgFloat(a, argc, 8),
                 static_cast<uint32_t>(ArgInt(a, argc, 9)), ArgFloat(a, argc, 10));
 }
 
 BUILTIN(F_DrawSkeletonCollision) {
-    CSkeletonSprite* s = SkeletonSprite(a, argc);
-    if (!s) {
-        Result_Real(r, -1);
-        return;
-    }
+    CSkeletonSprite* s = DrawnSprite(r, a, argc);
+    if (!s) return;
     s->DrawCollision(Text(a, argc, 1).c_str(), ArgInt(a, argc, 2), ArgFloat(a, argc, 3), ArgFloat(a, argc, 4),
                      ArgFloat(a, argc, 5), ArgFloat(a, argc, 6), ArgFloat(a, argc, 7));
 }

@@ -146,6 +146,16 @@ void Cloud(int32_t sys, float x, float y, int32_t size, uint32_t colour, float s
     Particle_CreateColor(sys, x, y, t, colour, 1);
 }
 
+// Weather: n particles above the room, spread over 1.2 room widths from
+// `left`; the y value is drawn first.
+void Scatter(int32_t sys, int32_t type, uint32_t colour, int32_t n, float left) {
+    for (int32_t i = 0; i < n; ++i) {
+        const float y = static_cast<float>(Particle_RandomReal(20)) - 30;
+        const float x = static_cast<float>(Particle_RandomReal(1) * 1.2 * RoomWidth() + left);
+        Particle_CreateColor(sys, x, y, type, colour, 1);
+    }
+}
+
 void Rain(int32_t sys, int32_t size, uint32_t colour, float s) {
     static constexpr int32_t N[] = {2, 5, 9};
     const int32_t t = Type(EF_RAIN, 0);
@@ -157,11 +167,7 @@ void Rain(int32_t sys, int32_t size, uint32_t colour, float s) {
     Particle_TypeAlpha1(t, 0.4f);
     const int32_t life = R(0.2f * RoomHeight(), s);
     Particle_TypeLife(t, life, life);
-    for (int32_t i = 0; i < N[SizeIndex(size)]; ++i) {
-        const float y = static_cast<float>(Particle_RandomReal(20)) - 30;
-        const float x = static_cast<float>(Particle_RandomReal(1) * 1.2 * RoomWidth());
-        Particle_CreateColor(sys, x, y, t, colour, 1);
-    }
+    Scatter(sys, t, colour, N[SizeIndex(size)], 0);
 }
 
 void Snow(int32_t sys, int32_t size, uint32_t colour, float s) {
@@ -175,11 +181,7 @@ void Snow(int32_t sys, int32_t size, uint32_t colour, float s) {
     Particle_TypeDirection(t, 240, 300, 0, 20);
     const int32_t life = R(0.5f * RoomHeight(), s);
     Particle_TypeLife(t, life, life);
-    for (int32_t i = 0; i < N[SizeIndex(size)]; ++i) {
-        const float y = static_cast<float>(Particle_RandomReal(20)) - 30;
-        const float x = static_cast<float>(Particle_RandomReal(1) * 1.2 * RoomWidth() - 60);
-        Particle_CreateColor(sys, x, y, t, colour, 1);
-    }
+    Scatter(sys, t, colour, N[SizeIndex(size)], -60);
 }
 }  // namespace
 

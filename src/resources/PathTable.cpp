@@ -2,7 +2,6 @@
 
 #include "resources/Path.h"
 #include "resources/ResourceTable.h"
-#include "runner/ChunkDispatch.h"
 #include "vm/Services.h"
 
 namespace {
@@ -58,18 +57,7 @@ bool Path_Remove(int32_t index) { return s_Paths.Delete(index); }
 void Path_FreeTable() { s_Paths.Free(); }
 
 bool Path_ReadChunk(const ChunkBody& chunk) {
-    const DataReader r = chunk.Reader();
-    const uint32_t count = r.List(chunk.body, "path list");
-    Path_FreeTable();
-    s_Paths.Reset(static_cast<int32_t>(count));
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t at = r.U32(chunk.body + 4 + 4 * i, "path entry offset");
-        if (at == 0) continue;
-        auto path = std::make_unique<CPath>();
-        path->LoadFromData(r, at);
-        s_Paths.Set(static_cast<int32_t>(i), std::move(path), r.StringField(at, "path name"));
-    }
-    return true;
+    return ResourceTable_ReadChunk(s_Paths, chunk, "path list", "path name");
 }
 
 void Path_InstallServices() {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "runner/ChunkDispatch.h"
+
 template <typename T>
 class ResourceTable {
 public:
@@ -65,3 +67,23 @@ private:
     std::vector<Slot> slots_;
     const char* newFormat_;
 };
+
+// The common reader of a table chunk: {count, count x record offset}, an
+// offset of 0 leaving a slot empty, every record read by the resource's
+// LoadFromData through the chunk's reader and named by the string at its
+// start. Raises DataFileError for a list or record outside the chunk.
+template <typename T>
+bool ResourceTable_ReadChunk(ResourceTable<T>& table, const ChunkBody& chunk, const char* list, const char* name) {
+    const DataReader r = chunk.Reader();
+    const uint32_t count = r.List(chunk.body, list);
+    table.Free();
+    table.Reset(static_cast<int32_t>(count));
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t at = r.U32(chunk.body + 4 + 4 * i, list);
+        if (at == 0) continue;
+        auto item = std::make_unique<T>();
+        item->LoadFromData(r, at);
+        table.Set(static_cast<int32_t>(i), std::move(item), r.StringField(at, name));
+    }
+    return true;
+}

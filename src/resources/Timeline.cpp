@@ -4,7 +4,6 @@
 #include <numeric>
 
 #include "resources/ResourceTable.h"
-#include "runner/ChunkDispatch.h"
 #include "vm/Event.h"
 #include "vm/Object.h"
 #include "vm/Services.h"
@@ -143,16 +142,5 @@ bool Timeline_CheckAll() {
 void Timeline_FreeTable() { s_Timelines.Free(); }
 
 bool Timeline_ReadChunk(const ChunkBody& chunk) {
-    const DataReader r = chunk.Reader();
-    const uint32_t count = r.List(chunk.body, "timeline list");
-    Timeline_FreeTable();
-    s_Timelines.Reset(static_cast<int32_t>(count));
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t at = r.U32(chunk.body + 4 + 4 * i, "timeline entry offset");
-        if (at == 0) continue;
-        auto timeline = std::make_unique<CTimeLine>();
-        timeline->LoadFromData(r, at);
-        s_Timelines.Set(static_cast<int32_t>(i), std::move(timeline), r.StringField(at, "timeline name"));
-    }
-    return true;
+    return ResourceTable_ReadChunk(s_Timelines, chunk, "timeline list", "timeline name");
 }

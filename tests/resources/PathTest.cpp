@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "builder/FormVerifier.h"
+#include "LoadedFixture.h"
 #include "resources/Path.h"
 #include "resources/PathTable.h"
 #include "resources/ResourceChunks.h"
@@ -196,24 +197,6 @@ TEST(Path, DamagedNumbersNeverHangOrCrash) {
 }
 
 namespace {
-struct LoadedPaths {
-    explicit LoadedPaths(const GameDescription& d) : f(Fixture_Build(d)) { Load(); }
-    explicit LoadedPaths(FixtureImage image) : f(std::move(image)) { Load(); }
-    void Load() {
-        Resources_InstallChunkReaders(Chunk_SetReader, [] { return false; });
-        saved = g_GameData;
-        g_GameData = f.image;
-        Code_Load(f.image);
-        Chunk_Dispatch(f.image);
-    }
-    ~LoadedPaths() {
-        Path_FreeTable();
-        g_GameData = saved;
-    }
-    FixtureImage f;
-    DataImage saved;
-};
-
 GameDescription TwoPaths() {
     GameDescription d;
     d.rooms.resize(1);
@@ -233,7 +216,8 @@ GameDescription TwoPaths() {
 }  // namespace
 
 TEST(Path, TheBuilderWritesPathsTheChunkReaderReads) {
-    LoadedPaths l(TwoPaths());
+    LoadedFixture l(Fixture_Build(TwoPaths()), Path_FreeTable);
+    l.Dispatch();
     EXPECT_TRUE(Form_Verify(l.f.bytes.data(), l.f.bytes.size()).empty());
     ASSERT_EQ(Path_GetCount(), 2);
     EXPECT_EQ(Path_FindByName("pth_curve"), 1);
@@ -284,12 +268,7 @@ TEST(Path, RecordsOutsideTheirChunkAreRefused) {
         if (damage == 0) f.Put(body + 4, body + length + 8);
         if (damage == 1) f.Put(f.U32(body + 4) + 16, 1000);
         if (damage == 2) f.Put(body, 0x10000000);
-        Resources_InstallChunkReaders(Chunk_SetReader, [] { return false; });
-        DataImage saved = g_GameData;
-        g_GameData = f.image;
-        Code_Load(f.image);
-        EXPECT_THROW(Chunk_Dispatch(f.image), DataFileError);
-        g_GameData = saved;
-        Path_FreeTable();
+        LoadedFixture l(std::move(f), Path_FreeTable);
+        EXPECT_THROW(l.Dispatch(), DataFileError);
     }
 }

@@ -2,6 +2,7 @@
 // through the dispatcher, and damaged timeline records.
 #include <gtest/gtest.h>
 
+#include "LoadedFixture.h"
 #include "builder/FormVerifier.h"
 #include "resources/ResourceChunks.h"
 #include "resources/Timeline.h"
@@ -86,26 +87,12 @@ GameDescription Timelines() {
     return d;
 }
 
-struct LoadedTimelines {
-    explicit LoadedTimelines(FixtureImage image) : f(std::move(image)) {
-        Resources_InstallChunkReaders(Chunk_SetReader, [] { return false; });
-        saved = g_GameData;
-        g_GameData = f.image;
-        Code_Load(f.image);
-    }
-    ~LoadedTimelines() {
-        Timeline_FreeTable();
-        g_GameData = saved;
-    }
-    FixtureImage f;
-    DataImage saved;
-};
 }  // namespace
 
 TEST(Timeline, TheBuilderWritesTimelinesTheChunkReaderSorts) {
-    LoadedTimelines l(Fixture_Build(Timelines()));
+    LoadedFixture l(Fixture_Build(Timelines()), Timeline_FreeTable);
     EXPECT_TRUE(Form_Verify(l.f.bytes.data(), l.f.bytes.size()).empty());
-    Chunk_Dispatch(l.f.image);
+    l.Dispatch();
     ASSERT_EQ(Timeline_GetCount(), 2);
     EXPECT_EQ(Timeline_FindByName("tl_empty"), 1);
     EXPECT_EQ(g_ResourceServices.findByName[RESOURCE_TIMELINE]("tl_door"), 0);
@@ -131,7 +118,7 @@ TEST(Timeline, RecordsOutsideTheirChunkAreRefused) {
         if (damage == 0) f.Put(entry + 4, 0x20000000);       // moment count
         if (damage == 1) f.Put(entry + 12, f.image.size - 4);  // an event record in another chunk
         if (damage == 2) f.Put(f.U32(entry + 12) + 8, 4);      // its action at the file's start
-        LoadedTimelines l(std::move(f));
-        EXPECT_THROW(Chunk_Dispatch(l.f.image), DataFileError);
+        LoadedFixture l(std::move(f), Timeline_FreeTable);
+        EXPECT_THROW(l.Dispatch(), DataFileError);
     }
 }

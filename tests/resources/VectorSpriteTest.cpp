@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "DrawTestEnv.h"
+#include "LoadedFixture.h"
 #include "builder/Builder.h"
 #include "core/Memory.h"
 #include "builder/VectorData.h"
@@ -69,20 +70,9 @@ SpriteDesc VectorSpriteDesc(const VectorDesc& v) {
     return s;
 }
 
-struct LoadedSprites {
-    explicit LoadedSprites(const GameDescription& d) : f(Fixture_Build(d)) {
-        Resources_InstallChunkReaders(Chunk_SetReader, [] { return false; });
-        saved = g_GameData;
-        g_GameData = f.image;
-        Code_Load(f.image);
-        Chunk_Dispatch(f.image);
-    }
-    ~LoadedSprites() {
-        Sprite_FreeTable();
-        g_GameData = saved;
-    }
-    FixtureImage f;
-    DataImage saved;
+// The file of `d` read through the dispatcher.
+struct LoadedSprites : LoadedFixture {
+    explicit LoadedSprites(const GameDescription& d) : LoadedFixture(Fixture_Build(d), Sprite_FreeTable) { Dispatch(); }
 };
 
 GameDescription OneSprite(const VectorDesc& v) {
@@ -181,13 +171,8 @@ TEST(VectorSprite, OlderFormatsAndDamagedData) {
     const uint32_t body = f.Chunk("SPRT");
     const uint32_t entry = f.U32(body + 4);
     f.Put(entry + 84, 0x7FFFFFFF);  // the item count, after the data's first two words
-    Resources_InstallChunkReaders(Chunk_SetReader, [] { return false; });
-    DataImage saved = g_GameData;
-    g_GameData = f.image;
-    Code_Load(f.image);
-    EXPECT_THROW(Chunk_Dispatch(f.image), DataFileError);
-    g_GameData = saved;
-    Sprite_FreeTable();
+    LoadedFixture l(std::move(f), Sprite_FreeTable);
+    EXPECT_THROW(l.Dispatch(), DataFileError);
 }
 
 namespace {
