@@ -138,9 +138,6 @@ struct Point {
 Point Apply(const Matrix44& m, float x, float y) {
     return {m.m[0][0] * x + m.m[1][0] * y + m.m[3][0], m.m[0][1] * x + m.m[1][1] * y + m.m[3][1]};
 }
-Point ApplyLinear(const Matrix44& m, float x, float y) {
-    return {m.m[0][0] * x + m.m[1][0] * y, m.m[0][1] * x + m.m[1][1] * y};
-}
 
 // One list of triangles (and edge strips) of a part, mapped, coloured and
 // queued; textured when `texture` is given, with `uv` mapping a vertex's
