@@ -11,6 +11,8 @@
 #include "audio/AudioBuiltins.h"
 #include "audio/AudioServices.h"
 #include "audio/AudioWiring.h"
+#include "audio/LegacySound.h"
+#include "audio/SoundSystem.h"
 #include "builtins/Debug.h"
 #include "builtins/DsBuiltins.h"
 #include "builtins/Registrars.h"
@@ -48,6 +50,7 @@
 #include "files/PlatformBuiltins.h"
 #include "physics/PhysicsChecks.h"
 #include "physics/PhysicsServices.h"
+#include "builtins/SoundBuiltins.h"
 #include "resources/ParticleEffects.h"
 #include "resources/Particles.h"
 #include "resources/ResourceChunks.h"
@@ -246,6 +249,35 @@ void RedrawFrame() {
     Graphics_EndFrame(Run_DrawEnabled != 0);
     Graphics_StartFrame();
 }
+// The sound resource built-ins over the audio area's legacy sound records.
+int32_t LegacySoundKind(int32_t index) {
+    const LegacySound* s = Sound_GetByIndex(index);
+    return s ? s->kind : -1;
+}
+bool LegacySoundPreload(int32_t index) {
+    const LegacySound* s = Sound_GetByIndex(index);
+    return s && s->preload != 0;
+}
+void LegacySoundDiscard(int32_t index) {
+    if (LegacySound* s = Sound_GetByIndex(index)) s->ReleaseHandle();
+}
+void LegacySoundRestore(int32_t index) {
+    if (LegacySound* s = Sound_GetByIndex(index)) s->Prepare();
+}
+void ConnectSoundBuiltins() {
+    SoundBuiltinServices& s = g_SoundBuiltinServices;
+    s.audioGetName = Audio_GetName;
+    s.audioExists = Audio_Exists;
+    s.soundGetName = Sound_GetName;
+    s.soundExists = Sound_Exists;
+    s.soundGetKind = LegacySoundKind;
+    s.soundGetPreload = LegacySoundPreload;
+    s.soundDiscard = LegacySoundDiscard;
+    s.soundRestore = LegacySoundRestore;
+    s.soundAddFromFile = Sound_Add;
+    s.soundReplace = Sound_Replace;
+    s.soundRemove = Sound_Delete;
+}
 }  // namespace
 
 void Runner_ConnectAreas() {
@@ -361,6 +393,7 @@ void Runner_ConnectAreas() {
     PngWrite_StoreFile = File_StoreImage;
     TextureChunks_Install();
     Audio_Install(Chunk_SetReader);
+    ConnectSoundBuiltins();
     g_AudioServices.debugFlags = &g_DebugSwitches.displayFlags;
     // The audio displays are drawn by the overlay, in its font.
     g_AudioServices.drawTextOutlined = [](float x, float y, uint32_t outline, uint32_t colour, const char* text) {

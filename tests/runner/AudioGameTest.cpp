@@ -4,6 +4,8 @@
 // arrives at a later frame.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "TestGame.h"
 #include "audio/Audio.h"
 #include "core/RValue.h"
@@ -24,6 +26,18 @@ double Call(CInstance* self, const char* name, std::vector<double> arguments) {
     RValue result = Value_Real(-999);
     Builtin_CallByIndex(self, self, &result, static_cast<int32_t>(values.size()), id, pointers.data());
     return Value_Kind(&result) == VALUE_REAL ? result.real : -12345;
+}
+
+std::string CallText(CInstance* self, const char* name, double argument) {
+    int32_t id = -1;
+    EXPECT_TRUE(Builtin_FindFunction(name, &id)) << name;
+    RValue value = Value_Real(argument);
+    RValue* pointer = &value;
+    RValue result = Value_Real(-999);
+    Builtin_CallByIndex(self, self, &result, 1, id, &pointer);
+    std::string text = Value_Kind(&result) == VALUE_STRING && result.str ? result.str->text : "(not a text)";
+    Value_Release(&result);
+    return text;
 }
 
 GameDescription SoundGame() {
@@ -82,5 +96,45 @@ TEST(AudioGame, NoAudioPlaysNothing) {
         g_PendingRoom = ROOM_END_GAME;
     };
     EXPECT_EQ(TestGame::Play(SoundGame(), {"-noaudio"}), 0);
+    TestGame::g_Actions.clear();
+}
+
+// The sound resource built-ins answer from the data file's sounds: the
+// legacy records without the audio-engine option, the engine's assets with
+// it (where adding and deleting do nothing).
+TEST(AudioGame, SoundResourceBuiltinsAskTheEngineTheOptionSelects) {
+    TestGame::g_Actions["tsl_Object_Player_Create_0"] = [](CInstance* self) {
+        EXPECT_EQ(Call(self, "sound_exists", {0}), 1.0);
+        EXPECT_EQ(CallText(self, "sound_get_name", 1), "mus_tune");
+        EXPECT_EQ(CallText(self, "sound_get_name", 7), "<undefined>");
+        EXPECT_EQ(Call(self, "sound_get_kind", {0}), -1.0);  // no legacy record
+        EXPECT_EQ(Call(self, "sound_delete", {0}), -12345.0);  // no result, nothing deleted
+        EXPECT_EQ(Call(self, "sound_exists", {0}), 1.0);
+        g_PendingRoom = ROOM_END_GAME;
+    };
+    EXPECT_EQ(TestGame::Play(SoundGame()), 0);
+
+    GameDescription legacy = SoundGame();
+    legacy.options.flags &= ~0x4u;
+    legacy.audioGroups.resize(1);
+    for (SoundDesc& s : legacy.sounds) {
+        s.kind = 0;
+        s.group = ResourceRef::Index(0);  // without the engine the group word is the preload flag
+    }
+    TestGame::g_Actions["tsl_Object_Player_Create_0"] = [](CInstance* self) {
+        EXPECT_EQ(Call(self, "sound_exists", {1}), 1.0);
+        EXPECT_EQ(CallText(self, "sound_get_name", 0), "snd_hit");
+        EXPECT_EQ(Call(self, "sound_get_kind", {0}), 0.0);
+        EXPECT_EQ(Call(self, "sound_get_preload", {0}), 0.0);
+        EXPECT_EQ(Call(self, "sound_get_preload", {5}), 0.0);
+        EXPECT_EQ(Call(self, "sound_get_kind", {5}), -1.0);
+        Call(self, "sound_discard", {0});
+        Call(self, "sound_restore", {0});
+        EXPECT_EQ(Call(self, "sound_delete", {1}), 1.0);
+        EXPECT_EQ(Call(self, "sound_exists", {1}), 0.0);
+        EXPECT_EQ(Call(self, "sound_delete", {1}), 0.0);  // reported, and nothing to delete
+        g_PendingRoom = ROOM_END_GAME;
+    };
+    EXPECT_EQ(TestGame::Play(legacy), 0);
     TestGame::g_Actions.clear();
 }
