@@ -114,3 +114,27 @@ inline double LoveAnchor_Field(const std::string& line, const char* key) {
     const size_t at = line.find(k);
     return at == std::string::npos ? 0.0 : std::atof(line.c_str() + at + k.size());
 }
+
+// The largest N whose mean frame (meanOf(N), in ms; negative when the run
+// failed) stays within one frame at 60 fps: doubling from 1,000, then
+// bisection until the bracket is within 2 % (or `slack`) of its lower end.
+// -1 when a run failed.
+template <typename MeanOf>
+int LoveAnchor_LargestNAt60(MeanOf meanOf, int slack = 1) {
+    constexpr double budgetMs = 1000.0 / 60.0;
+    int lo = 0, hi = 1000;
+    while (hi <= 1 << 22) {
+        const double m = meanOf(hi);
+        if (m < 0) return -1;
+        if (m > budgetMs) break;
+        lo = hi;
+        hi *= 2;
+    }
+    while (hi - lo > lo / 50 + slack) {
+        const int mid = lo + (hi - lo) / 2;
+        const double m = meanOf(mid);
+        if (m < 0) return -1;
+        (m <= budgetMs ? lo : hi) = mid;
+    }
+    return lo;
+}

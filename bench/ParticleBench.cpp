@@ -39,7 +39,6 @@ namespace {
 
 constexpr int W = 1280, H = 720;
 constexpr int LIFE = 100;
-constexpr double kBudgetMs = 1000.0 / 60.0;
 
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -174,44 +173,25 @@ void BM_LoveParticles(benchmark::State& state) {
     state.counters["mean_ms"] = mean;
 }
 
-// The largest N whose mean frame fits the budget: doubling, then bisection
-// to within 2 %.
-template <typename MeanOf>
-int LargestN(MeanOf meanOf) {
-    int lo = 0, hi = 1000;
-    while (hi <= 1 << 22) {
-        const double m = meanOf(hi);
-        if (m < 0) return -1;
-        if (m > kBudgetMs) break;
-        lo = hi;
-        hi *= 2;
-    }
-    while (hi - lo > lo / 50 + 100) {
-        const int mid = lo + (hi - lo) / 2;
-        const double m = meanOf(mid);
-        if (m < 0) return -1;
-        (m <= kBudgetMs ? lo : hi) = mid;
-    }
-    return lo;
-}
-
 void BM_ParticlesMaxN60(benchmark::State& state) {
     if (!Window()) {
         state.SkipWithError("no OpenGL window could be made");
         return;
     }
     int n = 0;
-    for (auto _ : state) n = LargestN([](int k) { return OurMeanMs(k, 60); });
+    for (auto _ : state) n = LoveAnchor_LargestNAt60([](int k) { return OurMeanMs(k, 60); }, 100);
     state.counters["max_n_60fps"] = n;
 }
 
 void BM_LoveParticlesMaxN60(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
-        n = LargestN([](int k) {
-            double mean, u, d, p, l;
-            return LoveRun(k, 120, &mean, &u, &d, &p, &l) ? mean : -1.0;
-        });
+        n = LoveAnchor_LargestNAt60(
+            [](int k) {
+                double mean, u, d, p, l;
+                return LoveRun(k, 120, &mean, &u, &d, &p, &l) ? mean : -1.0;
+            },
+            100);
         if (n < 0) {
             state.SkipWithError(LoveMissing() ? LoveMissing() : "the LOVE peer ran but gave no figure");
             return;
