@@ -203,7 +203,8 @@ void BM_LoveParticlesMaxN60(benchmark::State& state) {
 // ------------------------------------------------------------ grid paths
 // The game's grid: 148 x 148 cells of 16 pixels, walls of rooms and
 // corridors: every eighth row and column blocked except for doors, plus
-// scattered blocked cells.
+// scattered blocked cells off the lines through the doors, so that every
+// room is reached. Paths run from cell (4, 4) to cell (140, 140).
 CGrid* GameGrid() {
     static int32_t id = -1;
     if (id < 0) {
@@ -213,10 +214,9 @@ CGrid* GameGrid() {
         for (int32_t c = 0; c < 148; ++c)
             for (int32_t r = 0; r < 148; ++r) {
                 const bool wall = (c % 8 == 0 && r % 8 != 4) || (r % 8 == 0 && c % 8 != 4);
-                if (wall || rng() % 10 == 0) g->AddCell(c, r);
+                const bool throughDoors = c % 8 == 4 || r % 8 == 4;
+                if (wall || (rng() % 10 == 0 && !throughDoors)) g->AddCell(c, r);
             }
-        g->ClearCell(1, 1);
-        g->ClearCell(146, 146);
     }
     return MotionGrid_Get(id);
 }
@@ -228,7 +228,7 @@ void BM_GridPath(benchmark::State& state) {
     const bool diagonal = state.range(0) != 0;
     for (auto _ : state) {
         points.clear();
-        found = g->FindPath(24, 24, 146 * 16 + 8, 146 * 16 + 8, diagonal, &points);
+        found = g->FindPath(4 * 16 + 8, 4 * 16 + 8, 140 * 16 + 8, 140 * 16 + 8, diagonal, &points);
         benchmark::DoNotOptimize(points.data());
     }
     state.counters["found"] = found;
@@ -246,7 +246,7 @@ void BM_GridPathPlainBfs(benchmark::State& state) {
     for (auto _ : state) {
         dist.assign(static_cast<size_t>(cols) * rows, 0);
         std::queue<int32_t> q;
-        const int32_t start = 1 * rows + 1, goal = 146 * rows + 146;
+        const int32_t start = 4 * rows + 4, goal = 140 * rows + 140;
         dist[start] = 1;
         q.push(start);
         while (!q.empty()) {
