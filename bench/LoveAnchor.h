@@ -96,25 +96,6 @@ inline std::string LoveAnchor_Command(const std::string& environment, const std:
     return LoveGame_Command(LoveAnchor_Find().directory, environment, arguments, seconds);
 }
 
-// Runs a peer's command and gives the last line of its output that starts
-// with `prefix`; empty when there is none or the command failed.
-inline std::string LoveAnchor_RunForLine(const std::string& command, const char* prefix) {
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return {};
-    char line[1024];
-    std::string found;
-    while (std::fgets(line, sizeof line, p))
-        if (std::strncmp(line, prefix, std::strlen(prefix)) == 0) found = line;
-    return pclose(p) == 0 ? found : std::string();
-}
-
-// The number after " key=" in a peer's result line, 0 when absent.
-inline double LoveAnchor_Field(const std::string& line, const char* key) {
-    const std::string k = std::string(" ") + key + "=";
-    const size_t at = line.find(k);
-    return at == std::string::npos ? 0.0 : std::atof(line.c_str() + at + k.size());
-}
-
 // The largest N whose mean frame (meanOf(N), in ms; negative when the run
 // failed) stays within one frame at 60 fps: doubling from 1,000, then
 // bisection until the bracket is within 2 % (or `slack`) of its lower end.

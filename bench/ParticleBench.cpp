@@ -132,29 +132,18 @@ void BM_Particles(benchmark::State& state) {
 }
 
 // The LOVE peer: one run; false when it cannot run.
-std::string LoveDirectory() {
-    std::string dir = __FILE__;
-    dir.resize(dir.rfind('/'));
-    return dir + "/love-particles";
-}
-
-const char* LoveMissing() {
-    return std::system("command -v love >/dev/null 2>&1") != 0 ? "love is not installed (scripts/deps.sh bench)"
-                                                                : nullptr;
-}
+const char* LoveMissing() { return LoveGame_Installed() ? nullptr : "love is not installed (scripts/deps.sh bench)"; }
 
 bool LoveRun(int n, int frames, double* mean, double* update, double* draw, double* present, double* live) {
     if (LoveMissing()) return false;
-    const std::string cmd = "PART_FRAMES=" + std::to_string(frames) + " LIBGL_ALWAYS_SOFTWARE=1 timeout 300 love '" +
-                            LoveDirectory() + "' " + std::to_string(n) + " 2>/dev/null";
-    const std::string line = LoveAnchor_RunForLine(cmd, "PARTICLES");
-    if (line.empty()) return false;
-    *mean = LoveAnchor_Field(line, "mean_ms");
-    *update = LoveAnchor_Field(line, "update_ms");
-    *draw = LoveAnchor_Field(line, "draw_ms");
-    *present = LoveAnchor_Field(line, "present_ms");
-    *live = LoveAnchor_Field(line, "live");
-    return true;
+    const std::string cmd = LoveGame_Command(LoveGame_Beside("love-particles"), "PART_FRAMES=" + std::to_string(frames),
+                                             std::to_string(n));
+    return LoveGame_Read(cmd, "PARTICLES",
+                         {{" mean_ms=", mean},
+                          {" update_ms=", update},
+                          {" draw_ms=", draw},
+                          {" present_ms=", present},
+                          {" live=", live}});
 }
 
 void BM_LoveParticles(benchmark::State& state) {

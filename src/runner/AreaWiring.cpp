@@ -425,6 +425,7 @@ void Runner_ConnectAreas() {
     Window_OnGameEndRequest = RequestGameEnd;
     RoomDraw_Install();
     Layers_Install();
+    ParticleLayers_Install();
     DebugOverlay_Install();
 }
 

@@ -273,4 +273,6 @@ bool Layer_ReadState(CRoom* room, IBuffer* buffer, bool current);
 // Connects the layers to the room, frame, drawing and instance hooks, and
 // takes them away again (a runtime whose rooms have no layers).
 void Layers_Install();
+// Particle systems onto the layers of version-2 rooms.
+void ParticleLayers_Install();
 void Layers_Uninstall();

@@ -15,6 +15,7 @@
 #include "gfx/VertexBatch.h"
 #include "gfx/ViewArea.h"
 #include "resources/BackgroundTable.h"
+#include "resources/Particles.h"
 #include "resources/ResourceChunks.h"
 #include "resources/SpriteTable.h"
 #include "runner/ChunkDispatch.h"
@@ -158,23 +159,49 @@ GameDescription Game() {
 
 bool Version2() { return true; }
 
+// The built room read and entered, with the layers and room drawing
+// installed; everything is taken down again at the end of the scope.
+class EnteredRoom {
+public:
+    EnteredRoom() : file_(Fixture_Build(Game())), saved_(g_GameData) {
+        TextureChunks_Install();
+        Resources_InstallChunkReaders(Chunk_SetReader, Version2);
+        Layers_Install();
+        RoomDraw_Install();
+        g_GameInfo.version2 = true;
+        g_GraphicsSettings.version2 = true;
+        Texture_SetInterpolation(false);
+        g_GameData = file_.image;
+        Code_Load(file_.image);
+        Chunk_Dispatch(file_.image);
+        Room_ResizeTable(1);
+        Room_Start(0, false);
+    }
+    ~EnteredRoom() {
+        RoomState_Forget();
+        Room_ResetTables();
+        Instance_DeleteAll();
+        Object_ResetTable();
+        Code_FreeList();
+        Sprite_FreeTable();
+        Background_FreeTable();
+        for (int p = 0; p < Texture_GetPageCount(); ++p) Texture_Free(Texture_GetPageTexture(p));
+        g_FrameServices = FrameServices{};
+        g_RoomDrawServices = RoomDrawServices{};
+        Layers_Uninstall();
+        g_GameInfo.version2 = false;
+        g_GraphicsSettings.version2 = false;
+        g_GameData = saved_;
+    }
+
+private:
+    FixtureImage file_;
+    DataImage saved_;
+};
+
 TEST(LayerRoom, ABuiltRoomDrawsItsLayersInDepthOrder) {
     REQUIRE_GFX_GL();
-    TextureChunks_Install();
-    Resources_InstallChunkReaders(Chunk_SetReader, Version2);
-    Layers_Install();
-    RoomDraw_Install();
-    g_GameInfo.version2 = true;
-    g_GraphicsSettings.version2 = true;
-    Texture_SetInterpolation(false);
-
-    FixtureImage file = Fixture_Build(Game());
-    const DataImage saved = g_GameData;
-    g_GameData = file.image;
-    Code_Load(file.image);
-    Chunk_Dispatch(file.image);
-    Room_ResizeTable(1);
-    Room_Start(0, false);
+    EnteredRoom entered;
     ASSERT_NE(g_CurrentRoom, nullptr);
     Layer_AnimateRoom(g_CurrentRoom);
 
@@ -206,20 +233,57 @@ TEST(LayerRoom, ABuiltRoomDrawsItsLayersInDepthOrder) {
         }
     EXPECT_EQ(bad, 0);
 
-    RoomState_Forget();
-    Room_ResetTables();
-    Instance_DeleteAll();
-    Object_ResetTable();
-    Code_FreeList();
-    Sprite_FreeTable();
-    Background_FreeTable();
-    for (int p = 0; p < Texture_GetPageCount(); ++p) Texture_Free(Texture_GetPageTexture(p));
-    g_FrameServices = FrameServices{};
-    g_RoomDrawServices = RoomDrawServices{};
-    Layers_Uninstall();
-    g_GameInfo.version2 = false;
-    g_GraphicsSettings.version2 = false;
-    g_GameData = saved;
+}
+
+// Particle systems become elements of the room's layers: a new system goes
+// onto a dynamic layer at depth 0, one made for a layer joins it, moving
+// and destroying a system moves and removes its element, and drawing the
+// layers draws the system.
+TEST(LayerRoom, ParticleSystemsAreElementsOfTheLayers) {
+    REQUIRE_GFX_GL();
+    EnteredRoom entered;
+    ASSERT_NE(g_CurrentRoom, nullptr);
+    ParticleLayers_Install();
+    auto layerOf = [](int32_t system) -> CLayer* {
+        CLayer* layer = nullptr;
+        const LayerElement* e = Layer_FindElement(g_CurrentRoom, Particle_GetSystem(system)->layerElement, &layer);
+        return e && e->kind == LAYER_ELEMENT_PARTICLES ? layer : nullptr;
+    };
+    const CLayer* hidden = Layer_FindByName(g_CurrentRoom, "Hidden");
+    ASSERT_NE(hidden, nullptr);
+
+    const int32_t free = Particle_SystemCreate(-1, true);
+    ASSERT_NE(layerOf(free), nullptr);
+    EXPECT_EQ(layerOf(free)->depth, 0);
+    EXPECT_TRUE(layerOf(free)->dynamic);
+
+    const int32_t onLayer = Particle_SystemCreate(hidden->id, false);
+    EXPECT_EQ(layerOf(onLayer), hidden);
+    EXPECT_EQ(Particle_GetSystem(onLayer)->depth, -20.0f);
+    EXPECT_EQ(Particle_SystemCreate(hidden->id + 1000, false), -1);  // no such layer
+
+    Particle_SystemDepth(free, 50);
+    EXPECT_EQ(layerOf(free)->depth, 50);
+    Particle_SystemLayer(free, hidden->id);
+    EXPECT_EQ(layerOf(free), hidden);
+
+    // Drawn through the layers: the hidden layer is not drawn, a visible one is.
+    const int32_t type = Particle_TypeCreate();
+    Particle_TypeLife(type, 100, 100);
+    Particle_SystemDepth(onLayer, 7);
+    Particle_Create(onLayer, 50, 10, type, 3);
+    Graphics_SetViewport(0, 0, 64, 64);
+    Graphics_SetViewTransform(0, 0, 64, 64, 0);
+    Room_DrawView(IntRect{0, 0, 64, 64});
+    Graphics_FlushBatch();
+    EXPECT_NE(Graphics_GetPixel(50, 10) & 0xFFFFFFu, Graphics_GetPixel(60, 60) & 0xFFFFFFu);
+
+    const int32_t element = Particle_GetSystem(onLayer)->layerElement;
+    Particle_SystemDestroy(onLayer);
+    EXPECT_EQ(Layer_FindElement(g_CurrentRoom, element, nullptr), nullptr);
+    Particle_FreeAll();
+    g_ParticleLayerHooks = ParticleLayerHooks{};
+    g_LayerServices = LayerServices{};
 }
 
 }  // namespace
