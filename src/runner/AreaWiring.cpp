@@ -29,6 +29,7 @@
 #include "net/Winsock.h"
 #include "runner/EventDispatch.h"
 #include "core/Console.h"
+#include "builtins/ActionServices.h"
 #include "builtins/Actions.h"
 #include "builtins/GraphicsBuiltins.h"
 #include "core/RValue.h"
@@ -278,6 +279,40 @@ void ConnectSoundBuiltins() {
     s.soundReplace = Sound_Replace;
     s.soundRemove = Sound_Delete;
 }
+
+// The legacy particle actions over the particle systems: their one system
+// is persistent and made at depth 0, on a layer where the room has layers.
+void ConnectActionParticles() {
+    ActionParticleServices& p = g_ActionParticles;
+    p.systemCreate = [] { return Particle_SystemCreate(-1, true); };
+    p.systemDestroy = Particle_SystemDestroy;
+    p.systemClear = Particle_SystemClear;
+    p.systemDepth = Particle_SystemDepth;
+    p.typeCreate = Particle_TypeCreate;
+    p.typeShape = Particle_TypeShape;
+    p.typeSprite = Particle_TypeSprite;
+    p.typeSize = Particle_TypeSize;
+    p.typeColour2 = [](int32_t t, uint32_t a, uint32_t b) {
+        Particle_TypeColor2(t, static_cast<int32_t>(a), static_cast<int32_t>(b));
+    };
+    p.typeColourMix = [](int32_t t, uint32_t a, uint32_t b) {
+        Particle_TypeColorMix(t, static_cast<int32_t>(a), static_cast<int32_t>(b));
+    };
+    p.typeAlpha2 = Particle_TypeAlpha2;
+    p.typeLife = Particle_TypeLife;
+    p.typeSpeed = Particle_TypeSpeed;
+    p.typeDirection = Particle_TypeDirection;
+    p.typeGravity = Particle_TypeGravity;
+    p.typeStep = Particle_TypeStep;
+    p.typeDeath = Particle_TypeDeath;
+    p.emitterCreate = Particle_EmitterCreate;
+    p.emitterDestroy = Particle_EmitterDestroy;
+    p.emitterRegion = Particle_EmitterRegion;
+    p.emitterBurst = Particle_EmitterBurst;
+    p.emitterStream = Particle_EmitterStream;
+    g_ActionEffect = Effect_Create;
+}
+
 }  // namespace
 
 void Runner_ConnectAreas() {
@@ -394,6 +429,7 @@ void Runner_ConnectAreas() {
     TextureChunks_Install();
     Audio_Install(Chunk_SetReader);
     ConnectSoundBuiltins();
+    ConnectActionParticles();
     g_AudioServices.debugFlags = &g_DebugSwitches.displayFlags;
     // The audio displays are drawn by the overlay, in its font.
     g_AudioServices.drawTextOutlined = [](float x, float y, uint32_t outline, uint32_t colour, const char* text) {

@@ -2,13 +2,16 @@
 // game: timeline moments fire in step order (also when a moment moves the
 // timeline's position), instances follow a path to its end, and
 // script_execute hands its arguments over, and particle systems are
-// updated with the frame.
+// updated with the frame; the legacy particle and effect actions make real
+// particles.
 #include <gtest/gtest.h>
 
 #include "TestGame.h"
 #include "core/RValue.h"
 #include "core/String.h"
 #include "core/ValueConvert.h"
+#include "resources/ParticleEffects.h"
+#include "resources/Particles.h"
 #include "resources/PathTable.h"
 #include "resources/Timeline.h"
 #include "runner/RoomState.h"
@@ -121,5 +124,66 @@ TEST(ResourcesInGame, TimelinesPathsAndScripts) {
     EXPECT_EQ(particles, (std::vector<int32_t>{5, 5, 5, 0, 0, 0, 0, 0, 0}));
     // The walker ends its path once, at its far end.
     EXPECT_EQ(walkerX, (std::vector<float>{100}));
+    g_Actions.clear();
+}
+
+// The action table's particle rows drive the particle engine: the action
+// system, a type in slot 0, a burst from one emitter and a stream from
+// another, all aged by the step's update; action_effect fills the effect
+// system.
+TEST(ResourcesInGame, ParticleActionsMakeParticles) {
+    g_Actions.clear();
+    GameDescription d;
+    d.objects.resize(1);
+    d.objects[0].name = "Sparks";
+    d.objects[0].events = {{0, 0, {}, ""}, {3, 0, {}, ""}};
+    d.rooms.resize(1);
+    d.rooms[0].name = "First";
+    d.rooms[0].instances.resize(1);
+    d.rooms[0].instances[0].object = ResourceRef::Named("Sparks");
+
+    // The one system holding particles apart from the effect systems.
+    auto actionSystem = [] {
+        for (int32_t s = 0; s < Particle_SystemCount(); ++s)
+            if (Particle_SystemExists(s) && s != Effect_System(true) && s != Effect_System(false)) return s;
+        return -1;
+    };
+    int32_t burst = -1, inRegion = 0, effectParticles = 0, steps = 0;
+    std::vector<int32_t> counts;
+    g_Actions["tsl_Object_Sparks_Create_0"] = [&](CInstance* self) {
+        Call(self, "action_partsyst_create", {Value_Real(0)});
+        Call(self, "action_parttype_create",
+             {Value_Real(0), Value_Real(PT_SHAPE_DISK), Value_Real(-1), Value_Real(1), Value_Real(2), Value_Real(0)});
+        Call(self, "action_parttype_life", {Value_Real(0), Value_Real(5), Value_Real(5)});
+        Call(self, "action_partemit_create",
+             {Value_Real(0), Value_Real(0), Value_Real(10), Value_Real(20), Value_Real(30), Value_Real(40)});
+        Call(self, "action_partemit_burst", {Value_Real(0), Value_Real(0), Value_Real(7)});
+        const ParticleSystem* system = Particle_GetSystem(actionSystem());
+        if (!system) return;
+        burst = system->particleCount;
+        for (int32_t i = 0; i < system->particleCount; ++i) {
+            const Particle& p = system->particles[i];
+            inRegion += p.x >= 10 && p.x <= 20 && p.y >= 30 && p.y <= 40 && p.size >= 1 && p.size <= 2;
+        }
+        Call(self, "action_partemit_create",
+             {Value_Real(1), Value_Real(0), Value_Real(50), Value_Real(60), Value_Real(50), Value_Real(60)});
+        Call(self, "action_partemit_stream", {Value_Real(1), Value_Real(0), Value_Real(2)});
+        Call(self, "action_effect",
+             {Value_Real(0), Value_Real(200), Value_Real(200), Value_Real(1), Value_Real(0xFF), Value_Real(0)});
+        effectParticles = Particle_Count(Effect_System(false));
+    };
+    g_Actions["tsl_Object_Sparks_Step_0"] = [&](CInstance*) {
+        counts.push_back(Particle_Count(actionSystem()));
+        if (++steps == 7) g_PendingRoom = ROOM_END_GAME;
+    };
+
+    EXPECT_EQ(TestGame::Play(d), 0);
+    EXPECT_EQ(burst, 7);
+    EXPECT_EQ(inRegion, 7);
+    EXPECT_GT(effectParticles, 0);
+    // The stream adds two a step from the first update on; the burst's
+    // seven, made before the first update, die in the fifth, and the
+    // stream's in the fifth update after theirs.
+    EXPECT_EQ(counts, (std::vector<int32_t>{7, 9, 11, 13, 15, 10, 10}));
     g_Actions.clear();
 }
