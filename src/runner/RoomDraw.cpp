@@ -37,7 +37,6 @@
 #include "vm/Profiler.h"
 
 RoomDrawServices g_RoomDrawServices = {};
-CInstance* Room_DrawingInstance = nullptr;
 
 namespace {
 
