@@ -1,9 +1,18 @@
 #include "GameFixture.h"
+#include "builtins/SpriteBuiltins.h"
 #include "vm/Object.h"
 
 namespace {
 
-using ObjectTreeTest = GameTest;
+// The object rows belong to the resource family, which the game fixture
+// does not register.
+class ObjectTreeTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        ObjectBuiltins_Register();
+    }
+};
 
 // Reparents an object for one test and puts the fixture's tree back after.
 class Reparent {
