@@ -54,7 +54,6 @@
 namespace {
 
 constexpr int W = 1280, H = 720;
-constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr int kSpriteW = 26, kSpriteH = 37;
 // The anchor's background colour (0.2, 0.35, 0.25) as the runtime's colour
 // words (blue in the high byte).
@@ -270,54 +269,6 @@ void BM_LoveBunnymark(benchmark::State& state) {
     state.counters["others_busy"] = load.OthersBusy();
 }
 
-// The median of `samples` runs of `one` (negative: a run failed).
-template <typename One>
-double MedianOf(int samples, One one) {
-    std::vector<double> v;
-    for (int i = 0; i < samples; ++i) {
-        double m = one();
-        if (m < 0) return -1;
-        v.push_back(m);
-    }
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// A search for the largest N whose frame fits the budget, one probe at a
-// time: doubling from 1,000, then bisection to within 2 %.
-class MaxNSearch {
-public:
-    bool Done() const { return done; }
-    int Next() const { return bisecting ? lo + (hi - lo) / 2 : hi; }
-    void Record(double meanMs) {
-        if (meanMs < 0) {
-            failed = done = true;
-            return;
-        }
-        const int n = Next();
-        ++probes;
-        const bool fits = meanMs <= kBudgetMs;
-        if (!bisecting) {
-            if (fits && hi < (1 << 22)) {
-                lo = hi;
-                hi *= 2;
-                return;
-            }
-            bisecting = true;
-            if (fits) lo = hi;
-        } else {
-            (fits ? lo : hi) = n;
-        }
-        if (hi - lo <= lo / 50 + 1 || lo == hi) done = true;
-    }
-    int Result() const { return failed ? -1 : lo; }
-    int probes = 0;
-
-private:
-    int lo = 0, hi = 1000;
-    bool bisecting = false, done = false, failed = false;
-};
-
 // Both searches in one run, a probe of ours then a probe of LOVE's, so that
 // a change in the machine's load falls on both; each probe is the median of
 // three runs of 120 frames after 20 warm-up frames.
@@ -330,17 +281,17 @@ void BM_BunnymarkMaxN60SideBySide(benchmark::State& state) {
     constexpr int kSamples = 3, kFrames = 120, kWarmup = 20;
     bench::MachineLoad load;
     const double loadBefore = bench::MachineLoad::LoadAverage();
-    MaxNSearch ours, love;
+    LoveAnchor_MaxNSearch ours, love;
     bool loveRuns = !LoveAnchor_Find().directory.empty();
     for (auto _ : state) {
         while (!ours.Done() || (loveRuns && !love.Done())) {
             if (!ours.Done()) {
                 const int n = ours.Next();
-                ours.Record(MedianOf(kSamples, [&] { return OurMeanMs(s, n, kFrames, kWarmup); }));
+                ours.Record(LoveAnchor_MedianOf(kSamples, [&] { return OurMeanMs(s, n, kFrames, kWarmup); }));
             }
             if (loveRuns && !love.Done()) {
                 const int n = love.Next();
-                love.Record(MedianOf(kSamples, [&] {
+                love.Record(LoveAnchor_MedianOf(kSamples, [&] {
                     double mean, u, d, p;
                     return LoveRun(n, kFrames, kWarmup, &mean, &u, &d, &p) ? mean : -1.0;
                 }));

@@ -8,6 +8,7 @@
 // reason.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 struct LoveAnchor {
     std::string directory;  // empty when the anchor cannot run
@@ -96,26 +98,52 @@ inline std::string LoveAnchor_Command(const std::string& environment, const std:
     return LoveGame_Command(LoveAnchor_Find().directory, environment, arguments, seconds);
 }
 
-// The largest N whose mean frame (meanOf(N), in ms; negative when the run
-// failed) stays within one frame at 60 fps: doubling from 1,000, then
-// bisection until the bracket is within 2 % (or `slack`) of its lower end.
-// -1 when a run failed.
-template <typename MeanOf>
-int LoveAnchor_LargestNAt60(MeanOf meanOf, int slack = 1) {
-    constexpr double budgetMs = 1000.0 / 60.0;
-    int lo = 0, hi = 1000;
-    while (hi <= 1 << 22) {
-        const double m = meanOf(hi);
+// The median of `samples` runs of `one` (negative: a run failed).
+template <typename One>
+double LoveAnchor_MedianOf(int samples, One one) {
+    std::vector<double> v;
+    for (int i = 0; i < samples; ++i) {
+        const double m = one();
         if (m < 0) return -1;
-        if (m > budgetMs) break;
-        lo = hi;
-        hi *= 2;
+        v.push_back(m);
     }
-    while (hi - lo > lo / 50 + slack) {
-        const int mid = lo + (hi - lo) / 2;
-        const double m = meanOf(mid);
-        if (m < 0) return -1;
-        (m <= budgetMs ? lo : hi) = mid;
-    }
-    return lo;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
+
+// A search for the largest N whose mean frame stays within one frame at 60
+// fps, one probe at a time so that two searches can take turns and share
+// the machine's load: doubling from 1,000, then bisection to within 2 %.
+class LoveAnchor_MaxNSearch {
+public:
+    bool Done() const { return done; }
+    int Next() const { return bisecting ? lo + (hi - lo) / 2 : hi; }
+    // The mean frame of N = Next() in ms; negative when the run failed.
+    void Record(double meanMs) {
+        if (meanMs < 0) {
+            failed = done = true;
+            return;
+        }
+        const int n = Next();
+        ++probes;
+        const bool fits = meanMs <= 1000.0 / 60.0;
+        if (!bisecting) {
+            if (fits && hi < (1 << 22)) {
+                lo = hi;
+                hi *= 2;
+                return;
+            }
+            bisecting = true;
+            if (fits) lo = hi;
+        } else {
+            (fits ? lo : hi) = n;
+        }
+        if (hi - lo <= lo / 50 + 1 || lo == hi) done = true;
+    }
+    int Result() const { return failed ? -1 : lo; }
+    int probes = 0;
+
+private:
+    int lo = 0, hi = 1000;
+    bool bisecting = false, done = false, failed = false;
+};

@@ -8,9 +8,10 @@
 // Counters (milliseconds per frame): update_ms the system's update,
 // draw_ms its draw into the vertex batch (with the draw calls of batches
 // that fill up), present_ms the end of the frame (the last draw calls, the
-// rasteriser finishing, the copy to the window), mean_ms whole frames; live
-// the particles alive. The max-N benchmarks search the largest N whose mean
-// frame stays within 16.667 ms.
+// rasteriser finishing, the swap), mean_ms whole frames; live the particles
+// alive. Ours and LOVE's run at each N in turn, and the max-N benchmark
+// searches both sides' largest N whose mean frame stays within 16.667 ms,
+// probe by probe in turn.
 //
 // Also: mp_grid_path's search on the game's 148 x 148 grid with walls.
 //
@@ -28,6 +29,7 @@
 
 #include "DisplayBenchMain.h"
 #include "LoveAnchor.h"
+#include "MachineLoad.h"
 #include "builtins/MotionGrid.h"
 #include "gfx/Graphics.h"
 #include "gfx/VertexBatch.h"
@@ -86,7 +88,9 @@ Frame RunFrame(const Scene& s) {
     Particle_SystemUpdate(s.system);
     const auto t1 = Clock::now();
     Graphics_StartFrame();
-    Graphics_Clear(0xFF402020, 1.0f, 0, 1);
+    // Colour, depth and stencil, as the room drawing clears: the frame is
+    // then drawn straight into the window's own buffer.
+    Graphics_Clear(0xFF402020, 1.0f, 0, 7);
     Particle_SystemDraw(s.system);
     const auto t2 = Clock::now();
     Graphics_EndFrame(true);
@@ -162,31 +166,43 @@ void BM_LoveParticles(benchmark::State& state) {
     state.counters["mean_ms"] = mean;
 }
 
-void BM_ParticlesMaxN60(benchmark::State& state) {
+// Both searches in one run, a probe of ours then a probe of LOVE's, so that
+// a change in the machine's load falls on both; each probe is the median of
+// three runs.
+void BM_ParticlesMaxN60SideBySide(benchmark::State& state) {
     if (!Window()) {
         state.SkipWithError("no OpenGL window could be made");
         return;
     }
-    int n = 0;
-    for (auto _ : state) n = LoveAnchor_LargestNAt60([](int k) { return OurMeanMs(k, 60); }, 100);
-    state.counters["max_n_60fps"] = n;
-}
-
-void BM_LoveParticlesMaxN60(benchmark::State& state) {
-    int n = 0;
+    constexpr int kSamples = 3;
+    bench::MachineLoad load;
+    const double loadBefore = bench::MachineLoad::LoadAverage();
+    LoveAnchor_MaxNSearch ours, love;
+    const bool loveRuns = !LoveMissing();
     for (auto _ : state) {
-        n = LoveAnchor_LargestNAt60(
-            [](int k) {
-                double mean, u, d, p, l;
-                return LoveRun(k, 120, &mean, &u, &d, &p, &l) ? mean : -1.0;
-            },
-            100);
-        if (n < 0) {
-            state.SkipWithError(LoveMissing() ? LoveMissing() : "the LOVE peer ran but gave no figure");
-            return;
+        while (!ours.Done() || (loveRuns && !love.Done())) {
+            if (!ours.Done()) {
+                const int n = ours.Next();
+                ours.Record(LoveAnchor_MedianOf(kSamples, [&] { return OurMeanMs(n, 60); }));
+            }
+            if (loveRuns && !love.Done()) {
+                const int n = love.Next();
+                love.Record(LoveAnchor_MedianOf(kSamples, [&] {
+                    double mean, u, d, p, l;
+                    return LoveRun(n, 120, &mean, &u, &d, &p, &l) ? mean : -1.0;
+                }));
+            }
         }
     }
-    state.counters["max_n_60fps"] = n;
+    state.counters["max_n_60fps"] = ours.Result();
+    if (loveRuns && love.Result() > 0) {
+        state.counters["love_max_n_60fps"] = love.Result();
+        state.counters["ratio"] = static_cast<double>(ours.Result()) / love.Result();
+    } else {
+        std::fprintf(stderr, "%s\n", LoveMissing() ? LoveMissing() : "the LOVE peer ran but gave no figure");
+    }
+    state.counters["others_busy"] = load.OthersBusy();
+    state.counters["loadavg"] = (loadBefore + bench::MachineLoad::LoadAverage()) / 2;
 }
 
 // ------------------------------------------------------------ grid paths
@@ -268,20 +284,23 @@ void BM_GridPathPlainBfs(benchmark::State& state) {
     state.counters["points"] = static_cast<double>(points.size());
 }
 
-BENCHMARK(BM_Particles)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Iterations(120)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoveParticles)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParticlesMaxN60)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoveParticlesMaxN60)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Ours and LOVE's at each N in turn, so that both see the same load.
+const bool kRegistered = [] {
+    for (int n : {1000, 10000, 100000}) {
+        benchmark::RegisterBenchmark("BM_Particles", BM_Particles)
+            ->Arg(n)
+            ->Iterations(120)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_LoveParticles", BM_LoveParticles)
+            ->Arg(n)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+BENCHMARK(BM_ParticlesMaxN60SideBySide)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridPath)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GridPathPlainBfs)->Unit(benchmark::kMicrosecond);
 
