@@ -26,7 +26,13 @@ struct DialogProvider {
 extern DialogProvider g_DialogProvider;
 
 // The desktop's dialogs; the headless answers where there is no desktop.
+// Text and login input use the desktop's entry dialog (zenity) where it has
+// one, else the runtime's own entry panel in the game window when a player
+// can see that window (not under SDL's offscreen or dummy drivers).
 DialogProvider Platform_DesktopDialogs();
+// Message boxes as on the desktop, text and login input always in the game
+// window's own entry panel (Cancel when there is no game window).
+DialogProvider Platform_WindowDialogs();
 DialogProvider Platform_HeadlessDialogs();
 
 // The out-of-memory message box ("Out of Memory!", "Fatal Memory Error").

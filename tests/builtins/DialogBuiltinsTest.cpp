@@ -10,8 +10,12 @@
 #include "builtins/InputDialogs.h"
 #include "net/AsyncTestUtil.h"
 #include "platform/DialogProvider.h"
+#include "platform/PlatformWindow.h"
+#include "platform/sdl/SdlEntryDialog.h"
 #include "support/BuiltinHarness.h"
 #include "support/FileSandbox.h"
+#include "support/GfxTestEnv.h"
+#include "support/WindowInput.h"
 #include "vm/GameGlobals.h"
 
 namespace {
@@ -110,6 +114,32 @@ TEST_F(DialogBuiltinsTest, AsynchronousDialogsAnswerInRequestOrder) {
     EXPECT_EQ(events[1].Real("value"), 0);
     EXPECT_EQ(events[1].Real("status"), 0);
     EXPECT_EQ(Dialog_QueueLength(), 0);
+}
+
+// The game window's own entry panel: the asynchronous dialog waits on its
+// thread while the frame routes the window's keys to the panel.
+TEST_F(DialogBuiltinsTest, AnEntryTypedIntoTheWindowPostsItsEvent) {
+    REQUIRE_GFX_GL();
+    g_DialogProvider = Platform_WindowDialogs();
+    const double id = CallBuiltin("get_integer_async", {S("How many?"), R(4)}).Real();
+    while (!EntryDialog_IsOpen()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    WindowInput_Key(SDLK_BACKSPACE);
+    WindowInput_Type("12");
+    WindowInput_Key(SDLK_RETURN);
+    std::vector<CaughtEvent> events;
+    for (int frame = 0; frame < 1000 && events.empty(); ++frame) {
+        WindowEvent e;
+        while (g_WindowState.window->PollEvent(&e)) {
+        }
+        Graphics_Present();
+        events = Pump(1, 5);
+    }
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].event, 63);
+    EXPECT_EQ(events[0].Real("id"), id);
+    EXPECT_EQ(events[0].Text("result"), "12");
+    EXPECT_EQ(events[0].Real("value"), 12);
+    EXPECT_EQ(events[0].Real("status"), 1);
 }
 
 TEST_F(DialogBuiltinsTest, QuestionMessageAndLoginMaps) {

@@ -45,6 +45,7 @@
 #include "platform/PlatformWindow.h"
 #include "platform/gl/GLFunctions.h"
 #include "platform/gl/GLShaderSource.h"
+#include "platform/sdl/SdlEntryDialog.h"
 #include "platform/sdl/SdlGLContext.h"
 
 class TDeviceTexture {
@@ -356,7 +357,7 @@ float BitsToFloat(uint32_t v) {
     return f;
 }
 
-class TGLDevice final : public IGraphicsDevice {
+class TGLDevice final : public IGraphicsDevice, public IEntrySurface {
 public:
     TGLDevice(IPlatformWindow* w, void* ctx) : window(w), context(ctx) {}
 
@@ -407,10 +408,14 @@ public:
         SdlGL_GetDrawableSize(window, &w, &h);
         if (!ResizeBackBuffer(w > 0 ? w : 1, h > 0 ? h : 1)) return false;
         ApplyDefaultStates();
+        EntryDialog_Attach(this);
         return true;
     }
 
     ~TGLDevice() override {
+        EntryDialog_Detach(this);
+        if (panelFbo) gl.glDeleteFramebuffers(1, &panelFbo);
+        if (panelTexture) gl.glDeleteTextures(1, &panelTexture);
         if (backBuffer) ReleaseTexture(backBuffer);
         if (scratchFbo) gl.glDeleteFramebuffers(1, &scratchFbo);
         if (stream) gl.glDeleteBuffers(1, &stream);
@@ -451,12 +456,24 @@ public:
                                  (w == backBuffer->width && h == backBuffer->height) ? GL_NEAREST : GL_LINEAR);
             gl.glEnable(GL_SCISSOR_TEST);
         }
+        EntryDialog_DrawOpen(this);
         SdlGL_Swap(window);
         lastSpanWindow = span == Span::Window;
         span = Span::Undecided;
         BindTargetFbo();
         ApplyViewport();
         return gl.glGetError() == GL_NO_ERROR;
+    }
+
+    void DrawableSize(int* width, int* height) override { SdlGL_GetDrawableSize(window, width, height); }
+    void DrawPanel(const uint32_t* pixels, int width, int height) override {
+        BlitPanel(pixels, width, height, false);
+    }
+    void ShowPanelAlone(const uint32_t* pixels, int width, int height) override {
+        BlitPanel(pixels, width, height, true);
+        SdlGL_Swap(window);
+        BindTargetFbo();
+        ApplyViewport();
     }
 
     void SetRenderState(int id, uint32_t v) override {
@@ -997,6 +1014,47 @@ private:
         gl.glScissor(vp[0], y, vp[2], vp[3]);
     }
 
+    // An entry panel reaches the window through a texture of its own and a
+    // blit, which no blend, depth or colour-mask state of the game's
+    // affects; the texture binding, the scissor test and the framebuffers
+    // are put back after. The window's framebuffer is bottom-up, so the
+    // panel's rows (top first) are flipped on the way.
+    void BlitPanel(const uint32_t* pixels, int width, int height, bool backdrop) {
+        GLint was = 0;
+        gl.glGetIntegerv(GL_TEXTURE_BINDING_2D, &was);
+        if (!panelFbo) {
+            gl.glGenTextures(1, &panelTexture);
+            gl.glGenFramebuffers(1, &panelFbo);
+        }
+        gl.glBindTexture(GL_TEXTURE_2D, panelTexture);
+        if (width != panelWidth || height != panelHeight) {
+            gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+            gl.glBindFramebuffer(GL_FRAMEBUFFER, panelFbo);
+            gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, panelTexture, 0);
+            panelWidth = width;
+            panelHeight = height;
+        } else {
+            gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+        }
+        gl.glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(was));
+        int w = 0, h = 0;
+        SdlGL_GetDrawableSize(window, &w, &h);
+        gl.glDisable(GL_SCISSOR_TEST);
+        gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        if (backdrop) {
+            gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            gl.glClearColor(0.16f, 0.17f, 0.2f, 1.0f);
+            gl.glClear(GL_COLOR_BUFFER_BIT);
+            ApplyColourMask();
+        }
+        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, panelFbo);
+        const int x = (w - width) / 2, top = (h - height) / 2;
+        gl.glBlitFramebuffer(0, 0, width, height, x, h - top, x + width, h - top - height, GL_COLOR_BUFFER_BIT,
+                             GL_NEAREST);
+        gl.glEnable(GL_SCISSOR_TEST);
+        BindTargetFbo();
+    }
+
     // How a frame first touches the back buffer: a clear of everything it
     // could read, anything that builds on the last frame, or a present of
     // a frame that drew nothing (the last one shown again, once).
@@ -1506,6 +1564,8 @@ private:
     bool framesBuildOnTheLast = false;  // once true, every frame stays off-screen
     bool windowBuffers = false, doubleBuffered = true, lowerLeftOrigin = false;
     GLenum windowReadBuffer = GL_BACK;
+    GLuint panelTexture = 0, panelFbo = 0;
+    int panelWidth = 0, panelHeight = 0;
 };
 
 }  // namespace

@@ -1,14 +1,18 @@
 // Dialogs on the desktop: SDL's message boxes for messages, questions and
 // the error report; the desktop's entry dialog (zenity) for text and login
-// input, run as a program with its arguments as a vector (no shell).
+// input, run as a program with its arguments as a vector (no shell), and
+// where there is none the runtime's own entry panel in the game window.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/DialogProvider.h"
 #include "platform/Process.h"
+#include "platform/sdl/SdlEntryDialog.h"
 
 namespace {
 bool HaveDesktop() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
@@ -46,15 +50,48 @@ bool DesktopQuestion(const char* caption, const char* text) {
                {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"}, {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"}}) == 1;
 }
 
+// Whether the desktop has its entry dialog: a desktop session and the
+// program on the search path.
+bool HaveZenity() {
+    static const bool found = [] {
+        const char* path = std::getenv("PATH");
+        if (!HaveDesktop() || !path) return false;
+        for (const char* p = path;;) {
+            const char* end = p;
+            while (*end && *end != ':') ++end;
+            const std::string file = (end == p ? std::string(".") : std::string(p, end)) + "/zenity";
+            if (access(file.c_str(), X_OK) == 0) return true;
+            if (!*end) return false;
+            p = end + 1;
+        }
+    }();
+    return found;
+}
+
 bool Zenity(std::vector<std::string> argv, std::string* out) {
-    if (!HaveDesktop()) return false;
     int code = -1;
     if (!Platform_Spawn(argv, nullptr, true, nullptr, out, &code) || code != 0) return false;
     while (!out->empty() && (out->back() == '\n' || out->back() == '\r')) out->pop_back();
     return true;
 }
 
+// Whether a player sees the game window: SDL's offscreen and dummy drivers
+// draw for no one, and a panel there would wait for ever.
+bool WindowIsSeen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+bool WindowInput(const char* caption, const char* prompt, const char* initial, std::string* answer) {
+    return EntryDialog_Ask(caption, prompt, initial, nullptr, false, answer, nullptr);
+}
+
+bool WindowLogin(const char*, const char* user, const char* password, std::string* userOut, std::string* passwordOut) {
+    return EntryDialog_Ask("Login", nullptr, user, password, true, userOut, passwordOut);
+}
+
 bool DesktopInput(const char* caption, const char* prompt, const char* initial, std::string* answer) {
+    if (!HaveZenity()) return WindowIsSeen() && WindowInput(caption, prompt, initial, answer);
     return Zenity({"zenity", "--entry", std::string("--title=") + (caption ? caption : ""),
                    std::string("--text=") + (prompt ? prompt : ""), std::string("--entry-text=") + (initial ? initial : "")},
                   answer);
@@ -62,6 +99,7 @@ bool DesktopInput(const char* caption, const char* prompt, const char* initial, 
 
 bool DesktopLogin(const char* caption, const char* user, const char* password, std::string* userOut,
                   std::string* passwordOut) {
+    if (!HaveZenity()) return WindowIsSeen() && WindowLogin(caption, user, password, userOut, passwordOut);
     std::string out;
     // Separated by a character no typed field holds.
     if (!Zenity({"zenity", "--forms", "--title=Login", std::string("--text=") + (caption ? caption : ""),
@@ -98,6 +136,10 @@ DialogProvider Platform_HeadlessDialogs() {
 
 DialogProvider Platform_DesktopDialogs() {
     return {DesktopMessage, DesktopQuestion, DesktopInput, DesktopLogin, DesktopError};
+}
+
+DialogProvider Platform_WindowDialogs() {
+    return {DesktopMessage, DesktopQuestion, WindowInput, WindowLogin, DesktopError};
 }
 
 void Platform_ShowOutOfMemory() {

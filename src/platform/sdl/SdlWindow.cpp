@@ -13,6 +13,7 @@
 
 #include "core/Console.h"
 #include "platform/PlatformWindow.h"
+#include "platform/sdl/SdlEntryDialog.h"
 
 namespace {
 
@@ -211,6 +212,7 @@ public:
     bool PollEvent(WindowEvent* out) override {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (EntryDialog_Route(e)) continue;
             if (Translate(e, out)) return true;
         }
         return false;
