@@ -40,7 +40,10 @@ bool StatScene::Play(const std::function<void(StatScene&)>& scene, bool drawn) {
 CInstance* StatScene::Make(int32_t object, double x, double y) {
     const int32_t id = CallBuiltin(host, host, Fn::instance_create, x, y, object).Int();
     CInstance* inst = Instance_FindById(id);
-    if (object != GameObject::Stats && CallBuiltin(host, host, Fn::object_is_ancestor, object, GameObject::Stats).On())
+    // The creature set-up leaves a hitters map; without one the object's own
+    // create did not reach it.
+    if (object != GameObject::Stats && CallBuiltin(host, host, Fn::object_is_ancestor, object, GameObject::Stats).On() &&
+        Value_Kind(&Slot(inst, GameVar::Hitters)) == VALUE_UNSET)
         Event_PerformObject(inst, inst, GameObject::Stats, EVENT_CREATE, 0);
     return inst;
 }

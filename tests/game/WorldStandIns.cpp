@@ -13,7 +13,11 @@ namespace WorldStandIns {
 using namespace GameVar;
 
 void SetUpAsCreature(CInstance* self) {
-    Event_PerformObject(self, self, GameObject::Stats, EVENT_CREATE, 0);
+    // Movers get the walking state too (their inherited begin step and
+    // separation read it); the mover's create runs the creature set-up first.
+    const bool mover = self->objectIndex == GameObject::Movement ||
+                       Object_IsAncestor(self->objectIndex, GameObject::Movement);
+    Event_PerformObject(self, self, mover ? GameObject::Movement : GameObject::Stats, EVENT_CREATE, 0);
     // An object without a sprite of its own (the peddler, shelves, racks)
     // gets one from its unwritten create: until then it is not drawn.
     if (SlotReal(self, Sprite) < 0) SetSlotReal(self, SelfDraw, 0);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "game/GameCode.h"
+#include "game/world/CellQueries.h"
 #include "game/world/WorldGrid.h"
 
 namespace {
@@ -49,6 +50,15 @@ double Solid(CInstance* self, CInstance* other, double px, double py) {
 }
 }  // namespace
 
+bool Cell_Solid(CInstance* self, CInstance* other, double px, double py) { return Solid(self, other, px, py) > 0.5; }
+
+bool Cell_MovementFree(CInstance* self, CInstance* other, double px, double py, double w) {
+    const double probes[3][2] = {{px - w, py}, {px + w, py}, {px, py - 2 * w}};
+    for (const auto& p : probes)
+        if (Solid(self, other, p[0], p[1]) > 0.5) return false;
+    return true;
+}
+
 // (px, py): 1 when the point is solid for the caller.
 RValue* tsl_Script_CheckIfSolid(CInstance* self, CInstance* other, RValue* result, int32_t, RValue** args) {
     StackTraceScope trace("tsl_Script_CheckIfSolid", 1);
@@ -77,9 +87,6 @@ RValue* tsl_Script_CheckIfMovementFree(CInstance* self, CInstance* other, RValue
     StackTraceScope trace("tsl_Script_CheckIfMovementFree", 1);
     ScriptResult_Begin(result);
     const double px = Value_ToReal(args[0]), py = Value_ToReal(args[1]), w = Value_ToReal(args[2]);
-    const double probes[3][2] = {{px - w, py}, {px + w, py}, {px, py - 2 * w}};
-    for (const auto& p : probes)
-        if (Solid(self, other, p[0], p[1]) > 0.5) return result;
-    Value_SetReal(result, 1);
+    Value_SetReal(result, Cell_MovementFree(self, other, px, py, w) ? 1 : 0);
     return result;
 }
