@@ -296,6 +296,10 @@ void DebugOverlay_Reset() {
 }
 
 void DebugOverlay_Shutdown() {
+    // The copy of the debug font built into the runtime is no block of the
+    // heap: the texture must not give it back as its image bytes.
+    if (g_DebugOverlay.font && g_DebugOverlay.font->imageBytes == g_DebugFontImage)
+        g_DebugOverlay.font->imageBytes = nullptr;
     if (g_DebugOverlay.font) DeviceTexture_Free(g_DebugOverlay.font);
     g_DebugOverlay.font = nullptr;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "builtins/Debug.h"
+#include "gfx/DeviceTexture.h"
 #include "gfx/Graphics.h"
 #include "gfx/VertexBatch.h"
 #include "input/InputState.h"
@@ -115,6 +116,19 @@ TEST_F(Overlay, BarsAreDrawnOverTheFrameAndNotWhilePaused) {
         const uint32_t px = Graphics_GetPixel(w * 5 / 8, 18);
         EXPECT_EQ(px & 0xFFFFFF, paused ? 0u : 0xFF0000u);
     }
+}
+
+TEST_F(Overlay, TheRuntimesOwnFontIsLetGoAtShutdownWhenTexturesAreMadeOnDemand) {
+    // With no built-in image table the font is the runtime's own copy, which
+    // lies in the program's data; freeing it as a heap block crashed the
+    // shutdown of a game ended by an error.
+    DebugOverlay_Shutdown();
+    DeviceTexture_OnDemand = true;
+    DebugOverlay_Reset();
+    ASSERT_NE(g_DebugOverlay.font, nullptr);
+    DebugOverlay_Shutdown();
+    EXPECT_EQ(g_DebugOverlay.font, nullptr);
+    DeviceTexture_OnDemand = false;
 }
 
 }  // namespace
