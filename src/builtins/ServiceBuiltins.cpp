@@ -259,8 +259,9 @@ const BuiltinRow kBlock5[] = {
     {"winphone_tile_small_background_image", F_TileOneText<kSmallBackgroundImage>, 1, 0},
 };
 
-// The console platforms' families, each answering -1.
-const char* const kConsoleStubs[] = {
+// The console platforms' families: none of those consoles is here, so each
+// answers -1 and does nothing else.
+const char* const kConsolePlatformNames[] = {
     "ps4_share_screenshot_enable", "ps4_share_video_enable", "xboxone_get_user_count", "xboxone_get_user",
     "xboxone_get_activating_user", "xboxone_user_is_active", "xboxone_user_is_guest", "xboxone_user_is_signed_in",
     "xboxone_user_is_remote", "xboxone_gamedisplayname_for_user", "xboxone_appdisplayname_for_user",
@@ -384,7 +385,7 @@ void ServiceBuiltins_RegisterBlock(int32_t block) {
             Builtin_AddRows(kBlock5);
             break;
         case 6:
-            for (const char* name : kConsoleStubs) Builtin_AddFunction(name, F_MinusOne, -1, 1);
+            for (const char* name : kConsolePlatformNames) Builtin_AddFunction(name, F_MinusOne, -1, 1);
             break;
         default:
             break;
