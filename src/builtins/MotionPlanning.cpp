@@ -103,7 +103,7 @@ bool Motion_PotentialStep(CInstance* self, float x, float y, float step, int32_t
 namespace {
 
 // The planners collect the points and write them once at the end: the
-// result is the path the Part's point-by-point additions make (straight,
+// result is the path that adding the points one by one would make (straight,
 // open, speed 100), without rebuilding it after every point.
 class PlannedPath {
 public:

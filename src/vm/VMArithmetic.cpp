@@ -35,7 +35,7 @@ struct Operand {
     RefString* s;
 };
 
-// Messages of one member; `::` stands where the Part writes the operand's
+// Messages of one member; `::` stands where the message carries the operand's
 // number, filled per side below.
 struct Messages {
     const char* stringValue[2];  // right, left; null: strings allowed
