@@ -28,7 +28,7 @@
     X(draw_self) X(draw_enable_alphablend) X(room_goto) X(instance_find) X(round) X(shader_get_uniform)   \
     X(shader_set_uniform_f) X(window_set_fullscreen) X(window_mouse_get_x) X(window_mouse_get_y)         \
     X(window_get_width) X(window_get_height) X(instance_nearest) X(lengthdir_x) X(lengthdir_y) X(clamp) \
-    X(path_exists) X(path_delete) X(show_debug_message) X(instance_activate_object)
+    X(path_exists) X(path_delete) X(show_debug_message) X(instance_activate_object) X(instance_number)
 
 namespace Fn {
 #define GAME_BUILTIN_DECLARE(name) extern BuiltinReference name;

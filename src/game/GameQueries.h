@@ -2,7 +2,11 @@
 // names, whether it is live, and whether one object descends from another.
 #pragma once
 
+#include <cmath>
+
+#include "core/ValueOps.h"
 #include "game/GameBuiltins.h"
+#include "game/GameVariables.h"
 #include "vm/GameApi.h"
 
 // The first instance a `with` over the value visits (an instance id, an
@@ -28,3 +32,14 @@ inline RValue* Game_Element(RValue& array, int32_t i, int32_t j) {
     if (Value_Kind(&array) != VALUE_ARRAY) return nullptr;
     return Array_Lookup(&array, Array_Index(i, j));
 }
+
+// The game's `==` between a value and a number: within the comparison
+// epsilon, and never true for a value that is not a number.
+inline bool Game_NumberIs(RValue& v, double n) {
+    const uint32_t kind = Value_Kind(&v);
+    if (kind != VALUE_REAL && kind != VALUE_INT32 && kind != VALUE_INT64 && kind != VALUE_BOOL) return false;
+    return std::fabs(Value_ToReal(&v) - n) <= g_MathEpsilon;
+}
+// Whether the creature's control mode is `mode` (1 the player, 2 the
+// computer mind); an AI that holds no number is none of them.
+inline bool Game_IsAI(CInstance* self, double mode) { return Game_NumberIs(Slot(self, GameVar::AI), mode); }

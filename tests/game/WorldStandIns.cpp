@@ -65,6 +65,10 @@ void SetUpUnsetCreatures(CInstance* any) {
     static const int32_t KEPT[] = {RoomID, LockRank, Unlocked, LeverNum, Type,   Sprite, DualLock,
                                    Looted, Frame,    Team,     SetFrame, herb,  Opened};
     CInstance *s = any, *o = any;
+    // A lamp or torch whose own create (not written) would light it is dark:
+    // the creatures' light test reads Lit of every light.
+    for (WithLoop with(s, o, GameObject::LightParent); with.Next();)
+        if (Value_Kind(&Slot(s, Lit)) != VALUE_REAL) SetSlotReal(s, Lit, 0);
     for (WithLoop with(s, o, GameObject::DrawParent); with.Next();) {
         const bool unset = Value_Kind(&Slot(s, Z)) != VALUE_REAL;
         const bool creature = Object_IsAncestor(s->objectIndex, GameObject::Stats);

@@ -3,6 +3,7 @@
 // walking state, its begin step turns SPD into the instance's own time
 // scale, and its step runs the stages of moving in a fixed order; computer
 // minds walk their creatures themselves and skip the walking block.
+#include "game/GameQueries.h"
 #include "game/stats/MovementStages.h"
 #include "game/stats/StatFormulas.h"
 #include "game/stats/StatIds.h"
@@ -15,11 +16,7 @@ void Set(CInstance* self, int32_t slot, double value) { SetSlotReal(self, slot, 
 
 // Creatures with a mind other than the player's walk in their mind's step.
 bool RunsWalkingBlock(CInstance* self) {
-    if (!Object_IsAncestor(self->objectIndex, GameObject::Soul)) return true;
-    RValue& ai = Slot(self, AI);
-    const uint32_t kind = Value_Kind(&ai);
-    const bool number = kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64 || kind == VALUE_BOOL;
-    return number && std::fabs(Value_ToReal(&ai) - 1) <= g_MathEpsilon;
+    return !Object_IsAncestor(self->objectIndex, GameObject::Soul) || Game_IsAI(self, 1);
 }
 
 // The bob squash, the facing, the bob cycle and the sunken rule.
