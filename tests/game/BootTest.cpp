@@ -175,11 +175,9 @@ TEST(GameBoot, GivesTheGlobalsTheirStartValues) {
 TEST(GameBoot, BindsEveryBuiltInButTheAbsentSteamClient) {
     const Boot& b = BootOnce();
     // The Steam client is absent here; blending switched off by script
-    // arrives with the rest of the GPU state built-ins, path resources with
-    // path-finding (until then no creature has a path to free).
+    // arrives with the rest of the GPU state built-ins.
     const std::set<std::string> mayBeUnbound = {"steam_initialised", "steam_is_user_logged_on",
-                                                "steam_is_overlay_activated", "draw_enable_alphablend",
-                                                "path_exists", "path_delete"};
+                                                "steam_is_overlay_activated", "draw_enable_alphablend"};
     for (const std::string& name : b.unboundBuiltins) EXPECT_TRUE(mayBeUnbound.count(name)) << name;
     EXPECT_GE(b.unboundBuiltins.size(), 3u);
 }
