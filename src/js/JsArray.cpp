@@ -32,23 +32,6 @@ bool Reserve(ZVObjectBase* e, int64_t capacity) {
     return true;
 }
 
-// Stores element i, growing the array as [[DefineOwnProperty]] does; false
-// when the index is past the runtime's limit.
-bool StoreElement(ZVObjectBase* e, int64_t i, const RValue* value, uint32_t flags) {
-    if (i >= e->slotCapacity) {
-        int64_t grown = int64_t(e->slotCapacity) * 3 / 2;
-        if (grown < i + 1) grown = i + 1;
-        if (grown > JS_ARRAY_LENGTH_LIMIT) grown = i + 1;
-        if (!Reserve(e, grown)) return false;
-    }
-    for (int64_t k = e->slotCount; k < i; ++k)
-        if (JS_IsUnset(&e->slots[k])) e->slots[k] = Value_Undefined();
-    ZVObjectContextScope context(e);
-    JS_StoreCell(&e->slots[i], value, flags);
-    if (i >= e->slotCount) e->slotCount = static_cast<int32_t>(i + 1);
-    return true;
-}
-
 }  // namespace
 
 ZVObjectBase* JS_ElementsOf(ZVObjectBase* o) {
@@ -108,8 +91,9 @@ bool JS_Array_GetOwnElement(const RValue* array, const RValue* key, RValue* resu
     }
     Value_Release(result);
     if (i < static_cast<uint32_t>(e->slotCount)) {
-        Value_Copy(result, &e->slots[i]);
-        if (JS_IsUnset(result)) *result = Value_Undefined();
+        // A view, as the ordinary hook gives (no reference taken); a hole
+        // stays unset, so the read goes on along the prototype chain.
+        *result = e->slots[i];
     } else {
         *result = Value_Undefined();
     }
@@ -130,34 +114,68 @@ void JS_Array_GetOwnProperty(ZVObjectBase* o, RValue* result, const char* name) 
     JS_Object_GetOwnProperty(o, result, name);
 }
 
-int32_t JS_Array_DefineOwnProperty(ZVObjectBase* o, const char* name, RValue* desc, bool throwFlag) {
-    int64_t i;
-    if (!JS_IsIndexName(name, &i)) return JS_Object_DefineOwnProperty(o, name, desc, throwFlag);
-    ZVObjectBase* e = JS_ElementsOf(o);
-    if (!e) return throwFlag ? 2 : 0;
-    if (!StoreElement(e, i, desc, PROPERTY_WRITABLE | PROPERTY_CONFIGURABLE)) {
-        JS_ThrowRangeError("Invalid array length");
-        return 0;
+bool JS_Array_SetElement(ZVObjectBase* e, uint32_t index, const RValue* value) {
+    ZVObjectContextScope context(e);
+    if (index >= static_cast<uint32_t>(e->slotCapacity)) {
+        int64_t grown = int64_t(e->slotCapacity) * 3 / 2;
+        if (grown <= index) grown = int64_t(index) + 1;
+        // A far write takes only what it needs once the geometric step
+        // would pass the limit.
+        if (grown > JS_ARRAY_LENGTH_LIMIT) grown = int64_t(index) + 1;
+        if (!Reserve(e, grown)) {
+            JS_ThrowRangeError("Unable to resize array");
+            return false;
+        }
     }
+    if (index >= static_cast<uint32_t>(e->slotCount)) e->slotCount = static_cast<int32_t>(index + 1);
+    JS_StoreCell(&e->slots[index], value, PROPERTY_WRITABLE | PROPERTY_CONFIGURABLE);
+    return true;
+}
+
+bool JS_Array_SetByKey(const RValue* target, const RValue* key, const RValue* value) {
+    ZVObjectBase* o = JS_ObjectOf(target);
+    ZVObjectBase* e = IsClass(o, "Array") ? JS_ElementsOf(o) : nullptr;
+    if (!e || Value_Kind(key) != VALUE_REAL) return false;
+    const double d = key->real;
+    if (!(d >= 0 && d <= 2147483647.0) || d != std::floor(d)) return false;
+    return JS_Array_SetElement(e, static_cast<uint32_t>(d), value);
+}
+
+namespace {
+
+// The element an element name addresses (atol's value, saturated).
+bool ElementKey(const char* name, RValue* key) {
+    int64_t i;
+    if (!JS_IsIndexName(name, &i)) return false;
+    *key = Value_Real(static_cast<double>(i > 2147483647 ? 2147483647 : i));
+    return true;
+}
+
+}  // namespace
+
+int32_t JS_Array_DefineOwnProperty(ZVObjectBase* o, const char* name, RValue* desc, bool throwFlag) {
+    RValue key;
+    if (!ElementKey(name, &key)) return JS_Object_DefineOwnProperty(o, name, desc, throwFlag);
+    const RValue array = JS_ObjectValue(o);
+    JS_Array_SetByKey(&array, &key, desc);
     return 1;
 }
 
-void JS_Array_Put(ZVObjectBase* a, const RValue* value, const char* name) {
-    int64_t i;
-    if (JS_IsIndexName(name, &i)) {
-        RValue desc = *value;
-        JS_Array_DefineOwnProperty(a, name, &desc, false);
-        return;
+bool JS_Array_Put(ZVObjectBase* a, const RValue* value, const char* name) {
+    RValue key;
+    if (ElementKey(name, &key)) {
+        const RValue array = JS_ObjectValue(a);
+        return JS_Array_SetByKey(&array, &key, value);
     }
     RValue desc = *value;
-    JS_DefineOwnProperty(a, name, &desc, false);
+    return JS_DefineOwnProperty(a, name, &desc, false) == 1;
 }
 
 void JS_Array_Push(ZVObjectBase* a, const RValue* value) {
     ZVObjectBase* e = JS_ElementsOf(a);
     if (!e) return;
-    if (!StoreElement(e, e->slotCount, value, PROPERTY_ENUMERABLE | PROPERTY_WRITABLE | PROPERTY_CONFIGURABLE))
-        JS_ThrowRangeError("Invalid array length");
+    if (JS_Array_SetElement(e, static_cast<uint32_t>(e->slotCount), value))
+        e->slots[e->slotCount - 1].flags = PROPERTY_ENUMERABLE | PROPERTY_WRITABLE | PROPERTY_CONFIGURABLE;
 }
 
 void JS_Array_GetLength(RValue* result, CInstance* self, CInstance*, int32_t, RValue*) {

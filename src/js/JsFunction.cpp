@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
+#include "core/JsNumber.h"
 #include "core/Memory.h"
 #include "core/ObjectContext.h"
 #include "core/ValueArgs.h"
@@ -198,8 +200,10 @@ void JS_CallSetter(ZVObjectBase* self, RValue* value, const RValue* accessor) {
     Value_Release(&local);
 }
 
-int32_t JS_CallFunction(ZVObjectBase* self, RValue* result, CScriptRef* f, int32_t argc, RValue* args) {
-    if (f->boundThis.kind == VALUE_OBJECT) self = f->boundThis.obj;
+namespace {
+
+// A function's call once its this is chosen and its arguments are complete.
+int32_t Invoke(ZVObjectBase* self, RValue* result, CScriptRef* f, int32_t argc, RValue* args) {
     CallDepthGuard depth;
     if (!depth.ok) return 2;
     if (f->code) {
@@ -221,6 +225,27 @@ int32_t JS_CallFunction(ZVObjectBase* self, RValue* result, CScriptRef* f, int32
         f->nativeRoutine(result, JS_AsInstance(self), JS_AsInstance(self), argc, args);
     }
     return JS_Unwinding() ? 2 : 0;
+}
+
+}  // namespace
+
+int32_t JS_CallFunction(ZVObjectBase* self, RValue* result, CScriptRef* f, int32_t argc, RValue* args) {
+    if (f->boundThis.kind == VALUE_OBJECT) {
+        self = f->boundThis.obj;
+        // A bound function's own arguments follow those bound to it, whoever
+        // calls it (a native caller as much as the interpreter).
+        const RValue* list = f->FindProperty("[[BoundArgs]]");
+        ZVObjectBase* bound = list ? JS_ElementsOf(JS_ObjectOf(list)) : nullptr;
+        if (bound && bound->slotCount > 0) {
+            const int32_t k = bound->slotCount;
+            std::vector<RValue> joined(static_cast<size_t>(k + argc));
+            for (int32_t i = 0; i < k; ++i) joined[static_cast<size_t>(i)] = JS_IsUnset(&bound->slots[i]) ? Value_Undefined() : bound->slots[i];
+            for (int32_t i = 0; i < argc; ++i) joined[static_cast<size_t>(k + i)] = args[i];
+            // The joined list is a view: the values stay owned by their holders.
+            return Invoke(self, result, f, k + argc, joined.data());
+        }
+    }
+    return Invoke(self, result, f, argc, args);
 }
 
 int32_t JS_Call(ZVObjectBase* self, RValue* result, const RValue* value, int32_t argc, RValue* args) {
@@ -277,65 +302,13 @@ void F_JS_ScriptRef(RValue* result, CInstance*, CInstance*, int32_t argc, RValue
     JS_StoreCell(f->Slot(0), &holder, PROPERTY_WRITABLE | PROPERTY_CONFIGURABLE);
 }
 
-void F_JS_Function(RValue*, CInstance*, CInstance*, int32_t, RValue*) {}
-
-void F_JS_FunctionPrototype(RValue* result, CInstance*, CInstance*, int32_t, RValue*) {
-    Value_Release(result);
-    *result = Value_Undefined();
-}
-
-void F_JS_FunctionBind(RValue* result, CInstance* self, CInstance*, int32_t argc, RValue* args) {
-    auto* target = static_cast<CScriptRef*>(JS_This(self));
-    if (!JS_IsFunctionObject(target)) {
-        JS_ThrowTypeErrorText("Function.prototype.bind called on something that is not a function");
-        return;
-    }
-    Value_Release(result);
-    CScriptRef* f = Value_SetNewScriptRef(result);
-    result->flags = 0;
-    f->prototype = target->prototype;
-    f->className = "Function";
-    JS_SetOrdinaryHooks(f);
-    f->nativeRoutine = target->nativeRoutine;
-    f->code = target->code;
-    f->function = target->function;
-    f->scope = target->scope;
-    f->hasInstanceRoutine = target->hasInstanceRoutine;
-    f->constructRoutine = target->constructRoutine;
-    f->CopyProperties(target);
-    if (argc > 0 && args[0].kind == VALUE_OBJECT) f->boundThis = args[0];
-}
-
-void F_JS_FunctionCall(RValue* result, CInstance* self, CInstance*, int32_t argc, RValue* args) {
-    const RValue f = JS_ObjectValue(JS_This(self));
-    if (!JS_IsCallable(&f)) {
-        JS_ThrowTypeErrorText("Function.prototype.call called on something that is not a function");
-        return;
-    }
-    ZVObjectBase* thisObject = argc > 0 ? JS_ObjectOf(&args[0]) : nullptr;
-    JS_Call(thisObject ? thisObject : g_GlobalObject, result, &f, argc > 0 ? argc - 1 : 0, argc > 0 ? args + 1 : nullptr);
-}
-
-void F_JS_FunctionApply(RValue* result, CInstance* self, CInstance*, int32_t argc, RValue* args) {
-    const RValue f = JS_ObjectValue(JS_This(self));
-    if (!JS_IsCallable(&f)) {
-        JS_ThrowTypeErrorText("Function.prototype.apply called on something that is not a function");
-        return;
-    }
-    ZVObjectBase* thisObject = argc > 0 ? JS_ObjectOf(&args[0]) : nullptr;
-    ZVObjectBase* list = argc > 1 ? JS_ElementsOf(JS_ObjectOf(&args[1])) : nullptr;
-    JS_Call(thisObject ? thisObject : g_GlobalObject, result, &f, list ? list->slotCount : 0,
-            list && list->slots ? list->slots : nullptr);
-}
-
 void F_JS_New(RValue* result, CInstance*, CInstance* other, int32_t argc, RValue* args) {
-    if (argc < 1 || args[0].kind == VALUE_UNSET) {
-        JS_ThrowReferenceErrorText("Trying to find a constructor which does not exist");
-        return;
-    }
-    ZVObjectBase* o = JS_ObjectOf(&args[0]);
+    ZVObjectBase* o = argc > 0 ? JS_ObjectOf(&args[0]) : nullptr;
     if (!o) {
-        JS_ThrowTypeErrorText("Trying to construct something which isn't an object");
+        if (argc < 1 || args[0].kind == VALUE_UNSET)
+            JS_ThrowReferenceErrorText("Trying to find a constructor which does not exist");
+        else
+            JS_ThrowTypeErrorText("Trying to construct something which isn't an object");
         return;
     }
     if (o->objectKind != OBJECT_KIND_FUNCTION) {
@@ -357,18 +330,41 @@ void F_JS_New(RValue* result, CInstance*, CInstance* other, int32_t argc, RValue
 }
 
 void F_JS_InstanceOf(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
-    CScriptRef* f = argc > 1 ? JS_FunctionOf(&args[1]) : nullptr;
-    if (!f || !f->hasInstanceRoutine) {
-        JS_ThrowTypeErrorText("Right-hand side of instanceof is not callable");
+    // args[0] is the right operand (the constructor), args[1] the value.
+    const RValue unset = JS_Unset();
+    const RValue* constructor = argc > 0 ? &args[0] : &unset;
+    const RValue* value = argc > 1 ? &args[1] : &unset;
+    if (JS_IsUnset(value)) {
+        JS_ThrowReferenceErrorText("lhs of instanceof does not exist");
         return;
     }
-    const int32_t r = f->hasInstanceRoutine(f, &args[0]);
+    if (JS_IsUnset(constructor)) {
+        JS_ThrowReferenceErrorText("rhs of instanceof does not exist");
+        return;
+    }
+    Value_Release(result);
+    *result = JS_Bool(false);
+    if (Value_Kind(constructor) != VALUE_OBJECT) {
+        JS_ThrowTypeErrorText("Trying to look for instances of something which isn't an object");
+        return;
+    }
+    ZVObjectBase* o = constructor->obj;
+    if (!o) return;
+    if (o->objectKind != OBJECT_KIND_FUNCTION) {
+        JS_ThrowTypeErrorText("Trying to find instances of something which isn't a function (2)");
+        return;
+    }
+    auto* f = static_cast<CScriptRef*>(o);
+    if (!f->hasInstanceRoutine) {
+        JS_ThrowTypeErrorText("Trying to find instances of something which isn't a function (1)");
+        return;
+    }
+    const int32_t r = f->hasInstanceRoutine(f, value);
     if (r == 2) {
         JS_ThrowTypeErrorText("Left-hand side of instanceof is not an object");
         return;
     }
-    Value_Release(result);
-    *result = JS_Bool(r == 1);
+    result->real = r == 1 ? 1 : 0;
 }
 
 int32_t JS_SortCompare(const RValue* compare, const RValue* a, const RValue* b) {
@@ -381,9 +377,13 @@ int32_t JS_SortCompare(const RValue* compare, const RValue* a, const RValue* b) 
         Value_Release(&temp);
         return -4;
     }
-    const double d = Value_Kind(&temp) == VALUE_REAL ? temp.real : JS_NumberOf(&temp);
+    // A real, or a bool as 1 or 0; NaN, another kind and a value whose
+    // truncation does not fit 32 bits count as less.
+    const uint32_t k = Value_Kind(&temp);
+    const double d = k == VALUE_REAL || k == VALUE_BOOL ? temp.real : JS_IsNumberKind(k) ? JS_NumberOf(&temp) : JS_NaN();
     Value_Release(&temp);
     const double t = std::trunc(d);
-    const int32_t i = std::isfinite(t) && std::fabs(t) < 2147483648.0 ? static_cast<int32_t>(t) : (t < 0 ? -1 : t > 0 ? 1 : 0);
+    if (!(t > -2147483649.0 && t < 2147483648.0)) return -1;
+    const int32_t i = static_cast<int32_t>(t);
     return i < 0 ? -1 : i > 0 ? 1 : 0;
 }

@@ -32,11 +32,6 @@ void JS_ConstructScriptFunction(RValue* result, CScriptRef* function, CInstance*
 // The [[Construct]] hook that makes a plain object (constructible natives).
 void JS_ConstructPlainObject(RValue* result, CScriptRef* function, CInstance* other, int32_t argc, RValue* args);
 void F_JS_ScriptRef(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
-void F_JS_Function(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
-void F_JS_FunctionPrototype(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
-void F_JS_FunctionBind(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
-void F_JS_FunctionCall(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
-void F_JS_FunctionApply(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_JS_New(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_JS_InstanceOf(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 // The comparator adapter of Array.prototype.sort: -1/0/1, or -5 (not a

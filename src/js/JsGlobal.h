@@ -27,7 +27,8 @@ struct JsPrototypes {
     ZVObjectBase* typeError;
     ZVObjectBase* uriError;
     CScriptRef* arrayConstructor;
-    ZVObjectBase* builtinVariables;  // the global object's "ts"
+    CScriptRef* objectConstructor;
+    ZVObjectBase* builtinVariables;  // the namespace object, the global object's "ts"
 };
 extern JsPrototypes g_JsPrototypes;
 
@@ -43,8 +44,9 @@ extern JsServices g_JsServices;
 // Registers the intrinsic built-ins and installs the runtime's routines in
 // the value layer and the interpreter (once per process).
 void JS_Install();
-// Builds the prototypes and constructors on the global object; run when a
-// data file with the object-model flag starts the interpreter.
+// Installs the runtime's routines, then the built-in library on the global
+// object (JS_Builtins_Init); run when a data file with the object-model flag
+// starts the interpreter.
 void JS_InitGlobalObject();
 // Forgets the prototypes (their objects go with the object table).
 void JS_ShutdownGlobalObject();

@@ -19,7 +19,15 @@ json_object* JS_ObjectToJson(const RValue* value, int32_t depth);
 // JSON.stringify: argument 0's JSON text ("null" when it has no JSON form).
 void F_JS_JsonStringify(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 
-// Parsed JSON as script values: objects by JS_JsonObjectToObject, arrays as
-// Array objects, null, booleans, numbers and strings as they are.
+// JSON.stringify refuses a value that holds itself (a TypeError).
+
+// JSON.parse: argument 0's text; a reviver is not used. Text left after a
+// value, an unfinished value and nesting past the tokener's depth (32) throw
+// a SyntaxError.
+void JS_JSON_parse(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+
+// Parsed JSON as script values: objects by JS_JsonObjectToObject (members
+// enumerable), arrays as Array objects (elements not enumerable), null as
+// undefined, booleans and numbers as reals, strings as strings.
 void JS_JsonToValue(json_object* json, RValue* out);
 void JS_JsonObjectToObject(json_object* json, RValue* out);

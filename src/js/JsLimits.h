@@ -23,3 +23,7 @@ constexpr int32_t JS_TEXT_BUFFER_BYTES = 32768;
 // native code) deeper than this throw a RangeError instead of exhausting
 // the native stack.
 constexpr int32_t JS_CALL_DEPTH_LIMIT = 400;
+
+// Function.prototype.apply copies its argument list whole: a list longer
+// than this is refused with a RangeError before anything is allocated.
+constexpr int64_t JS_APPLY_ARGUMENT_LIMIT = int64_t{1} << 20;

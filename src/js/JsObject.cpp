@@ -199,7 +199,7 @@ void JS_Put(ZVObjectBase* o, const RValue* value, const char* name, bool throwFl
         }
     }
     if (!JS_CanPut(o, name)) {
-        if (throwFlag) JS_ThrowTypeErrorText("Cannot assign to a read-only property");
+        if (throwFlag) JS_ThrowTypeErrorText("NoMessage");
         return;
     }
     RValue own = JS_Unset();
@@ -217,7 +217,7 @@ void JS_Put(ZVObjectBase* o, const RValue* value, const char* name, bool throwFl
         if (o->className && !std::strcmp(o->className, "Array"))
             JS_Array_Put(o, &desc, name);
         else if (JS_DefineOwnProperty(o, name, &desc, throwFlag) == 2)
-            JS_ThrowTypeErrorText("Cannot define property");
+            JS_ThrowTypeErrorText("NoMessage");
         return;
     }
     RValue desc = *value;
@@ -227,7 +227,7 @@ void JS_Put(ZVObjectBase* o, const RValue* value, const char* name, bool throwFl
     else if (o->className && !std::strcmp(o->className, "Arguments"))
         JS_Arguments_Put(o, &desc, name);
     else if (JS_DefineOwnProperty(o, name, &desc, throwFlag) == 2)
-        JS_ThrowTypeErrorText("Cannot define property");
+        JS_ThrowTypeErrorText("NoMessage");
 }
 
 bool JS_IsPrimitive(const RValue* v) {

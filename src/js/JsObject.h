@@ -81,7 +81,14 @@ ZVObjectBase* JS_ElementsOf(ZVObjectBase* object);
 bool JS_Array_GetOwnElement(const RValue* array, const RValue* key, RValue* result);
 void JS_Array_GetOwnProperty(ZVObjectBase* object, RValue* result, const char* name);
 int32_t JS_Array_DefineOwnProperty(ZVObjectBase* object, const char* name, RValue* descriptor, bool throwFlag);
-void JS_Array_Put(ZVObjectBase* array, const RValue* value, const char* name);
+// A value put on an Array by property name: an element name writes that
+// element (attribute bits 6), another name is defined through the hooks.
+bool JS_Array_Put(ZVObjectBase* array, const RValue* value, const char* name);
+// Writes element `index` of an element store (growing it by half, or to
+// index + 1); false with a RangeError pending when it cannot grow.
+bool JS_Array_SetElement(ZVObjectBase* store, uint32_t index, const RValue* value);
+// An element write by a key real (a whole number in 0..2^31-1) on an Array.
+bool JS_Array_SetByKey(const RValue* target, const RValue* key, const RValue* value);
 // Appends a copy of the value (what push does).
 void JS_Array_Push(ZVObjectBase* array, const RValue* value);
 void JS_Array_GetLength(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);

@@ -18,6 +18,7 @@
 #include "builtins/Registrars.h"
 #include "builtins/ServiceBuiltins.h"
 #include "builtins/ExternalCalls.h"
+#include "js/JsBuiltins.h"
 #include "runner/Extensions.h"
 #include "runner/UsageReport.h"
 #include "core/DsMap.h"
@@ -417,7 +418,12 @@ void Runner_ConnectAreas() {
     FillFamily(g_BuiltinFamilies.files, Ini_RegisterBuiltins);
     FillFamily(g_BuiltinFamilies.interaction, Interaction_RegisterBuiltins);
     FillFamily(g_BuiltinFamilies.gamepad, GamepadFunctions_Register);
-    FillFamily(g_BuiltinFamilies.platform, Platform_RegisterBuiltins);
+    // The operator built-ins of JavaScript mode come with the platform's, in
+    // every mode, so the table's indices do not depend on the data file.
+    FillFamily(g_BuiltinFamilies.platform, [] {
+        Platform_RegisterBuiltins();
+        JS_Operators_Register();
+    });
     FillFamily(g_BuiltinFamilies.sound, Sound_RegisterBuiltins);
     FillFamily(g_BuiltinFamilies.networking, Network_RegisterBuiltins);
     g_PlatformRegisterConstants = Platform_RegisterConstants;

@@ -403,3 +403,11 @@ void Constant_FreeAll() {
 }
 
 int32_t Constant_Count() { return s_Constants.count; }
+
+const char* Constant_NameAt(int32_t index) {
+    return index >= 0 && index < s_Constants.count ? s_Constants.names[index] : nullptr;
+}
+
+const RValue* Constant_ValueAt(int32_t index) {
+    return index >= 0 && index < s_Constants.count ? &s_Constants.values[index] : nullptr;
+}

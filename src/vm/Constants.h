@@ -26,6 +26,9 @@ bool Constant_AddOptionConstants(const char* const* names, const char* const* va
 void Constant_RegisterBuiltins();
 void Constant_FreeAll();
 int32_t Constant_Count();
+// Entry i in table order (name, value); null past the end.
+const char* Constant_NameAt(int32_t index);
+const RValue* Constant_ValueAt(int32_t index);
 
 // The platform's registrar of the operating-system, device and browser
 // constants, run at the end of Constant_RegisterBuiltins.

@@ -103,7 +103,9 @@ uint8_t* JsCompare(int32_t kind, int32_t t1, int32_t t2, uint8_t* sp) {
                                          : JS_AbstractRelationalComparison(&out, &right, &left, false);
             if (status == 0) {
                 push = true;
-                if (Value_Kind(&out) == VALUE_BOOL)
+                // True or false as a bool or a real; undefined (a NaN side)
+                // makes every one of the four false.
+                if (Value_Kind(&out) == VALUE_BOOL || Value_Kind(&out) == VALUE_REAL)
                     truth = (kind == VM_CMP_JS_LT || kind == VM_CMP_JS_GT) ? out.real != 0 : out.real == 0;
             }
         }

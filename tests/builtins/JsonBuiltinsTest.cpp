@@ -159,7 +159,11 @@ TEST_F(JsonTest, AScriptObjectIsWrittenAsItsEnumerableProperties) {
     Value_MakeString(&key, "o");
     DS_GetMap(id)->Add(&key, &outer);
     Value_Release(&key);
-    EXPECT_EQ(CallBuiltin("json_encode", {R(id)}).Text(), "{ \"o\": { \"a\": 1.0, \"b\": { \"back\": null } } }");
+    // Members come in the order of the object's slot map (by name number).
+    const std::string text = CallBuiltin("json_encode", {R(id)}).Text();
+    EXPECT_TRUE(text == "{ \"o\": { \"a\": 1.0, \"b\": { \"back\": null } } }" ||
+                text == "{ \"o\": { \"b\": { \"back\": null }, \"a\": 1.0 } }")
+        << text;
     g_JsServices.jsonFromValue = nullptr;
     DS_GetMap(id)->Clear();
     JsMode_Stop();
