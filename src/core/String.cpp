@@ -68,6 +68,15 @@ void Value_MakeString(RValue* storage, const char* text) {
     storage->kind = VALUE_STRING;
 }
 
+void Value_MakeStringN(RValue* storage, const char* bytes, int32_t n) {
+    if (n < 0) n = 0;
+    auto* copy = static_cast<char*>(MEMORY_ALLOC(static_cast<size_t>(n) + 1, false));
+    if (n > 0) std::memcpy(copy, bytes, static_cast<size_t>(n));
+    copy[n] = 0;
+    storage->str = NewRecord(copy);
+    storage->kind = VALUE_STRING;
+}
+
 // The new reference is taken before the release, in case the value held the
 // record's last one.
 void Value_SetStringRecord(RValue* v, RefString* record) {

@@ -19,6 +19,9 @@ void Value_SetString(RValue* v, const char* text);
 
 // The same into raw storage: nothing is released, the flags are not written.
 void Value_MakeString(RValue* storage, const char* text);
+// The same for the first n bytes of `bytes` (a zero byte among them ends
+// the text).
+void Value_MakeStringN(RValue* storage, const char* bytes, int32_t n);
 
 // Releases the value and makes it share `record` (one more reference); a
 // null record gives a string value without a record.

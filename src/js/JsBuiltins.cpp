@@ -29,6 +29,11 @@ CScriptRef* JS_AddMethod(ZVObjectBase* on, const char* name, BuiltinRoutine rout
     return f;
 }
 
+void JS_AddProperty(ZVObjectBase* on, const char* name, const RValue* value, uint32_t flags) {
+    ZVObjectContextScope context(on);
+    on->AddValueProperty(name, value, flags);
+}
+
 void JS_AddGlobal(const char* name, ZVObjectBase* value, uint32_t flags) {
     if (!g_GlobalObject) return;
     const RValue v = JS_ObjectValue(value);

@@ -34,6 +34,8 @@ void JS_Operators_Register();
 // A non-constructible native function stored on `on` under `name`.
 CScriptRef* JS_AddMethod(ZVObjectBase* on, const char* name, BuiltinRoutine routine, int32_t length,
                          uint32_t flags = PROPERTY_WRITABLE | PROPERTY_CONFIGURABLE);
+// A value stored on `on` (references taken).
+void JS_AddProperty(ZVObjectBase* on, const char* name, const RValue* value, uint32_t flags);
 // An object stored on the global object.
 void JS_AddGlobal(const char* name, ZVObjectBase* value, uint32_t flags);
 // A native constructor: `routine` when called, `construct` when

@@ -13,6 +13,8 @@
 #include "core/ObjectContext.h"
 #include "core/String.h"
 #include "js/JsError.h"
+#include "js/JsNumberObject.h"
+#include "js/JsString.h"
 #include "js/JsFunction.h"
 #include "js/JsGlobal.h"
 #include "js/JsObject.h"
@@ -81,17 +83,9 @@ void ConstructWrapper(RValue* out, const RValue* arg, uint32_t kind) {
     RValue a = *arg;
     if (kind == VALUE_INT32 || kind == VALUE_INT64) a = Value_Real(JS_NumberOf(arg));
     RValue made = Value_Undefined();
-    if (JS_IsNumberKind(kind)) {
-        ZVObjectBase* o = JS_NewObjectOf(&made, g_JsPrototypes.number, "Number");
-        o->AddRealProperty("[[PrimitiveValue]]", a.real, 0);
-    } else if (kind == VALUE_STRING) {
-        ZVObjectBase* o = JS_NewObjectOf(&made, g_JsPrototypes.string, "String");
-        ZVObjectContextScope context(o);
-        o->AddValueProperty("[[PrimitiveValue]]", &a, 0);
-        o->AddIntProperty("length", static_cast<int32_t>(std::strlen(JS_TextOf(&a))), 0);
-    } else {
-        F_JS_BooleanConstruct(&made, nullptr, nullptr, 1, &a);
-    }
+    if (JS_IsNumberKind(kind)) JS_Number_Construct(&made, nullptr, nullptr, 1, &a);
+    else if (kind == VALUE_STRING) JS_String_Construct(&made, nullptr, nullptr, 1, &a);
+    else F_JS_BooleanConstruct(&made, nullptr, nullptr, 1, &a);
     Value_Release(out);
     *out = made;
 }

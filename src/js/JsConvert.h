@@ -54,4 +54,3 @@ void JS_FractionToRadixText(char* out, double x, int radix, int32_t size);
 int JS_DigitValue(char c, int radix);
 bool JS_IsDigit(char c, int radix);
 bool JS_IsNaNOrInfinite(const double* value);
-void F_JS_NumberToString(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);

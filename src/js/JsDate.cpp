@@ -11,6 +11,7 @@
 #include "core/String.h"
 #include "core/Utf8.h"
 #include "core/ValueArgs.h"
+#include "js/JsBuiltins.h"
 #include "js/JsConvert.h"
 #include "js/JsError.h"
 #include "js/JsFunction.h"
@@ -156,7 +157,7 @@ double ParseDate(const char* text) {
         p = q;
         if (!Literal(q, ':') || !Digits(q, 2, &seconds)) return;
         p = q;
-        if (!Literal(q, '.') || !Digits(q, 3, &ms)) return;
+        if (!Literal(q, ':') || !Digits(q, 3, &ms)) return;
         p = q;
         if (*q != '+' && *q != '-') return;
         const double s = *q == '-' ? -1 : 1;
@@ -174,7 +175,7 @@ double ParseDate(const char* text) {
 void F_JS_DateToISOString(RValue* result, CInstance* self, CInstance*, int32_t, RValue*) {
     ZVObjectBase* o = JS_This(self);
     RValue v = JS_Unset();
-    if (o) JS_GetProperty(o, &v, "[[PrimitiveValue]]");
+    if (o) JS_GetOwnProperty(o, &v, "[[PrimitiveValue]]");
     if (Value_Kind(&v) != VALUE_REAL) {
         JS_ThrowRangeError("NoMessage");
         return;
@@ -196,18 +197,17 @@ void F_JS_DateToISOString(RValue* result, CInstance* self, CInstance*, int32_t, 
     Value_SetString(result, text);
 }
 
-void F_JS_DateUnimplemented(RValue*, CInstance*, CInstance*, int32_t, RValue*) {
-    JS_ThrowReferenceErrorText("unimplemented function");
-}
-
-void F_JS_DateCall(RValue* result, CInstance* self, CInstance* other, int32_t, RValue*) {
+// Date called as a function: a Date made from the same arguments, as text;
+// its toString is not implemented, so this always throws.
+void F_JS_DateCall(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args) {
     RValue date = Value_Undefined();
-    JS_DateConstruct(&date, self, other, 0, nullptr);
+    JS_DateConstruct(&date, self, other, argc, args);
     RValue text = JS_Unset();
     if (F_JS_ToString(&text, &date) == 0) {
         Value_Release(result);
         *result = text;
     }
+    Value_Release(&date);
 }
 
 void DateConstructHook(RValue* result, CScriptRef*, CInstance* other, int32_t argc, RValue* args) {
@@ -251,11 +251,10 @@ void JS_NewDateObject(RValue* result, double t) {
     *result = made;
 }
 
-void JS_InitDate() {
+void JS_Date_Init() {
     RValue holder;
     ZVObjectBase* p = JS_NewObjectOf(&holder, g_JsPrototypes.object, "Date");
     g_JsPrototypes.date = p;
-    ZVObjectContextScope context(p);
     static const char* const UNIMPLEMENTED[] = {
         "toString", "toDateString", "toTimeString", "toLocaleString", "toLocaleDateString", "toLocaleTimeString",
         "valueOf", "getTime", "getFullYear", "getUTCFullYear", "getMonth", "getUTCMonth", "getDate", "getUTCDate",
@@ -263,26 +262,14 @@ void JS_InitDate() {
         "getUTCSeconds", "getMilliseconds", "getUTCMilliseconds", "getTimezoneOffset", "setTime",
         "setMilliseconds", "setUTCMilliseconds", "setSeconds", "setUTCSeconds", "setMinutes", "setUTCMinutes",
         "setHours", "setUTCHours", "setDate", "setUTCDate", "setMonth", "setUTCMonth", "setFullYear",
-        "setUTCFullYear", "toUTCString", "toJSON"};
-    for (const char* name : UNIMPLEMENTED) {
-        const RValue f = JS_ObjectValue(JS_NewNativeFunction(F_JS_DateUnimplemented, 0, false));
-        p->AddValueProperty(name, &f, 6);
-    }
-    const RValue iso = JS_ObjectValue(JS_NewNativeFunction(F_JS_DateToISOString, 0, false));
-    p->AddValueProperty("toISOString", &iso, 6);
-    CScriptRef* c = JS_NewNativeFunction(F_JS_DateCall, 7, true);
-    c->constructRoutine = DateConstructHook;
-    ZVObjectContextScope inner(c);
-    const BuiltinRoutine statics[3] = {F_JS_DateNow, F_JS_DateUTC, F_JS_DateParse};
-    const char* names[3] = {"now", "UTC", "parse"};
-    for (int i = 0; i < 3; ++i) {
-        const RValue f = JS_ObjectValue(JS_NewNativeFunction(statics[i], i == 1 ? 7 : 0, false));
-        c->AddValueProperty(names[i], &f, 0);
-    }
-    const RValue proto = JS_ObjectValue(p);
-    JS_StoreCell(c->Slot(0), &proto, 0);
-    const RValue back = JS_ObjectValue(c);
-    p->AddValueProperty("constructor", &back, 0);
-    ZVObjectContextScope global(g_GlobalObject);
-    g_GlobalObject->AddValueProperty("Date", &back, 0);
+        "setUTCFullYear", "toUTCString"};
+    for (const char* name : UNIMPLEMENTED) JS_AddMethod(p, name, JS_Unimplemented, 0, 6);
+    JS_AddMethod(p, "toISOString", F_JS_DateToISOString, 0, 6);
+    JS_AddMethod(p, "toJSON", JS_Unimplemented, 0, 6);
+    CScriptRef* c = JS_NewConstructor(F_JS_DateCall, DateConstructHook, 7, p, 6, 0);
+    JS_AddMethod(c, "now", F_JS_DateNow, 0, 0);
+    JS_AddMethod(c, "UTC", F_JS_DateUTC, 7, 0);
+    JS_AddMethod(c, "parse", F_JS_DateParse, 0, 0);
+    const RValue v = JS_ObjectValue(c);
+    JS_AddProperty(g_GlobalObject, "Date", &v, 0);
 }

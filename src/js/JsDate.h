@@ -24,3 +24,6 @@ void F_JS_DateUTC(RValue* result, CInstance* self, CInstance* other, int32_t arg
 void F_JS_DateParse(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void JS_DateConstruct(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void JS_NewDateObject(RValue* result, double time);
+// Builds Date.prototype (toISOString its only working method) and the Date
+// constructor with now, UTC and parse.
+void JS_Date_Init();

@@ -16,6 +16,7 @@
 #include "core/ObjectContext.h"
 #include "core/String.h"
 #include "core/ValueArgs.h"
+#include "js/JsBuiltins.h"
 #include "js/JsConvert.h"
 #include "js/JsFunction.h"
 #include "js/JsGlobal.h"
@@ -67,23 +68,73 @@ void ThrowError(const char* name, ZVObjectBase* prototype, const char* text) {
     Value_Release(&message);
 }
 
-// A property's text when it holds a string, else "".
-const char* StringProperty(ZVObjectBase* o, const char* name) {
-    RValue v = JS_Unset();
-    JS_Get(o, &v, name);
-    return Value_Kind(&v) == VALUE_STRING ? JS_TextOf(&v) : "";
-}
-
 }  // namespace
 
-void F_JS_ErrorToString(RValue* result, CInstance* self, CInstance*, int32_t, RValue*) {
+void JS_Error_prototype_toString(RValue* result, CInstance* self, CInstance*, int32_t, RValue*) {
     ZVObjectBase* o = JS_This(self);
-    const char* name = o ? StringProperty(o, "name") : "";
-    const char* message = o ? StringProperty(o, "message") : "";
-    std::string text = name;
-    if (*name && *message) text += ": ";
-    text += message;
+    if (!o || !o->className || std::strcmp(o->className, "Error") != 0) {
+        JS_ThrowTypeErrorText("NoMessage");
+        return;
+    }
+    std::string parts[2];
+    const char* names[2] = {"name", "message"};
+    for (int i = 0; i < 2; ++i) {
+        RValue v = JS_Unset();
+        JS_Get(o, &v, names[i]);
+        if (JS_IsUnset(&v)) v = Value_Undefined();
+        RValue text = Value_Undefined();
+        if (F_JS_ToString(&text, &v) != 0) text = Value_Undefined();
+        const char* t = Value_GetArgString(&text, 0);
+        parts[i] = t ? t : "";
+        Value_Release(&text);
+    }
+    std::string text = parts[1].empty() ? parts[0] : parts[0].empty() ? parts[1] : parts[0] + ": " + parts[1];
     Value_SetString(result, text.c_str());
+}
+
+CScriptRef* JS_Error_MakeType(const char* name, BuiltinRoutine routine, ZVObjectBase** prototype,
+                              ZVObjectBase* parent) {
+    RValue holder;
+    ZVObjectBase* p = JS_NewObjectOf(&holder, parent, "[[Error]]");
+    *prototype = p;
+    p->AddStringProperty("name", name, 6);
+    p->AddStringProperty("message", "", 6);
+    JS_AddMethod(p, "toString", JS_Error_prototype_toString, 0, 6);
+    CScriptRef* c = JS_NewNativeFunction(routine, 0, false);
+    c->constructRoutine = [](RValue* result, CScriptRef* f, CInstance* other, int32_t argc, RValue* args) {
+        f->nativeRoutine(result, nullptr, other, argc, args);
+    };
+    const RValue back = JS_ObjectValue(c);
+    JS_AddProperty(p, "constructor", &back, 0);
+    ZVObjectContextScope context(c);
+    const RValue slot = JS_ObjectValue(p);
+    JS_StoreCell(c->Slot(0), &slot, 6);
+    return c;
+}
+
+void JS_Error_Init() {
+    JsPrototypes& p = g_JsPrototypes;
+    const struct {
+        const char* name;
+        BuiltinRoutine routine;
+        ZVObjectBase** prototype;
+    } TYPES[] = {
+        {"Error", F_JS_Error, &p.error},
+        {"EvalError", F_JS_EvalError, &p.evalError},
+        {"RangeError", F_JS_RangeError, &p.rangeError},
+        {"ReferenceError", F_JS_ReferenceError, &p.referenceError},
+        {"SyntaxError", F_JS_SyntaxError, &p.syntaxError},
+        {"TypeError", F_JS_TypeError, &p.typeError},
+        {"URIError", F_JS_URIError, &p.uriError},
+    };
+    // Error first: the others take its prototype as their parent.
+    CScriptRef* constructors[7];
+    for (int i = 0; i < 7; ++i)
+        constructors[i] = JS_Error_MakeType(TYPES[i].name, TYPES[i].routine, TYPES[i].prototype, i == 0 ? p.object : p.error);
+    for (int i = 0; i < 7; ++i) {
+        const RValue v = JS_ObjectValue(constructors[i]);
+        JS_AddProperty(g_GlobalObject, TYPES[i].name, &v, 0);
+    }
 }
 
 void JS_ThrowTypeErrorText(const char* text) { ThrowError("TypeError", g_JsPrototypes.typeError, text); }

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "core/RValue.h"
+#include "vm/ScriptObject.h"
 
 class CInstance;
 struct VMFrame;
@@ -35,7 +36,14 @@ void F_JS_ReferenceError(RValue* result, CInstance* self, CInstance* other, int3
 void F_JS_SyntaxError(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_JS_TypeError(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
 void F_JS_URIError(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
-void F_JS_ErrorToString(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+void JS_Error_prototype_toString(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);
+// Builds Error.prototype and the six other error types' prototypes and
+// constructors, and stores the constructors on the global object.
+void JS_Error_Init();
+// One error type: its prototype (stored through `prototype` at once, on
+// `parent`) and its constructor, which does the same called or constructed.
+CScriptRef* JS_Error_MakeType(const char* name, BuiltinRoutine routine, ZVObjectBase** prototype,
+                              ZVObjectBase* parent);
 void JS_ThrowTypeErrorText(const char* text);
 void JS_ThrowSyntaxError(const char* text);
 void JS_ThrowRangeError(const char* text);

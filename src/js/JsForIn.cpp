@@ -12,6 +12,7 @@
 #include "js/JsError.h"
 #include "js/JsLimits.h"
 #include "js/JsObject.h"
+#include "js/JsString.h"
 #include "js/JsValue.h"
 #include "vm/VariableNames.h"
 
@@ -29,9 +30,28 @@ void ForInIterator::Init(ZVObjectBase* o, uint32_t m) {
     chained = nullptr;
     if (!o || o->slotCount == 0 || (!o->slotMap.entries && !o->slots)) state = 2;
     else if (!o->slotMap.entries) state = 1;
+    // A String object's index properties come first, as if they were its
+    // first named properties (they hold its characters, read by its hook).
+    indexCount = JS_String_IndexCount(o);
+    if (indexCount > 0) {
+        stateAfterIndices = state;
+        state = 3;
+    }
 }
 
 bool ForInIterator::NextOwn(RValue* key, RValue* value) {
+    if (state == 3) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", position);
+        Value_MakeString(key, text);
+        *value = Value_Undefined();
+        value->flags = PROPERTY_ENUMERABLE | PROPERTY_CONFIGURABLE | PROPERTY_WRITABLE;
+        if (++position >= indexCount) {
+            state = stateAfterIndices;
+            position = 0;
+        }
+        return true;
+    }
     if (state == 0) {
         int32_t slot = 0;
         const RValue* cell = object->NextMapSlot(&position, &slot);

@@ -107,7 +107,7 @@ namespace {
 void MarkRoots() {
     const JsPrototypes& p = g_JsPrototypes;
     for (ZVObjectBase* o : {p.object, static_cast<ZVObjectBase*>(p.function), p.array, p.boolean, p.number, p.string,
-                            p.date, p.error, p.evalError, p.rangeError, p.referenceError, p.syntaxError, p.typeError,
+                            p.date, p.regexp, p.error, p.evalError, p.rangeError, p.referenceError, p.syntaxError, p.typeError,
                             p.uriError, static_cast<ZVObjectBase*>(p.arrayConstructor),
                             static_cast<ZVObjectBase*>(p.objectConstructor), p.builtinVariables})
         ZVObject_MarkObject(o);

@@ -19,6 +19,7 @@ struct JsPrototypes {
     ZVObjectBase* number;
     ZVObjectBase* string;
     ZVObjectBase* date;
+    ZVObjectBase* regexp;
     ZVObjectBase* error;
     ZVObjectBase* evalError;
     ZVObjectBase* rangeError;
@@ -60,5 +61,4 @@ struct JsResourceKind {
     bool (*exists)(int32_t index);
     const char* (*name)(int32_t index);
 };
-void JS_InitDate();
 void JS_CreateResourceObject(const JsResourceKind* kinds, int32_t kindCount);

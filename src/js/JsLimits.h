@@ -27,3 +27,12 @@ constexpr int32_t JS_CALL_DEPTH_LIMIT = 400;
 // Function.prototype.apply copies its argument list whole: a list longer
 // than this is refused with a RangeError before anything is allocated.
 constexpr int64_t JS_APPLY_ARGUMENT_LIMIT = int64_t{1} << 20;
+
+// Regular expressions: the backtracking steps one match may take (a
+// catastrophic pattern ends with an error instead of running for hours),
+// the nesting of the interpreter's recursion when a pattern cannot be
+// compiled to machine code (its frames are on the native stack), and the
+// largest stack the compiled matcher may grow to.
+constexpr int32_t JS_REGEXP_MATCH_LIMIT = 10000000;
+constexpr int32_t JS_REGEXP_RECURSION_LIMIT = 4000;
+constexpr int32_t JS_REGEXP_JIT_STACK_BYTES = 16 << 20;

@@ -127,6 +127,8 @@ struct ForInIterator {
     ZVObjectBase* receiver = nullptr;
     ForInIterator* chained = nullptr;
     int32_t depth = 0;  // prototype links below the first iterator
+    int32_t indexCount = 0;         // a String object's index names, listed first (state 3)
+    int32_t stateAfterIndices = 2;
 };
 
 void F_JS_ForInIterator(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);

@@ -1,7 +1,5 @@
 #include "js/JsReplace.h"
 
-#include <pcre.h>
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "core/StringBuilder.h"
 #include "core/ValueArgs.h"
 #include "js/JsFunction.h"
+#include "js/JsRegex.h"
 #include "js/JsValue.h"
 #include "vm/ScriptObject.h"
 
@@ -22,14 +21,14 @@ void AppendRange(StringBuilder* b, const char* s, int32_t n, int32_t from, int32
     from = std::clamp(from, 0, n);
     to = std::clamp(to, 0, n);
     if (to <= from) return;
-    char* at = StringBuilder_Reserve(b, to - from);
+    char* at = StringBuilder_Reserve(b, to - from + 1);  // and the terminator
     std::memcpy(at, s + from, static_cast<size_t>(to - from));
     b->length += to - from;
     b->text[b->length] = 0;
 }
 
 void AppendChars(StringBuilder* b, const char* text, int32_t count) {
-    char* at = StringBuilder_Reserve(b, count);
+    char* at = StringBuilder_Reserve(b, count + 1);  // and the terminator
     std::memcpy(at, text, static_cast<size_t>(count));
     b->length += count;
     b->text[b->length] = 0;
@@ -96,23 +95,33 @@ void JS_ExpandReplacement(StringBuilder* builder, bool replacerIsFunction, RValu
     const char* s = Value_GetArgString(subject, 0);
     if (!s) s = "";
     const int32_t n = static_cast<int32_t>(std::strlen(s));
+    JS_ExpandReplacementRun(builder, replacerIsFunction, replacement, subject, JsReplaceRun{s, n, start, start, n},
+                            matches, matchCount);
+}
+
+void JS_ExpandReplacementRun(StringBuilder* builder, bool replacerIsFunction, RValue* replacement, RValue* subject,
+                             const JsReplaceRun& run, JsMatch** matches, int32_t matchCount) {
+    const char* s = run.text;
+    const int32_t n = run.length;
     StringBuilder templ = {nullptr, 0, 0};
     if (!replacerIsFunction && matchCount > 0) StringBuilder_AppendValue(&templ, replacement);
+    bool first = true;
     for (int32_t i = 0; i < matchCount; ++i) {
         const JsMatch* m = matches[i];
         if (!m || m->captureCount < 1 || !m->captures) continue;
         const JsCapture& whole = m->captures[0];
         const int32_t next = i + 1 < matchCount && matches[i + 1] && matches[i + 1]->captureCount >= 1
                                  ? matches[i + 1]->captures[0].start
-                                 : n;
+                                 : run.to;
         RValue result = Value_Undefined();
         if (replacerIsFunction) result = CallReplacer(replacement, subject, m);
-        if (i == 0) AppendRange(builder, s, n, start, whole.start);
+        if (first) AppendRange(builder, s, n, run.from, whole.start);
+        first = false;
         if (replacerIsFunction) {
             StringBuilder_AppendValue(builder, &result);
             Value_Release(&result);
         } else {
-            ExpandTemplate(builder, StringBuilder_Text(&templ), s, n, start, m);
+            ExpandTemplate(builder, StringBuilder_Text(&templ), s, n, run.start, m);
         }
         AppendRange(builder, s, n, whole.end, next);
     }
@@ -120,7 +129,7 @@ void JS_ExpandReplacement(StringBuilder* builder, bool replacerIsFunction, RValu
     for (int32_t i = 0; i < matchCount; ++i) {
         JsMatch* m = matches[i];
         for (int32_t k = 0; m && k < m->captureCount; ++k) {
-            if (m->captures[k].text) pcre_free_substring(m->captures[k].text);
+            JsRegex_FreeGroup(m->captures[k].text);
             m->captures[k].text = nullptr;
         }
     }

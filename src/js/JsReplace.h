@@ -33,6 +33,20 @@ struct JsMatch {
 void JS_ExpandReplacement(StringBuilder* builder, bool replacerIsFunction, RValue* replacement, RValue* subject,
                           int32_t start, JsMatch** matches, int32_t matchCount);
 
+// The same for one run of a longer list of matches, so that a long list
+// need not be held at once: the subject text before the run's first match
+// is copied from `from` (not from `start`, which "$`" still reads from) and
+// the text after its last match stops at `to`.
+struct JsReplaceRun {
+    const char* text;  // the subject's text and its byte length
+    int32_t length;
+    int32_t start;
+    int32_t from;
+    int32_t to;
+};
+void JS_ExpandReplacementRun(StringBuilder* builder, bool replacerIsFunction, RValue* replacement, RValue* subject,
+                             const JsReplaceRun& run, JsMatch** matches, int32_t matchCount);
+
 // A zero-terminated text in a zero-filled block of JS_TEXT_BUFFER_BYTES; an
 // append that would pass the block's end keeps what fits.
 constexpr int32_t JS_TEXT_BUFFER_BYTES = 32768;

@@ -24,6 +24,14 @@ inline RValue JS_Bool(bool b) {
     return v;
 }
 
+inline RValue JS_NullValue() {
+    RValue v;
+    v.i64 = 0;
+    v.flags = 0;
+    v.kind = VALUE_NULL;
+    return v;
+}
+
 inline RValue JS_ObjectValue(ZVObjectBase* o, uint32_t flags = 0) {
     RValue v;
     v.obj = o;

@@ -111,6 +111,8 @@ void ZVObjectBase::ReleaseStorage() {
         if (aux) Memory_Free(aux);
         aux = nullptr;
     }
+    delete regexCode;
+    regexCode = nullptr;
     if (creationTrace) Memory_Free(creationTrace);
     if (creationCallStack) Memory_Free(creationCallStack);
     creationTrace = nullptr;

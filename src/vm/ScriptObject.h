@@ -116,6 +116,8 @@ struct ZVObjectBase : CInstanceBase {
     char* creationCallStack = nullptr;
     ZVObjectBase* prototype = nullptr;
     void* auxBuffers[2] = {nullptr, nullptr};
+    // A RegExp object's compiled pattern, deleted with the object.
+    OwnedObject* regexCode = nullptr;
     int32_t slotCapacity;
     int32_t visitMark = 0;
     uint32_t markStamp;

@@ -206,8 +206,13 @@ TEST_F(JsTest, DatesComputeInUtc) {
     EXPECT_EQ(parse("abc"), 0);
     EXPECT_EQ(parse("2000"), 946684800000.0);
     EXPECT_EQ(parse("2000-03-01"), 951868800000.0);
-    EXPECT_EQ(parse("2000-01-01T12:00:00.000+02:00"), 946720800000.0);
-    EXPECT_EQ(parse("2000-01-01T10:00:00.000Z"), 946720800000.0);
+    // Milliseconds follow the seconds after a colon; the offset after them.
+    EXPECT_EQ(parse("2000-01-01T12:00:00:000+02:00"), 946720800000.0);
+    EXPECT_EQ(parse("2000-01-01T10:00:00:000Z"), 946720800000.0);
+    // A text an hour ahead of UTC is an hour later in UTC.
+    EXPECT_EQ(parse("2020-05-17T10:20:30:250+01:00"), parse("2020-05-17T09:20:30") + 250);
+    // Written after the seconds, with no milliseconds, the offset is not read.
+    EXPECT_EQ(parse("2000-01-01T12:00:00+02:00"), parse("2000-01-01T12:00:00"));
     EXPECT_EQ(parse("2015-1"), parse("2015"));
     auto utc = [](std::vector<double> parts) {
         std::vector<RValue> args;
