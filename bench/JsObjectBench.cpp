@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 
+#include "NodePeer.h"
 #include "core/Globals.h"
 #include "js/JsFunction.h"
 #include "js/JsGlobal.h"
@@ -194,20 +195,12 @@ const NodeFigures& Node() {
     static bool ran = false;
     if (ran) return f;
     ran = true;
-    if (std::system("command -v node >/dev/null") != 0) {
-        f.error = "Node.js not run: install nodejs (scripts/deps.sh bench)";
-        return f;
-    }
-    const std::string command = std::string("node --version && node --jitless --expose-gc -e \"") + NODE_SCRIPT + "\"";
-    FILE* p = popen(command.c_str(), "r");
-    char line[512];
-    while (p && std::fgets(line, sizeof line, p)) {
-        if (line[0] == 'v' && f.version.empty()) f.version = std::string("Node.js ") + std::strtok(line, "\n");
-        std::sscanf(line, "property=%lf push=%lf index=%lf collect=%lf", &f.property, &f.push, &f.index,
-                    &f.collect);
-    }
-    if (p) pclose(p);
-    if (f.collect < 0) f.error = "Node.js ran but printed no figures";
+    const NodePeerRun run = NodePeer_Run("--expose-gc", NODE_SCRIPT, "property=");
+    f.version = run.version;
+    f.error = run.error;
+    std::sscanf(run.figures.c_str(), "property=%lf push=%lf index=%lf collect=%lf", &f.property, &f.push, &f.index,
+                &f.collect);
+    if (f.error.empty() && f.collect < 0) f.error = "Node.js ran but printed no figures";
     return f;
 }
 

@@ -54,16 +54,18 @@ int32_t StartOffset(ZVObjectBase* o) {
     return BoolProperty(o, "global") ? i : 0;
 }
 
-// The subject of exec and test.
-bool SubjectText(int32_t argc, RValue* args, RValue* out) {
+// The RegExp and the subject text of exec and test; null when this is no
+// RegExp or the subject does not convert (the error thrown).
+ZVObjectBase* ThisAndSubject(CInstance* self, int32_t argc, RValue* args, RValue* subject) {
+    ZVObjectBase* o = JS_This(self);
+    if (!IsRegExpObject(o)) {
+        JS_ThrowTypeErrorText("NoMessage");
+        return nullptr;
+    }
     const RValue undefined = Value_Undefined();
-    const int status = F_JS_ToString(out, argc > 0 ? &args[0] : &undefined);
+    const int status = F_JS_ToString(subject, argc > 0 ? &args[0] : &undefined);
     if (status == 1) JS_ThrowTypeErrorText("Could not convert pattern argument to a string in new RegExp");
-    return status == 0;
-}
-
-int32_t TextLength(const RValue* s) {
-    return Value_Kind(s) == VALUE_STRING && s->str ? s->str->length : 0;
+    return status == 0 ? o : nullptr;
 }
 
 }  // namespace
@@ -167,16 +169,12 @@ void JS_RegExp_prototype_toString(RValue* result, CInstance* self, CInstance*, i
 }
 
 void JS_RegExp_prototype_test(RValue* result, CInstance* self, CInstance*, int32_t argc, RValue* args) {
-    ZVObjectBase* o = JS_This(self);
-    if (!IsRegExpObject(o)) {
-        JS_ThrowTypeErrorText("NoMessage");
-        return;
-    }
     RValue s = JS_Unset();
-    if (!SubjectText(argc, args, &s)) return;
+    ZVObjectBase* o = ThisAndSubject(self, argc, args, &s);
+    if (!o) return;
     const int32_t start = StartOffset(o);
     int32_t vector[JS_REGEX_SMALL_VECTOR];
-    const int32_t rc = JsRegex_Search(JS_RegExp_Code(o), JS_TextOf(&s), TextLength(&s), start, vector,
+    const int32_t rc = JsRegex_Search(JS_RegExp_Code(o), JS_TextOf(&s), JS_TextLength(&s), start, vector,
                                       JS_REGEX_SMALL_VECTOR, JS_REGEXP_UNKNOWN_ERROR);
     Value_Release(&s);
     Value_Release(result);
@@ -197,18 +195,14 @@ int32_t JS_RegExp_MatchFrom(ZVObjectBase* regexp, const char* text, int32_t leng
 }
 
 void JS_RegExp_prototype_exec(RValue* result, CInstance* self, CInstance*, int32_t argc, RValue* args) {
-    ZVObjectBase* o = JS_This(self);
-    if (!IsRegExpObject(o)) {
-        JS_ThrowTypeErrorText("NoMessage");
-        return;
-    }
     RValue s = JS_Unset();
-    if (!SubjectText(argc, args, &s)) return;
+    ZVObjectBase* o = ThisAndSubject(self, argc, args, &s);
+    if (!o) return;
     const char* text = JS_TextOf(&s);
     const int32_t start = StartOffset(o);
     int32_t vector[JS_REGEX_VECTOR];
     int32_t rc = 0;
-    if (JS_RegExp_MatchFrom(o, text, TextLength(&s), vector, JS_REGEX_VECTOR, &rc, start) < 0) {
+    if (JS_RegExp_MatchFrom(o, text, JS_TextLength(&s), vector, JS_REGEX_VECTOR, &rc, start) < 0) {
         Value_Release(&s);
         Value_Release(result);
         *result = JS_NullValue();

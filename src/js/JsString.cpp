@@ -36,7 +36,11 @@ constexpr int32_t INDEX_VIEWS = 16;
 RValue s_IndexViews[INDEX_VIEWS];
 int32_t s_NextIndexView = 0;
 
-int32_t CodeUnitCount(const char* text) {
+int32_t CodeUnitCount(const char* text, int32_t bytes) {
+    // Plain ASCII, the common case, is one unit a byte.
+    unsigned char high = 0;
+    for (int32_t i = 0; i < bytes; ++i) high |= static_cast<unsigned char>(text[i]);
+    if (high < 0x80) return bytes;
     Utf8Reader r;
     Utf8Reader_Init(&r, text);
     int32_t count = 0;
@@ -122,7 +126,7 @@ void JS_String_Construct(RValue* result, CInstance*, CInstance*, int32_t argc, R
         Value_MakeString(&text, "");
     }
     o->AddValueProperty("[[PrimitiveValue]]", &text, 0);
-    o->AddIntProperty("length", CodeUnitCount(JS_TextOf(&text)), 0);
+    o->AddIntProperty("length", CodeUnitCount(JS_TextOf(&text), static_cast<int32_t>(std::strlen(JS_TextOf(&text)))), 0);
     Value_Release(&text);
 }
 

@@ -25,8 +25,6 @@ namespace {
 // Matches of a global replace are expanded a run at a time.
 constexpr int32_t REPLACE_RUN = 256;
 
-int32_t TextLength(const RValue* s) { return Value_Kind(s) == VALUE_STRING && s->str ? s->str->length : 0; }
-
 void SetResult(RValue* result, RValue* made) {
     Value_Release(result);
     *result = *made;
@@ -94,7 +92,7 @@ void ReplaceByRegExp(RValue* result, ZVObjectBase* rx, RValue* subject, RValue* 
         Value_Release(&text);
     }
     const char* t = JS_TextOf(subject);
-    const int32_t length = TextLength(subject);
+    const int32_t length = JS_TextLength(subject);
     int32_t vector[JS_REGEX_VECTOR];
     int32_t rc = 0;
     StringBuilder b = {nullptr, 0, 0};
@@ -150,7 +148,7 @@ void JS_String_prototype_search(RValue* result, CInstance* self, CInstance*, int
     RValue holder = Value_Undefined();
     if (ZVObjectBase* rx = PatternOf(argc, args, &holder)) {
         int32_t vector[JS_REGEX_SMALL_VECTOR];
-        const int32_t rc = JsRegex_Search(JS_RegExp_Code(rx), JS_TextOf(&s), TextLength(&s), 0, vector,
+        const int32_t rc = JsRegex_Search(JS_RegExp_Code(rx), JS_TextOf(&s), JS_TextLength(&s), 0, vector,
                                           JS_REGEX_SMALL_VECTOR, "unknown error\n");
         Value_Release(result);
         *result = Value_Real(rc >= 0 ? vector[0] : -1);
@@ -181,7 +179,7 @@ void JS_String_prototype_match(RValue* result, CInstance* self, CInstance* other
         RValue made;
         ZVObjectBase* a = JS_NewArray(&made, 1);
         const char* text = JS_TextOf(&s);
-        const int32_t length = TextLength(&s);
+        const int32_t length = JS_TextLength(&s);
         int32_t vector[JS_REGEX_VECTOR];
         int32_t rc = 0;
         int32_t previous = 0;
@@ -230,7 +228,7 @@ void JS_String_prototype_split(RValue* result, CInstance* self, CInstance*, int3
                   : 0;
     }
     const char* text = JS_TextOf(&s);
-    const int32_t length = TextLength(&s);
+    const int32_t length = JS_TextLength(&s);
     if (argc == 0 || Value_Kind(&args[0]) == VALUE_UNDEFINED) {
         PushBytes(a, text, length);
         Value_Release(&s);
@@ -296,7 +294,7 @@ void JS_String_prototype_split(RValue* result, CInstance* self, CInstance*, int3
         }
     } else {
         const char* r = JS_TextOf(&separator);
-        const int32_t rn = TextLength(&separator);
+        const int32_t rn = JS_TextLength(&separator);
         if (length == 0) {
             if (rn != 0) PushBytes(a, text, 0);
         } else if (rn == 0) {
@@ -352,8 +350,8 @@ void JS_String_prototype_replace(RValue* result, CInstance* self, CInstance*, in
         return;
     }
     const int32_t pos = static_cast<int32_t>(at - text);
-    const int32_t length = TextLength(&s);
-    const int32_t end = pos + TextLength(&p);
+    const int32_t length = JS_TextLength(&s);
+    const int32_t end = pos + JS_TextLength(&p);
     StringBuilder b = {nullptr, 0, 0};
     auto appendBytes = [&b](const char* bytes, int32_t n) {
         if (n <= 0) return;

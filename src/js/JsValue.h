@@ -73,6 +73,10 @@ inline bool JS_IsNumberKind(uint32_t k) { return k == VALUE_REAL || k == VALUE_I
 
 inline const char* JS_TextOf(const RValue* v) { return v->str && v->str->text ? v->str->text : ""; }
 
+// The byte length of a string value's text, counted from the text itself
+// (whatever its record says).
+inline int32_t JS_TextLength(const RValue* v) { return static_cast<int32_t>(__builtin_strlen(JS_TextOf(v))); }
+
 // The text of a name given as a string value; "" for other kinds.
 inline const char* JS_NameText(const RValue* v) { return Value_Kind(v) == VALUE_STRING ? JS_TextOf(v) : ""; }
 
