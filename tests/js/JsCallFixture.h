@@ -10,6 +10,7 @@
 #include "core/String.h"
 #include "js/JsConvert.h"
 #include "js/JsError.h"
+#include "js/JsBuiltins.h"
 #include "js/JsFunction.h"
 
 class JsCallTest : public JsTest {
