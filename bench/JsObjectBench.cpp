@@ -185,49 +185,19 @@ const char* const NODE_SCRIPT =
     "if(k>0)c.push(Number(process.hrtime.bigint()-s));}c.sort((x,y)=>x-y);const collect=c[2]/1e6;"
     "console.log('property='+prop+' push='+push+' index='+index+' collect='+collect+' sum='+sum);";
 
-struct NodeFigures {
-    double property = -1, push = -1, index = -1, collect = -1;
-    std::string version, error;
-};
-
-const NodeFigures& Node() {
-    static NodeFigures f;
-    static bool ran = false;
-    if (ran) return f;
-    ran = true;
-    const NodePeerRun run = NodePeer_Run("--expose-gc", NODE_SCRIPT, "property=");
-    f.version = run.version;
-    f.error = run.error;
-    std::sscanf(run.figures.c_str(), "property=%lf push=%lf index=%lf collect=%lf", &f.property, &f.push, &f.index,
-                &f.collect);
-    if (f.error.empty() && f.collect < 0) f.error = "Node.js ran but printed no figures";
-    return f;
-}
-
-void BM_Node(benchmark::State& state, int part) {
-    for (auto _ : state) Node();
-    const NodeFigures& f = Node();
-    if (!f.error.empty()) {
-        state.SkipWithError(f.error.c_str());
-        return;
-    }
-    state.SetLabel(f.version + " --jitless");
-    switch (part) {
-        case 0: state.counters["ns_per_access"] = f.property; break;
-        case 1: state.counters["ns_per_push"] = f.push; break;
-        case 2: state.counters["ns_per_read"] = f.index; break;
-        default: state.counters["ms_per_pass"] = f.collect; break;
-    }
+void BM_Node(benchmark::State& state, const char* figure, const char* counter) {
+    static const NodePeerRun run = NodePeer_Run("--expose-gc", NODE_SCRIPT);
+    NodePeer_Report(state, run, figure, counter);
 }
 
 BENCHMARK(BM_Property);
-BENCHMARK_CAPTURE(BM_Node, property, 0)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Node, property, "property", "ns_per_access")->Iterations(1);
 BENCHMARK(BM_Push)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Node, push, 1)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Node, push, "push", "ns_per_push")->Iterations(1);
 BENCHMARK(BM_Index)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Node, index, 2)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Node, index, "index", "ns_per_read")->Iterations(1);
 BENCHMARK(BM_Collect)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Node, collect, 3)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Node, collect, "collect", "ms_per_pass")->Iterations(1);
 
 }  // namespace
 

@@ -151,42 +151,17 @@ const char* const NODE_SCRIPT =
     "const c=med(()=>{keep+=text.replace(/([aeiou])/g,'<$1>').length;});"
     "console.log('split_text='+a+' split_pattern='+b+' replace_global='+c+' keep='+keep);";
 
-struct NodeFigures {
-    double figures[3] = {-1, -1, -1};
-    std::string version, error;
-};
-
-const NodeFigures& Node() {
-    static NodeFigures f;
-    static bool ran = false;
-    if (ran) return f;
-    ran = true;
-    const NodePeerRun run = NodePeer_Run("", NODE_SCRIPT, "split_text=");
-    f.version = run.version;
-    f.error = run.error;
-    std::sscanf(run.figures.c_str(), "split_text=%lf split_pattern=%lf replace_global=%lf", &f.figures[0],
-                &f.figures[1], &f.figures[2]);
-    if (f.error.empty() && f.figures[2] < 0) f.error = "Node.js ran but printed no figures";
-    return f;
-}
-
-void BM_Node(benchmark::State& state, int part) {
-    for (auto _ : state) Node();
-    const NodeFigures& f = Node();
-    if (!f.error.empty()) {
-        state.SkipWithError(f.error.c_str());
-        return;
-    }
-    state.SetLabel(f.version + " --jitless");
-    state.counters["ms_per_call"] = f.figures[part];
+void BM_Node(benchmark::State& state, const char* figure) {
+    static const NodePeerRun run = NodePeer_Run("", NODE_SCRIPT);
+    NodePeer_Report(state, run, figure, "ms_per_call");
 }
 
 BENCHMARK(BM_SplitText)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Node, split_text, 0)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Node, split_text, "split_text")->Iterations(1);
 BENCHMARK(BM_SplitPattern)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Node, split_pattern, 1)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Node, split_pattern, "split_pattern")->Iterations(1);
 BENCHMARK(BM_ReplaceGlobal)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Node, replace_global, 2)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Node, replace_global, "replace_global")->Iterations(1);
 
 }  // namespace
 
