@@ -28,7 +28,11 @@
     X(draw_self) X(draw_enable_alphablend) X(room_goto) X(instance_find) X(round) X(shader_get_uniform)   \
     X(shader_set_uniform_f) X(window_set_fullscreen) X(window_mouse_get_x) X(window_mouse_get_y)         \
     X(window_get_width) X(window_get_height) X(instance_nearest) X(lengthdir_x) X(lengthdir_y) X(clamp) \
-    X(path_exists) X(path_delete) X(show_debug_message) X(instance_activate_object) X(instance_number)
+    X(path_exists) X(path_delete) X(show_debug_message) X(instance_activate_object) X(instance_number)   \
+    X(audio_play_sound) X(audio_stop_sound) X(audio_is_playing) X(audio_sound_get_track_position)         \
+    X(audio_sound_gain) X(environment_get_variable) X(http_get) X(get_timer) X(steam_download_scores)     \
+    X(steam_upload_score) X(draw_set_font) X(draw_set_halign) X(draw_set_valign) X(draw_text)             \
+    X(merge_colour) X(sprite_exists) X(mouse_wheel_up) X(mouse_wheel_down) X(draw_set_blend_mode)
 
 namespace Fn {
 #define GAME_BUILTIN_DECLARE(name) extern BuiltinReference name;
@@ -40,7 +44,8 @@ GAME_BUILTIN_TABLE(GAME_BUILTIN_DECLARE)
 // BuiltinReal(self, BuiltinVar::depth.id), SetBuiltinReal(self, BuiltinVar::view_xview.id, x, 0).
 #define GAME_BUILTIN_VARIABLE_TABLE(X) \
     X(depth) X(image_angle) X(visible) X(sprite_index) X(room_height) X(mouse_x) X(mouse_y) X(view_xview) X(view_yview) X(view_wview) X(view_hview) \
-    X(room_width) X(image_xscale) X(image_yscale) X(image_blend) X(image_alpha) X(image_speed) X(persistent) X(image_index)
+    X(room_width) X(image_xscale) X(image_yscale) X(image_blend) X(image_alpha) X(image_speed) X(persistent) X(image_index) \
+    X(keyboard_lastkey)
 
 namespace BuiltinVar {
 #define GAME_BUILTIN_VARIABLE_DECLARE(name) extern VariableRecord name;

@@ -43,9 +43,18 @@ void RawPosition(int device, int* x, int* y) {
     *x = Mouse_GetRawX(device);
     *y = Mouse_GetRawY(device);
 }
+// mouse_x, mouse_y and the mouse events: the pointer through the views.
+bool RoomPosition(int32_t device, double* x, double* y) {
+    int rx = 0, ry = 0;
+    Mouse_GetRoomPosition(device, &rx, &ry);
+    *x = rx;
+    *y = ry;
+    return true;
+}
 }  // namespace
 
 void Input_InstallServices() {
     g_InputServices = InputServices{Get, Set, Keyboard_GetString, Keyboard_SetString};
     g_ViewMapping.mouseRaw = RawPosition;
+    g_GraphicsServices.mouseRoomPosition = RoomPosition;
 }

@@ -14,6 +14,7 @@
 #include "gfx/TextureRegistry.h"
 #include "gfx/Transform.h"
 #include "gfx/VertexBatch.h"
+#include "gfx/ViewArea.h"
 #include "gfx/Window.h"
 #include "input/InputState.h"
 #include "files/PlatformBuiltins.h"
@@ -504,7 +505,31 @@ void Room_UpdateDisplaySize() {
     Graphics_SetViewArea(w, h);
 }
 
+namespace {
+// What the view mapping (the pointer's room position, room-to-window
+// conversions) reads of the current room and its cameras.
+bool MappingHasRoom() { return g_CurrentRoom != nullptr; }
+float MappingRoomWidth() { return g_CurrentRoom ? static_cast<float>(g_CurrentRoom->width) : 0.0f; }
+float MappingRoomHeight() { return g_CurrentRoom ? static_cast<float>(g_CurrentRoom->height) : 0.0f; }
+bool MappingScreenView(int n) {
+    const CRoom* room = g_CurrentRoom;
+    if (!room || !room->viewsEnabled || n < 0 || n >= ROOM_VIEW_COUNT) return false;
+    return room->views[n].visible && room->views[n].surfaceId < 0;
+}
+bool MappingCameraViewProjection(int camera, float out[16]) {
+    const CCamera* c = Camera_Find(camera);
+    if (!c) return false;
+    for (int i = 0; i < 16; ++i) out[i] = c->viewProjection.m[i / 4][i % 4];
+    return true;
+}
+}  // namespace
+
 void RoomDraw_Install() {
+    g_ViewMapping.hasRoom = MappingHasRoom;
+    g_ViewMapping.roomWidth = MappingRoomWidth;
+    g_ViewMapping.roomHeight = MappingRoomHeight;
+    g_ViewMapping.isScreenView = MappingScreenView;
+    g_ViewMapping.cameraViewProjection = MappingCameraViewProjection;
     g_FrameServices.drawRoom = Room_DrawAll;
     g_FrameServices.fitWindowToViews = FitWindowToViews;
     AppSurface_Install();

@@ -177,7 +177,8 @@ TEST(GameBoot, BindsEveryBuiltInButTheAbsentSteamClient) {
     // The Steam client is absent here; blending switched off by script
     // arrives with the rest of the GPU state built-ins.
     const std::set<std::string> mayBeUnbound = {"steam_initialised", "steam_is_user_logged_on",
-                                                "steam_is_overlay_activated", "draw_enable_alphablend"};
+                                                "steam_is_overlay_activated", "steam_download_scores",
+                                                "steam_upload_score", "draw_enable_alphablend"};
     for (const std::string& name : b.unboundBuiltins) EXPECT_TRUE(mayBeUnbound.count(name)) << name;
     EXPECT_GE(b.unboundBuiltins.size(), 3u);
 }

@@ -119,11 +119,12 @@ TEST(PathCarving, PassagesAreThreeWideAndFurnishedAtTheirCorners) {
 TEST(PathCarving, DoorsGratesAndLeverDoors) {
     OnTheFloor([](CInstance* w) {
         Rock();
+        // Doors made at a cell's corner (px, py); their create moves them to its centre.
         auto doorsAt = [w](double px, double py) {
             std::vector<CInstance*> found;
             CInstance *s = w, *o = w;
             for (WithLoop with(s, o, GameObject::Door); with.Next();)
-                if (s->x == px && s->y == py) found.push_back(s);
+                if (s->x == px + 8 && s->y == py + 8) found.push_back(s);
             return found;
         };
         const LocalValue room("4,5");

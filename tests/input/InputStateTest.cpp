@@ -11,7 +11,9 @@
 #include "support/FileSandbox.h"
 #include "files/IniFile.h"
 #include "files/IoHooks.h"
+#include "gfx/ViewArea.h"
 #include "platform/PlatformWindow.h"
+#include "vm/Services.h"
 
 namespace {
 bool s_ShiftDown[2];
@@ -116,6 +118,18 @@ TEST_F(InputState, TypedTextLimitsAndBackspace) {
     EXPECT_STREQ(Keyboard_GetString(), "h\xC3\xA9ll");
     Keyboard_SetLastChar("\xC3");
     EXPECT_EQ(Keyboard_GetLastChar(), 0xFFC3);
+}
+
+// mouse_x and mouse_y (and the mouse events) ask the input area for the
+// pointer in the room: the pointer through the views, as Mouse_GetRoomX/Y.
+TEST_F(InputState, TheRoomPositionOfThePointerIsServedForMouseXAndY) {
+    ASSERT_NE(g_GraphicsServices.mouseRoomPosition, nullptr);
+    Input_OnMouseMove(37, 54);
+    Step();
+    double x = -1, y = -1;
+    EXPECT_TRUE(g_GraphicsServices.mouseRoomPosition(0, &x, &y));
+    EXPECT_EQ(x, Mouse_GetRoomX(0));
+    EXPECT_EQ(y, Mouse_GetRoomY(0));
 }
 
 TEST_F(InputState, MouseClickWithinOneStepIsAReleaseOnly) {

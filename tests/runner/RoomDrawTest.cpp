@@ -267,6 +267,29 @@ TEST_F(RoomDraw, PortScalesFitThePortsToTheApplicationSurface) {
     EXPECT_FALSE(g_ViewPorts[0].inUse || g_ViewPorts[1].inUse);
 }
 
+// The pointer (mouse_x, mouse_y) and room-to-window conversions go through
+// the current room's visible views.
+TEST_F(RoomDraw, ThePointerMapsThroughTheCurrentRoomsViews) {
+    View(0, 100, 50, 640, 360, 0, 0, 1280, 720);
+    g_AppSurface.width = 1280;
+    g_AppSurface.height = 720;
+    const int clientWidth = g_WindowState.clientWidth, clientHeight = g_WindowState.clientHeight;
+    g_WindowState.clientWidth = 1280;
+    g_WindowState.clientHeight = 720;
+    Room_UpdateViews();
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    View_WindowToRoom(640, 360, &rx, &ry);
+    EXPECT_EQ(rx, 420);
+    EXPECT_EQ(ry, 230);
+    View_RoomToWindow(0, 420, 230, &wx, &wy);
+    EXPECT_EQ(wx, 640);
+    EXPECT_EQ(wy, 360);
+    g_WindowState.clientWidth = clientWidth;
+    g_WindowState.clientHeight = clientHeight;
+    room.viewsEnabled = false;
+    Room_UpdateViews();
+}
+
 TEST_F(RoomDraw, AViewScalesIntoALargerPortAndTheSurfaceIsLetterboxed) {
     REQUIRE_GFX_GL();
     // A 640 x 360 view at (100, 50) shown in a 1280 x 720 port of a

@@ -14,7 +14,7 @@ const std::map<std::string, Look> LOOKS = {
     {"world", {142, 112, 82}},   {"effect", {226, 122, 44}},  {"race", {206, 168, 138}},
     {"boss", {196, 150, 120}},   {"critter", {136, 186, 104}}, {"wall", {88, 88, 100}},
     {"floor", {118, 108, 98}},   {"light", {255, 255, 255}},  {"template", {255, 255, 255}},
-    {"unused", {255, 0, 255}},
+    {"unused", {255, 0, 255}},   {"menu", {64, 66, 84}},      {"border", {96, 92, 110}},
 };
 
 uint32_t Hash(const std::string& s) {
@@ -75,6 +75,51 @@ AssetImage Panel(const SpriteRow& s, int32_t frame) {
         Outline(img, Shade(l, -40), 1);
     }
     FrameBar(img, frame, s.frames, Shade(l, 120), s.width >= 6 && s.height >= 6 ? 2 : 1);
+    return img;
+}
+
+// The menu column (210 x 360): frame 0 is the column's background; the
+// others are overlays, clear but for the boxes the menu's hit tests use, so
+// that they can lie over one another: the Play button (frames 1-3 idle,
+// hovered, held; Start 4-6, Unlock 17-19 in the same place), the Options
+// button (7-9), the button at the foot (9-10, Back 11-12, the label's four
+// steps 13-16) and the give-up bar's frame (20) and full bar (21).
+AssetImage Menu(const SpriteRow& s, int32_t frame) {
+    const Look l = Colour(s);
+    if (frame == 0) return Panel(s, frame);
+    AssetImage img(s.width, s.height, 0);
+    if (s.width < 150 || s.height < 356) return img;
+    auto box = [&img](int x1, int y1, int x2, int y2, uint32_t fill, uint32_t edge) {
+        img.Fill(x1, y1, x2 - x1, y2 - y1, fill);
+        img.Fill(x1, y1, x2 - x1, 1, edge);
+        img.Fill(x1, y2 - 1, x2 - x1, 1, edge);
+        img.Fill(x1, y1, 1, y2 - y1, edge);
+        img.Fill(x2 - 1, y1, 1, y2 - y1, edge);
+    };
+    const int state = (frame - 1) % 3;  // idle, hovered, held
+    const uint32_t edge = Shade(l, 110);
+    if (frame >= 1 && frame <= 3) box(64, 123, 146, 156, Shade({70, 90, 150}, state * 35), edge);
+    if (frame >= 4 && frame <= 6) box(64, 123, 146, 156, Shade({60, 140, 70}, state * 35), edge);
+    if (frame >= 17 && frame <= 19) box(64, 123, 146, 156, Shade({170, 140, 50}, state * 35), edge);
+    if (frame >= 7 && frame <= 9) box(64, 185, 146, 218, Shade({90, 90, 110}, (frame - 7) * 35), edge);
+    if (frame == 9 || frame == 10) box(64, 320, 146, 353, Shade({110, 60, 60}, (frame - 9) * 40), edge);
+    if (frame == 11 || frame == 12) box(64, 320, 146, 353, Shade({80, 80, 120}, (frame - 11) * 40), edge);
+    if (frame >= 13 && frame <= 16) img.Fill(96, 334, 4 + (frame - 13) * 6, 5, Rgba(230, 230, 230));
+    if (frame == 20) {
+        img.Fill(64, 320, 82, 1, edge), img.Fill(64, 352, 82, 1, edge);
+        img.Fill(64, 320, 1, 33, edge), img.Fill(145, 320, 1, 33, edge);
+    }
+    if (frame == 21) box(66, 322, 144, 351, Rgba(200, 60, 50, 160), Rgba(255, 220, 120));
+    return img;
+}
+
+// The screen border (640 x 360): frame 0 a frame of 3 pixels with a clear
+// middle, drawn over the whole view; frame 1 the cover of the loading screen,
+// opaque (21, 21, 21) inside the same frame.
+AssetImage Border(const SpriteRow& s, int32_t frame) {
+    const Look l = Colour(s);
+    AssetImage img(s.width, s.height, frame == 1 ? Rgba(21, 21, 21) : 0);
+    if (s.width >= 6 && s.height >= 6) Outline(img, Shade(l, 0), 3);
     return img;
 }
 
@@ -163,6 +208,8 @@ AssetImage Body(const SpriteRow& s, int32_t frame) {
 
 AssetImage Placeholder_Frame(const SpriteRow& s, int32_t frame) {
     if (s.look == "panel") return Panel(s, frame);
+    if (s.look == "menu") return Menu(s, frame);
+    if (s.look == "border") return Border(s, frame);
     if (s.look == "light") return Light(s, frame);
     if (s.look == "template" && s.width == 27 && s.height == 13) return Template(s);
     if ((s.look == "race" || s.look == "boss") && s.width >= 12 && s.height >= 16) return Body(s, frame);
