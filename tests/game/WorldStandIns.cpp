@@ -35,20 +35,10 @@ std::map<std::string, GameBoot::Action> Hooks(std::function<void()> layFloor) {
         layFloor();
     };
     hooks["tsl_Object_PipeBuilder_Create_0"] = [](CInstance* self) { Instance_DestroyArgs(self, self, 0, nullptr); };
-    // The peddler's and the door's creates (and the peddler's movement's) are
-    // not written; the creature set-up they reach through event_inherited is,
-    // and the base draw and the creature's destroy they inherit read what it
-    // leaves.
-    hooks["tsl_Object_Peddler_Create_0"] = [](CInstance* self) {
-        SetUpAsCreature(self);
-        SetSlotReal(self, Team, 1);
-    };
-    hooks["tsl_Object_Door_Create_0"] = SetUpAsCreature;
     return hooks;
 }
 
 void SetUpAsEnemy(CInstance* self) {
-    SetUpAsCreature(self);
     auto zeroIfUnset = [self](int32_t slot) {
         if (Value_Kind(&Slot(self, slot)) != VALUE_REAL) SetSlotReal(self, slot, 0);
     };

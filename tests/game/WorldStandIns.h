@@ -19,13 +19,13 @@ void SetUpAsCreature(CInstance* self);
 // The generator's create places one room that grows no others and then
 // runs `layFloor`, which writes World_Data, Wall_Data and Floor_Data (with
 // no `layFloor` the generator's own rooms are kept); the
-// pipe builders destroy themselves at creation; the peddler and doors get
-// the creature set-up, the peddler a team.
+// pipe builders destroy themselves at creation, so that the floor keeps no
+// pipes.
 std::map<std::string, GameBoot::Action> Hooks(std::function<void()> layFloor);
 
 // An enemy or golem as its race and attribute set-up (not written) would
-// leave it for its level-ups: the creature set-up, an AI other than the
-// player's, every base attribute and its growth 0 where unset.
+// leave it for its level-ups: every base attribute and its growth 0 where
+// unset.
 void SetUpAsEnemy(CInstance* self);
 
 // The creature set-up for every Stats descendant that has not had it, and

@@ -23,11 +23,6 @@ constexpr double GIVE_UP_BAR = Rgb(48, 30, 31);
 constexpr double START_PANEL = 4, UNLOCK_PANEL = 17, FOOT = 9, BACK_OVERLAY = 11, FOOT_LABEL = 13, BAR_FRAME = 20,
                  BAR_FULL = 21;
 
-bool Inside(const Pen& pen, double x1, double y1, double x2, double y2) {
-    const double mx = pen.MouseX(), my = pen.MouseY();
-    return mx > x1 && my > y1 && mx < x2 && my < y2;
-}
-
 bool Unlocked(int32_t race) { return ElementReal(Global(GameVar::RaceUnlocked), 0, race) > 0.5; }
 }  // namespace
 
@@ -42,7 +37,7 @@ void CreationInput(const Pen& pen) {
     }
 
     const int32_t race = SlotInt(g_GlobalObject, PlayerRace);
-    if (!Below(pen.Var(PlayDropDown), PLAY_TRAVEL) && Inside(pen, drawX + 63, drawY + 282, drawX + 146, drawY + 316)) {
+    if (!Below(pen.Var(PlayDropDown), PLAY_TRAVEL) && pen.Inside(drawX + 63, drawY + 282, drawX + 146, drawY + 316)) {
         pen.Set(playind, pen.Held() ? 2 : 1);
         if (pen.Released()) {
             const double price = ElementReal(ClassData(), ClassRow::RaceTokenCost, race);
@@ -82,7 +77,7 @@ void BottomButton(const Pen& pen) {
     auto running = [&pen] { return Instance_Exists(pen.self, pen.other, GameObject::HUD); };
     pen.Set(BackAlpha, std::max(std::min(pen.Var(PlayDropDown) / PLAY_TRAVEL + pen.Var(OptionsRise) / OPTIONS_TRAVEL, 1.0), 0.0));
     pen.Set(BackGlow, 0);
-    if (Inside(pen, drawX + 63, drawY + 319, drawX + 146, drawY + 353)) {
+    if (pen.Inside(drawX + 63, drawY + 319, drawX + 146, drawY + 353)) {
         pen.Set(BackGlow, 1);
         if (pen.Released()) {
             CallScript(pen.self, pen.other, GameScript::PlaySound, "click");

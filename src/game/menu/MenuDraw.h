@@ -38,6 +38,11 @@ struct Pen {
     double ViewH() const { return BuiltinReal(self, BuiltinVar::view_hview.id, 0); }
     double MouseX() const { return BuiltinReal(self, BuiltinVar::mouse_x.id); }
     double MouseY() const { return BuiltinReal(self, BuiltinVar::mouse_y.id); }
+    // Strict on all four sides: a pointer on an edge is outside.
+    bool Inside(double x1, double y1, double x2, double y2) const {
+        const double mx = MouseX(), my = MouseY();
+        return mx > x1 && my > y1 && mx < x2 && my < y2;
+    }
     bool Held() const { return CallBuiltin(self, other, Fn::mouse_check_button, MB_LEFT).On(); }
     bool Pressed() const { return CallBuiltin(self, other, Fn::mouse_check_button_pressed, MB_LEFT).On(); }
     bool Released() const { return CallBuiltin(self, other, Fn::mouse_check_button_released, MB_LEFT).On(); }

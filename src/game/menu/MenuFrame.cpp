@@ -15,12 +15,6 @@ constexpr double OPTIONS_TRAVEL = 62, OPTIONS_EASE = 20;
 constexpr double PLAY_PANEL_BOTTOM = 318;
 constexpr double OPTIONS_CUT_OFF = 47;  // the Options panel hides behind a Play panel lower than this
 
-// Strict on all four sides: a pointer on an edge is outside.
-bool Inside(const Pen& pen, double x1, double y1, double x2, double y2) {
-    const double mx = pen.MouseX(), my = pen.MouseY();
-    return mx > x1 && my > y1 && mx < x2 && my < y2;
-}
-
 void PlayPanel(const Pen& pen, double drawX, double drawY, double drop, double playind) {
     const double width = CallBuiltin(pen.self, pen.other, Fn::sprite_get_width, GameSprite::menu_spr).Real();
     CallBuiltin(pen.self, pen.other, Fn::draw_sprite_part, GameSprite::menu_spr, playind + 1, 0, 0, width,
@@ -59,7 +53,7 @@ void MainButtons(const Pen& pen) {
     if (!Above(pen.Var(PlayDropDown), 0) && !Above(pen.Var(OptionsRise), 0)) {
         SetGlobal(PlayerRace, -1);
         SetGlobal(PlayerClass, -1);
-        if (Inside(pen, drawX + 63, drawY + 122, drawX + 146, drawY + 156)) {
+        if (pen.Inside(drawX + 63, drawY + 122, drawX + 146, drawY + 156)) {
             pen.Set(playind, pen.Held() ? 2 : 1);
             if (pen.Released()) {
                 CallScript(pen.self, pen.other, GameScript::PlaySound, "click");
@@ -74,7 +68,7 @@ void MainButtons(const Pen& pen) {
                 for (WithLoop with(s, o, GameObject::Anouncer); with.Next();) SetSlotReal(s, Anouncements, 0);
             }
         }
-        if (Inside(pen, drawX + 63, drawY + 184, drawX + 146, drawY + 218)) {
+        if (pen.Inside(drawX + 63, drawY + 184, drawX + 146, drawY + 218)) {
             pen.Set(optionind, pen.Held() ? 2 : 1);
             if (pen.Released()) {
                 CallScript(pen.self, pen.other, GameScript::PlaySound, "click");
