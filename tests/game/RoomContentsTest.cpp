@@ -275,8 +275,6 @@ TEST(RoomContents, TheSeedZeroBackdropFloorIsDrawn) {
     std::map<std::string, GameBoot::Action> after = WorldStandIns::Hooks(nullptr);
     after["tsl_Object_Character_Create_0"] = WorldStandIns::SetUpAsEnemy;
     after["tsl_Object_RoomGen_Step_0"] = WorldStandIns::SetUpUnsetCreatures;
-    // The floor alone: the menu over it has frames of its own (RunLifeCycle).
-    after["tsl_Object_Menu_Create_0"] = [](CInstance* menu) { menu->visible = 0; };
     int32_t readyAt = -1;
     bool shoot = false;
     double rooms = 0;

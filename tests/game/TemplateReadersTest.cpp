@@ -226,11 +226,11 @@ void CheckCells(const Laid& l, bool flipX, bool flipY) {
         for (int32_t i = 0; i < 13; ++i)
             if (t.layer0[flipY ? 12 - j : j][flipX ? 12 - i : i] == '+') plus.push_back({OX + i, OY + j});
     EXPECT_EQ(l.positions, plus);
-    // The door stands on its cell's corner.
+    // The door is made on its cell's corner; its create moves it to the centre.
     ASSERT_EQ(l.doors.size(), 1u);
     const int32_t di = flipX ? 12 - 6 : 6, dj = flipY ? 12 - 7 : 7;
-    EXPECT_EQ(l.doors[0].x, (OX + di) * 16.0);
-    EXPECT_EQ(l.doors[0].y, (OY + dj) * 16.0);
+    EXPECT_EQ(l.doors[0].x, (OX + di) * 16.0 + 8);
+    EXPECT_EQ(l.doors[0].y, (OY + dj) * 16.0 + 8);
     EXPECT_EQ(l.doors[0].roomId, "test");
 }
 }  // namespace

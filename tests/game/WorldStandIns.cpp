@@ -35,6 +35,8 @@ std::map<std::string, GameBoot::Action> Hooks(std::function<void()> layFloor) {
         layFloor();
     };
     hooks["tsl_Object_PipeBuilder_Create_0"] = [](CInstance* self) { Instance_DestroyArgs(self, self, 0, nullptr); };
+    // The floor alone: the menu over it has frames of its own (RunLifeCycle).
+    hooks["tsl_Object_Menu_Create_0"] = [](CInstance* menu) { menu->visible = 0; };
     return hooks;
 }
 

@@ -20,7 +20,7 @@ void SetUpAsCreature(CInstance* self);
 // runs `layFloor`, which writes World_Data, Wall_Data and Floor_Data (with
 // no `layFloor` the generator's own rooms are kept); the
 // pipe builders destroy themselves at creation, so that the floor keeps no
-// pipes.
+// pipes; the menu is not drawn over the floor.
 std::map<std::string, GameBoot::Action> Hooks(std::function<void()> layFloor);
 
 // An enemy or golem as its race and attribute set-up (not written) would
