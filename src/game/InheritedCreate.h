@@ -7,10 +7,14 @@
 #include "game/GameVariables.h"
 #include "vm/GameApi.h"
 
-#define INHERITED_CREATE(object)                                                                     \
-    void tsl_Object_##object##_Create_0(CInstance* self, CInstance* other) {                         \
-        StackTraceScope trace("tsl_Object_" #object "_Create_0", 1);                                 \
-        Event_Inherited(self, other);                                                                \
-        if (Value_Kind(&Slot(self, GameVar::Sprite)) == VALUE_REAL && SlotReal(self, GameVar::Sprite) < 0) \
-            SetSlotReal(self, GameVar::SelfDraw, 0);                                                 \
+inline void HideWithoutSprite(CInstance* self) {
+    if (Value_Kind(&Slot(self, GameVar::Sprite)) == VALUE_REAL && SlotReal(self, GameVar::Sprite) < 0)
+        SetSlotReal(self, GameVar::SelfDraw, 0);
+}
+
+#define INHERITED_CREATE(object)                                             \
+    void tsl_Object_##object##_Create_0(CInstance* self, CInstance* other) { \
+        StackTraceScope trace("tsl_Object_" #object "_Create_0", 1);         \
+        Event_Inherited(self, other);                                        \
+        HideWithoutSprite(self);                                             \
     }

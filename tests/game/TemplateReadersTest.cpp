@@ -250,11 +250,12 @@ TEST(TemplateReaders, BlocksLayEveryCellOfAFrameAsItsColoursSay) {
     EXPECT_EQ(r.laid.at("plain").doors[0].lockRank, 3);
     EXPECT_EQ(r.laid.at("tier -1").doors[0].lockRank, 0);
     EXPECT_EQ(r.laid.at("tier -1").coins, 0);
-    // Lamps are lit in the castle only, where no coins are made.
+    // The castle's lamps are lit by the reader, where no coins are made; the
+    // others keep the fire their own create gives, always lit on floor 1.
     for (double lit : r.laid.at("castle").lampsLit) EXPECT_EQ(lit, 1);
     EXPECT_EQ(r.laid.at("castle").lampsLit.size(), 4u);
     EXPECT_EQ(r.laid.at("castle").coins, 0);
-    for (double lit : r.laid.at("plain").lampsLit) EXPECT_TRUE(std::isnan(lit));
+    for (double lit : r.laid.at("plain").lampsLit) EXPECT_EQ(lit, 1);
 }
 
 TEST(TemplateReaders, SpotReadersPlaceOneThingOnAMarkedSpot) {

@@ -57,11 +57,6 @@ void SetUpUnsetCreatures(CInstance* any) {
     static const int32_t KEPT[] = {RoomID, LockRank, Unlocked, LeverNum, Type,   Sprite, DualLock,
                                    Looted, Frame,    Team,     SetFrame, herb,  Opened};
     CInstance *s = any, *o = any;
-    // A lamp or torch whose own create (not written) would give it its light
-    // is dark: the creatures' light test reads Lit, and a lit light's sprite.
-    for (WithLoop with(s, o, GameObject::LightParent); with.Next();)
-        if (Value_Kind(&Slot(s, Lit)) != VALUE_REAL || Value_Kind(&Slot(s, LightSprite)) != VALUE_REAL)
-            SetSlotReal(s, Lit, 0);
     for (WithLoop with(s, o, GameObject::DrawParent); with.Next();) {
         const bool unset = Value_Kind(&Slot(s, Z)) != VALUE_REAL;
         const bool creature = Object_IsAncestor(s->objectIndex, GameObject::Stats);

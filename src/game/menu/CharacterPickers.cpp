@@ -19,8 +19,8 @@ constexpr double PITCH = 64;
 constexpr double CELL_HIT = 56;
 constexpr double PORTRAIT_FRAME = 16;
 constexpr double PORTRAIT_SHADOW = Rgb(21, 21, 21);
-// class_icon_holder_spr frames
-constexpr double PLAIN = 0, RACE_BACK = 3, CLASS_BACK = 4, LOCK = 5, LOCK_HELD = 6;
+// class_icon_holder_spr frames (0, the plain holder, is not drawn by the pickers)
+constexpr double RACE_BACK = 3, CLASS_BACK = 4, LOCK = 5, LOCK_HELD = 6;
 
 double Class(int32_t row, int32_t id) { return ElementReal(ClassData(), row, id); }
 
