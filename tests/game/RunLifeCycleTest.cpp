@@ -22,16 +22,17 @@
 
 #include "GameBoot.h"
 #include "GameState.h"
+#include "ScriptedVisit.h"
 #include "game/GameBuiltins.h"
 #include "game/GameResources.h"
 #include "game/GameVariables.h"
-#include "gfx/ViewArea.h"
 #include "input/InputState.h"
 #include "vm/DirectCalls.h"
 #include "vm/GameApi.h"
 
 namespace {
 using namespace GameVar;
+using namespace ScriptedVisit;
 
 constexpr int32_t KEY_ESCAPE = 27, KEY_E = 69, KEY_U = 85;
 
@@ -45,39 +46,6 @@ struct Visit {
     int exitCode = -1;
 };
 
-CInstance* First(CInstance* any, int32_t object) {
-    CInstance *s = any, *o = any;
-    for (WithLoop with(s, o, object); with.Next();) return s;
-    return nullptr;
-}
-
-// The window point that the runtime maps to a room position: the mapping
-// through view 0 and the window's scale is linear, so two points fix it.
-void WindowPoint(double x, double y, int* wx, int* wy) {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    View_WindowToRoom(0, 0, &x0, &y0);
-    View_WindowToRoom(1000, 1000, &x1, &y1);
-    *wx = int(std::lround((x - x0) * 1000.0 / (x1 - x0)));
-    *wy = int(std::lround((y - y0) * 1000.0 / (y1 - y0)));
-}
-void PointAt(double x, double y) {
-    int wx = 0, wy = 0;
-    WindowPoint(x, y, &wx, &wy);
-    Input_OnMouseMove(wx, wy);
-}
-void Press(double x, double y) {
-    int wx = 0, wy = 0;
-    WindowPoint(x, y, &wx, &wy);
-    Input_OnMouseMove(wx, wy);
-    Input_OnMouseDown(1, wx, wy);
-}
-void Release(double x, double y) {
-    int wx = 0, wy = 0;
-    WindowPoint(x, y, &wx, &wy);
-    Input_OnMouseMove(wx, wy);
-    Input_OnMouseUp(1, wx, wy);
-}
-
 // The class table as the pickers lay it out: (id, is a race) of every
 // playable entry in id order.
 std::vector<std::pair<int32_t, bool>> PickerEntries() {
@@ -87,52 +55,17 @@ std::vector<std::pair<int32_t, bool>> PickerEntries() {
     return entries;
 }
 
-double MenuVar(CInstance* any, int32_t slot);
-
-// The scripted visit: one step of it per frame, run from the data
-// initialiser's begin step, each waiting for what the game shows.
-class Script {
-public:
-
-    void Frame(CInstance* self) {
-        ++frame_;
-        if (wait_ > 0) {
-            --wait_;
-            return;
-        }
-        if (step_ < steps_.size() && steps_[step_](self)) ++step_;
-        if (step_ == steps_.size()) Run_RequestGameEnd();
-    }
-    void Then(std::function<bool(CInstance*)> step) { steps_.push_back(std::move(step)); }
-    void Wait(int frames) { wait_ = frames; }
-    int FrameNumber() const { return frame_; }
-    bool shootNow = false;
-    std::string shotName;
-
-private:
-    std::vector<std::function<bool(CInstance*)>> steps_;
-    size_t step_ = 0;
-    int wait_ = 0;
-    int frame_ = 0;
-};
-
-double MenuVar(CInstance* any, int32_t slot) {
-    CInstance* menu = First(any, GameObject::Menu);
-    return menu && Value_Kind(&Slot(menu, slot)) == VALUE_REAL ? SlotReal(menu, slot) : NAN;
-}
-
 const Visit& VisitOnce() {
     static Visit visit = [] {
         Visit v;
         GameBoot::RemoveSettings();
-        Script s;
+        ScriptedVisit::Script s;
         // Where the menu's column and pickers stand (set by its draw each frame).
         auto drawX = [](CInstance* any) { return MenuVar(any, DrawX); };
         auto drawY = [](CInstance* any) { return MenuVar(any, DrawY); };
-        auto shoot = [&s](const char* name) {
-            s.shootNow = true;
-            s.shotName = name;
-        };
+        // A frame to save at the camera's next draw.
+        std::string shotName;
+        auto shoot = [&shotName](const char* name) { shotName = name; };
         int32_t raceId = -1, classId = -1, clicked = 0, lunar = 0;
         double racePickX = 0, racePickY = 0, classPickX = 0, classPickY = 0;
 
@@ -367,15 +300,15 @@ const Visit& VisitOnce() {
         std::map<std::string, GameBoot::Action> after;
         after["tsl_Object_DataInitialiser_Step_1"] = [&s](CInstance* self) { s.Frame(self); };
         after["tsl_Object_Camera_Draw_73"] = [&](CInstance* camera) {
-            if (!s.shootNow) return;
-            s.shootNow = false;
-            const std::string file = s.shotName + ".actual.png";
+            if (shotName.empty()) return;
+            const std::string file = shotName + ".actual.png";
             LocalValue name(file.c_str());
             BuiltinReference save = {"screen_save", -1};
             Builtin_FindFunction("screen_save", &save.id);
             std::filesystem::remove(GameBoot::SaveArea() + "/" + file);
             CallBuiltin(camera, camera, save, name);
-            v.shots[s.shotName] = GameBoot::SaveArea() + "/" + file;
+            v.shots[shotName] = GameBoot::SaveArea() + "/" + file;
+            shotName.clear();
         };
         v.exitCode = GameBoot::Run(after, 4000, true);
         v.at["frames"] = GameBoot::Frames();
