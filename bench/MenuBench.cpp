@@ -21,17 +21,18 @@
 // Without a DISPLAY the program runs itself again under xvfb-run.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <vector>
 
 #include "DisplayBenchMain.h"
+#include "FrameReport.h"
 #include "GameBoot.h"
 #include "ScriptedVisit.h"
 #include "TimedDevice.h"
 #include "game/GameResources.h"
 #include "game/GameVariables.h"
 #include "gfx/Graphics.h"
+#include "gfx/VertexBatch.h"
 #include "vm/DirectCalls.h"
 #include "vm/GameApi.h"
 
@@ -41,7 +42,6 @@ using namespace ScriptedVisit;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWarmupFrames = 60, kFrames = 600, kMaxFrames = 20000;
-constexpr double kBudgetMs = 1000.0 / 60.0;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -146,28 +146,10 @@ const Visit& VisitOnce() {
 
 void Report(benchmark::State& state, const Phase& p) {
     if (int(p.totalMs.size()) < kFrames) return state.SkipWithError("the game ended before the frames were timed");
-    size_t i = 0;
-    double total = 0, mesa = 0;
-    for (auto _ : state) {
-        state.SetIterationTime(p.totalMs[i] / 1000.0);
-        total += p.totalMs[i], mesa += p.mesaMs[i];
-        ++i;
-    }
-    std::vector<double> sorted = p.totalMs;
-    std::sort(sorted.begin(), sorted.end());
-    const double n = double(i);
-    state.counters["mean_ms"] = total / n;
-    state.counters["our_ms"] = (total - mesa) / n;
-    state.counters["mesa_ms"] = mesa / n;
-    state.counters["median_ms"] = sorted[sorted.size() / 2];
-    state.counters["p95_ms"] = sorted[sorted.size() * 95 / 100];
+    ReportFrames(state, p.totalMs, p.mesaMs, p.drawCalls / double(kFrames));
+    // The first frame alone: on floor 1, the floor's first full draw.
     state.counters["first_ms"] = p.totalMs[0];
     state.counters["first_our_ms"] = p.totalMs[0] - p.mesaMs[0];
-    state.counters["budget_ms"] = kBudgetMs;
-    state.counters["frames_over_budget_pct"] =
-        100.0 * double(std::count_if(sorted.begin(), sorted.end(), [](double t) { return t > kBudgetMs; })) /
-        double(sorted.size());
-    state.counters["drawcalls"] = p.drawCalls / double(kFrames);
 }
 
 void BM_MenuOverTheBackdrop(benchmark::State& state) { Report(state, VisitOnce().menu); }

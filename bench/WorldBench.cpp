@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "DisplayBenchMain.h"
+#include "FrameReport.h"
 #include "GameBoot.h"
 #include "TimedDevice.h"
 #include "WorldStandIns.h"
@@ -44,7 +45,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kCells = 148, kCell = 16, kRoom = 12;  // a room: 11 x 11 cells and its wall
 constexpr int kViewW = 640, kViewH = 360;
 constexpr int kInstances = 500, kWarmupFrames = 60, kFrames = 600;
-constexpr double kBudgetMs = 1000.0 / 60.0;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -156,26 +156,7 @@ void BM_FullFloorWith500MovingInstances(benchmark::State& state) {
         GameBoot::Run(after, 100000, true, "x11");
     }
     if (int(r.totalMs.size()) < kFrames) return state.SkipWithError("the floor never started or the game ended early");
-    size_t i = 0;
-    double total = 0, mesa = 0;
-    for (auto _ : state) {
-        state.SetIterationTime(r.totalMs[i] / 1000.0);
-        total += r.totalMs[i], mesa += r.mesaMs[i];
-        ++i;
-    }
-    std::vector<double> sorted = r.totalMs;
-    std::sort(sorted.begin(), sorted.end());
-    const double n = double(i);
-    state.counters["mean_ms"] = total / n;
-    state.counters["our_ms"] = (total - mesa) / n;
-    state.counters["mesa_ms"] = mesa / n;
-    state.counters["median_ms"] = sorted[sorted.size() / 2];
-    state.counters["p95_ms"] = sorted[sorted.size() * 95 / 100];
-    state.counters["budget_ms"] = kBudgetMs;
-    state.counters["frames_over_budget_pct"] =
-        100.0 * double(std::count_if(sorted.begin(), sorted.end(), [](double t) { return t > kBudgetMs; })) /
-        double(sorted.size());
-    state.counters["drawcalls"] = r.drawCalls / double(kFrames);
+    ReportFrames(state, r.totalMs, r.mesaMs, r.drawCalls / double(kFrames));
 }
 BENCHMARK(BM_FullFloorWith500MovingInstances)
     ->Iterations(kFrames)
