@@ -45,18 +45,22 @@ ZVObjectBase* JS_NewArray(RValue* result, int32_t capacity) {
     a->getOwnProperty = JS_Array_GetOwnProperty;
     a->defineProperty = JS_Array_DefineOwnProperty;
     ZVObjectContextScope context(a);
-    RValue length = JS_ObjectValue(JS_NewNativeAccessor(JS_Array_GetLength, JS_Array_SetLength));
+    // Every Array shares one "length" accessor: its getter and setter act on
+    // the this they are called with and hold nothing of their own.
+    ZVObjectBase*& shared = g_JsPrototypes.arrayLength;
+    if (!shared) shared = JS_NewNativeAccessor(JS_Array_GetLength, JS_Array_SetLength);
+    RValue length = JS_ObjectValue(shared);
     a->AddValueProperty("length", &length, PROPERTY_WRITABLE | PROPERTY_CONFIGURABLE);
-    // Slot 0: an object whose "constructor" is the Array constructor.
+    // Slot 0: an object whose "constructor" is the array itself.
     RValue holder;
     ZVObjectBase* p = JS_NewObjectOf(&holder, g_JsPrototypes.object, nullptr);
     p->getOwnProperty = nullptr;
     p->deleteProperty = nullptr;
     p->defineProperty = nullptr;
-    if (g_JsPrototypes.arrayConstructor) {
+    {
         ZVObjectContextScope inner(p);
-        const RValue c = JS_ObjectValue(g_JsPrototypes.arrayConstructor);
-        p->AddValueProperty("constructor", &c, PROPERTY_WRITABLE | PROPERTY_CONFIGURABLE);
+        const RValue back = JS_ObjectValue(a);
+        p->AddValueProperty("constructor", &back, PROPERTY_WRITABLE | PROPERTY_CONFIGURABLE);
     }
     JS_StoreCell(a->Slot(0), &holder, 0);
     ZVObjectBase* e = ZVObject_Alloc(capacity > 0 ? capacity : 1, VALUE_UNSET, true);

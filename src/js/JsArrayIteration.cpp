@@ -135,16 +135,39 @@ bool SortByText(RValue* cells, int32_t n) {
 }
 
 // ---------------------------------------------------------------- callbacks
-// every, some, forEach, map and filter: the callback and its this, or false
-// after the method's TypeError.
-bool Callback(int32_t argc, RValue* args, const char* message, CScriptRef** f, ZVObjectBase** thisObject) {
-    *f = argc > 0 && JS_IsCallable(&args[0]) ? JS_FunctionOf(&args[0]) : nullptr;
-    if (!*f) {
+// What every, some, forEach, map and filter walk: the store, its length as
+// it is when the walk starts, the callback and the this of its calls.
+struct CallbackWalk {
+    ZVObjectBase* store;
+    int64_t length;
+    CScriptRef* callback;
+    ZVObjectBase* thisObject;
+};
+
+// The walk of `this` with args[0] as callback (its this args[1] when that is
+// an object); false after the TypeError of a missing store or callback.
+bool BeginWalk(CInstance* self, int32_t argc, RValue* args, const char* message, CallbackWalk* w) {
+    w->store = StoreOf(self);
+    if (!w->store) {
+        JS_ThrowTypeErrorText("NoMessage");
+        return false;
+    }
+    w->length = w->store->slotCount;
+    w->callback = argc > 0 && JS_IsCallable(&args[0]) ? JS_FunctionOf(&args[0]) : nullptr;
+    if (!w->callback) {
         JS_ThrowTypeErrorText(message);
         return false;
     }
-    *thisObject = argc > 1 ? JS_ObjectOf(&args[1]) : nullptr;
+    w->thisObject = argc > 1 ? JS_ObjectOf(&args[1]) : nullptr;
     return true;
+}
+
+// The new Array of map and filter, already the result; its store.
+ZVObjectBase* NewResultStore(RValue* result) {
+    RValue made;
+    ZVObjectBase* a = JS_NewArray(&made, 0);
+    SetResult(result, made);
+    return JS_ElementsOf(a);
 }
 
 // Calls the callback with (element, index, array); 2 when an exception is
@@ -167,19 +190,12 @@ enum class Walk { EVERY, SOME, FOR_EACH };
 void WalkElements(RValue* result, CInstance* self, int32_t argc, RValue* args, Walk walk,
                   const char* message) {
     SetResult(result, walk == Walk::FOR_EACH ? Value_Undefined() : JS_Bool(walk == Walk::SOME));
-    ZVObjectBase* e = StoreOf(self);
-    if (!e) {
-        JS_ThrowTypeErrorText("NoMessage");
-        return;
-    }
-    const int64_t n = e->slotCount;
-    CScriptRef* f;
-    ZVObjectBase* thisObject;
-    if (!Callback(argc, args, message, &f, &thisObject)) return;
-    for (int64_t i = 0; i < n; ++i) {
-        if (IsHole(e, i)) continue;
+    CallbackWalk w;
+    if (!BeginWalk(self, argc, args, message, &w)) return;
+    for (int64_t i = 0; i < w.length; ++i) {
+        if (IsHole(w.store, i)) continue;
         RValue r = Value_Undefined();
-        if (CallWithElement(f, thisObject, &r, e, i, JS_This(self)) == 2) {
+        if (CallWithElement(w.callback, w.thisObject, &r, w.store, i, JS_This(self)) == 2) {
             Value_Release(&r);
             return;
         }
@@ -194,17 +210,12 @@ void WalkElements(RValue* result, CInstance* self, int32_t argc, RValue* args, W
 // reduce and reduceRight.
 void Fold(RValue* result, CInstance* self, int32_t argc, RValue* args, bool right, const char* message) {
     SetResult(result, Value_Undefined());
-    ZVObjectBase* e = StoreOf(self);
-    if (!e) {
-        JS_ThrowTypeErrorText("NoMessage");
-        return;
-    }
-    const int64_t len = e->slotCount;
-    CScriptRef* f = argc > 0 && JS_IsCallable(&args[0]) ? JS_FunctionOf(&args[0]) : nullptr;
-    if (!f) {
-        JS_ThrowTypeErrorText(message);
-        return;
-    }
+    // args[1] is the first accumulator here: the calls have no this.
+    CallbackWalk w;
+    if (!BeginWalk(self, argc, args, message, &w)) return;
+    ZVObjectBase* e = w.store;
+    const int64_t len = w.length;
+    CScriptRef* f = w.callback;
     RValue accumulator = JS_Unset();
     int64_t i = right ? len - 1 : 0;
     const int64_t step = right ? -1 : 1;
@@ -319,29 +330,19 @@ void JS_Array_prototype_forEach(RValue* result, CInstance* self, CInstance*, int
 
 void JS_Array_prototype_map(RValue* result, CInstance* self, CInstance*, int32_t argc, RValue* args) {
     SetResult(result, Value_Undefined());
-    ZVObjectBase* e = StoreOf(self);
-    if (!e) {
-        JS_ThrowTypeErrorText("NoMessage");
+    CallbackWalk w;
+    if (!BeginWalk(self, argc, args, "Could not call comparison function from Array.prototype.map", &w))
         return;
-    }
-    const int64_t len = e->slotCount;
-    CScriptRef* f;
-    ZVObjectBase* thisObject;
-    if (!Callback(argc, args, "Could not call comparison function from Array.prototype.map", &f, &thisObject))
-        return;
-    RValue made;
-    ZVObjectBase* a = JS_NewArray(&made, 0);
-    SetResult(result, made);
-    ZVObjectBase* out = JS_ElementsOf(a);
-    for (int64_t i = 0; i < len; ++i) {
-        if (IsHole(e, i)) {
+    ZVObjectBase* out = NewResultStore(result);
+    for (int64_t i = 0; i < w.length; ++i) {
+        if (IsHole(w.store, i)) {
             // The new array keeps a hole here but counts it in its length.
             const RValue hole = JS_Unset();
             if (!JS_Array_SetElement(out, static_cast<uint32_t>(i), &hole)) return;
             continue;
         }
         RValue r = Value_Undefined();
-        const int32_t status = CallWithElement(f, thisObject, &r, e, i, JS_This(self));
+        const int32_t status = CallWithElement(w.callback, w.thisObject, &r, w.store, i, JS_This(self));
         if (status != 2) JS_Array_SetElement(out, static_cast<uint32_t>(i), &r);
         Value_Release(&r);
         if (status == 2) return;
@@ -350,32 +351,22 @@ void JS_Array_prototype_map(RValue* result, CInstance* self, CInstance*, int32_t
 
 void JS_Array_prototype_filter(RValue* result, CInstance* self, CInstance*, int32_t argc, RValue* args) {
     SetResult(result, Value_Undefined());
-    ZVObjectBase* e = StoreOf(self);
-    if (!e) {
-        JS_ThrowTypeErrorText("NoMessage");
+    CallbackWalk w;
+    if (!BeginWalk(self, argc, args, "Could not call comparison function from Array.prototype.filter", &w))
         return;
-    }
-    const int64_t len = e->slotCount;
-    CScriptRef* f;
-    ZVObjectBase* thisObject;
-    if (!Callback(argc, args, "Could not call comparison function from Array.prototype.filter", &f,
-                  &thisObject))
-        return;
-    RValue made;
-    ZVObjectBase* a = JS_NewArray(&made, 0);
-    SetResult(result, made);
-    ZVObjectBase* out = JS_ElementsOf(a);
-    for (int64_t i = 0; i < len; ++i) {
-        if (IsHole(e, i)) continue;
+    ZVObjectBase* out = NewResultStore(result);
+    for (int64_t i = 0; i < w.length; ++i) {
+        if (IsHole(w.store, i)) continue;
         RValue r = Value_Undefined();
-        if (CallWithElement(f, thisObject, &r, e, i, JS_This(self)) == 2) {
+        if (CallWithElement(w.callback, w.thisObject, &r, w.store, i, JS_This(self)) == 2) {
             Value_Release(&r);
             return;
         }
         const bool keep = JS_ToBooleanValue(&r);
         Value_Release(&r);
         if (!keep) continue;
-        const RValue current = i < e->slotCount ? e->slots[i] : JS_Unset();
+        // What the slot holds after the call (the callback may change it).
+        const RValue current = i < w.store->slotCount ? w.store->slots[i] : JS_Unset();
         JS_Array_SetElement(out, static_cast<uint32_t>(out->slotCount), &current);
     }
 }

@@ -16,6 +16,7 @@
 #include "js/JsError.h"
 #include "js/JsFunction.h"
 #include "js/JsGlobal.h"
+#include "js/JsLimits.h"
 #include "js/JsObject.h"
 #include "js/JsValue.h"
 
@@ -37,6 +38,16 @@ uint32_t LengthOf(ZVObjectBase* o) {
     const uint32_t n = Value_GetArgUInt32(&length, 0);
     Value_Release(&length);
     return n;
+}
+
+// The length of a method that visits every index below it: an Array never
+// holds more than JS_ARRAY_LENGTH_LIMIT elements, and a plain object that
+// claims more would make the walk take hours; it is refused (RangeError).
+bool WalkLength(ZVObjectBase* o, uint32_t* n) {
+    *n = LengthOf(o);
+    if (*n <= JS_ARRAY_LENGTH_LIMIT) return true;
+    JS_ThrowRangeError("Invalid array length");
+    return false;
 }
 
 void PutLength(ZVObjectBase* o, uint32_t n) {
@@ -72,8 +83,9 @@ void SetResult(RValue* result, const RValue& v) {
 // join and toLocaleString: the elements' texts between separators; an
 // absent element takes the separator after it along.
 void JoinElements(RValue* result, ZVObjectBase* o, const char* separator, bool locale) {
+    uint32_t n;
+    if (!WalkLength(o, &n)) return;
     StringBuilder text = {};
-    const uint32_t n = LengthOf(o);
     bool previousAbsent = false;
     for (uint32_t i = 0; i < n; ++i) {
         if (i > 0 && !previousAbsent) StringBuilder_AppendText(&text, separator);
@@ -206,7 +218,8 @@ void JS_Array_prototype_push(RValue* result, CInstance* self, CInstance*, int32_
 
 void JS_Array_prototype_reverse(RValue* result, CInstance* self, CInstance*, int32_t, RValue*) {
     ZVObjectBase* o = JS_This(self);
-    const uint32_t n = LengthOf(o);
+    uint32_t n;
+    if (!WalkLength(o, &n)) return;
     for (uint32_t lower = 0; lower < n / 2; ++lower) {
         const IndexName lowerName(lower), upperName(n - 1 - lower);
         RValue upperValue = GetOwned(o, upperName);
@@ -232,8 +245,9 @@ void JS_Array_prototype_reverse(RValue* result, CInstance* self, CInstance*, int
 
 void JS_Array_prototype_shift(RValue* result, CInstance* self, CInstance*, int32_t, RValue*) {
     ZVObjectBase* o = JS_This(self);
-    const uint32_t n = LengthOf(o);
     SetResult(result, Value_Undefined());
+    uint32_t n;
+    if (!WalkLength(o, &n)) return;
     if (n == 0) {
         PutLength(o, 0);
         return;
@@ -288,7 +302,8 @@ void JS_Array_prototype_slice(RValue* result, CInstance* self, CInstance*, int32
     ZVObjectBase* a = JS_NewArray(&made, 0);
     SetResult(result, made);
     ZVObjectBase* o = JS_This(self);
-    const uint32_t len = LengthOf(o);
+    uint32_t len;
+    if (!WalkLength(o, &len)) return;
     uint32_t k = Clamp(argc > 0 ? Value_GetArgInt32(args, 0) : 0, len);
     const uint32_t end = argc < 2 ? len : Clamp(Value_GetArgInt32(args, 1), len);
     for (uint32_t n = 0; k < end; ++k, ++n) {
@@ -304,7 +319,8 @@ void JS_Array_prototype_splice(RValue* result, CInstance* self, CInstance*, int3
     ZVObjectBase* a = JS_NewArray(&made, 0);
     SetResult(result, made);
     ZVObjectBase* o = JS_This(self);
-    const uint32_t len = LengthOf(o);
+    uint32_t len;
+    if (!WalkLength(o, &len)) return;
     // A start or count not passed reads as 0 (no argument past argc is read).
     const uint32_t start = Clamp(argc > 0 ? Value_GetArgInt32(args, 0) : 0, len);
     const int32_t requested = argc > 1 ? Value_GetArgInt32(args, 1) : 0;

@@ -109,7 +109,7 @@ void MarkRoots() {
     for (ZVObjectBase* o : {p.object, static_cast<ZVObjectBase*>(p.function), p.array, p.boolean, p.number, p.string,
                             p.date, p.regexp, p.error, p.evalError, p.rangeError, p.referenceError, p.syntaxError, p.typeError,
                             p.uriError, static_cast<ZVObjectBase*>(p.arrayConstructor),
-                            static_cast<ZVObjectBase*>(p.objectConstructor), p.builtinVariables})
+                            static_cast<ZVObjectBase*>(p.objectConstructor), p.arrayLength, p.builtinVariables})
         ZVObject_MarkObject(o);
     ZVObject_MarkValue(&g_JsException.pendingException);
     ZVObject_MarkValue(&g_ScriptException.value);

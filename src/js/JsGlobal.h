@@ -29,6 +29,7 @@ struct JsPrototypes {
     ZVObjectBase* uriError;
     CScriptRef* arrayConstructor;
     CScriptRef* objectConstructor;
+    ZVObjectBase* arrayLength;  // the "length" accessor every Array shares
     ZVObjectBase* builtinVariables;  // the namespace object, the global object's "ts"
 };
 extern JsPrototypes g_JsPrototypes;

@@ -30,6 +30,22 @@ json_object* JS_ObjectToJson(const RValue* value, int32_t depth) {
         ++s_CyclesMet;
         return nullptr;
     }
+    if (o && o->className && !std::strcmp(o->className, "Array")) {
+        // An Array is written as a JSON array of its elements (a hole as
+        // null), not as its enumerable properties.
+        ZVObjectBase* e = JS_ElementsOf(o);
+        json_object* array = json_object_new_array_ext(e ? e->slotCount : 0);
+        s_Writing.push_back(o);
+        for (int32_t i = 0; e && i < e->slotCount; ++i) {
+            const RValue* cell = &e->slots[i];
+            json_object* element = !JS_IsUnset(cell) && g_JsServices.jsonFromValue
+                                       ? g_JsServices.jsonFromValue(cell, depth + 1)
+                                       : nullptr;
+            json_object_array_add(array, element);
+        }
+        s_Writing.pop_back();
+        return array;
+    }
     json_object* result = json_object_new_object();
     if (!o) return result;
     s_Writing.push_back(o);
@@ -39,7 +55,8 @@ json_object* JS_ObjectToJson(const RValue* value, int32_t depth) {
     while (it.Next(&key)) {
         RValue property = JS_Unset();
         JS_GetProperty(o, &property, JS_TextOf(&key));
-        json_object* member = g_JsServices.jsonFromValue ? g_JsServices.jsonFromValue(&property, depth + 1) : nullptr;
+        json_object* member =
+            g_JsServices.jsonFromValue ? g_JsServices.jsonFromValue(&property, depth + 1) : nullptr;
         json_object_object_add(result, JS_TextOf(&key), member);
         Value_Release(&key);
     }
@@ -49,7 +66,8 @@ json_object* JS_ObjectToJson(const RValue* value, int32_t depth) {
 
 void F_JS_JsonStringify(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
     const int32_t cycles = s_CyclesMet;
-    json_object* j = argc > 0 && g_JsServices.jsonFromValue ? g_JsServices.jsonFromValue(&args[0], 0) : nullptr;
+    json_object* j =
+        argc > 0 && g_JsServices.jsonFromValue ? g_JsServices.jsonFromValue(&args[0], 0) : nullptr;
     // A value that holds itself has no JSON text: it is refused rather than
     // written with nulls in its place.
     if (s_CyclesMet != cycles) {
@@ -133,7 +151,8 @@ void JS_JSON_parse(RValue* result, CInstance*, CInstance*, int32_t argc, RValue*
     if (end < static_cast<size_t>(length)) {
         json_object_put(tree);
         char message[96];
-        std::snprintf(message, sizeof message, "JSON.parse - unexpected non-whitespace character at pos %d of input",
+        std::snprintf(message, sizeof message,
+                      "JSON.parse - unexpected non-whitespace character at pos %d of input",
                       static_cast<int>(end));
         JS_ThrowSyntaxError(message);
         return;

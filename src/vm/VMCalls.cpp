@@ -179,6 +179,22 @@ CInstance* CallThis(const CScriptRef* function, const RValue& selfValue) {
     return self;
 }
 
+// The end of a callv that ran outside this frame's loop (a native routine,
+// or the object runtime's call): callee and self let go, then the result
+// pushed in place of the arguments, or the arguments left for the
+// exception's unwinding.
+uint8_t* FinishRuntimeCall(VMFrame* f, RValue callee, RValue selfValue, uint8_t* args, int32_t argc, RValue result) {
+    Code_SetCurrentFrame(f);
+    Value_Release(&callee);
+    Value_Release(&selfValue);
+    if (g_ScriptException.pending) {
+        Value_Release(&result);
+        return args;
+    }
+    ReleaseArguments(reinterpret_cast<RValue*>(args), argc);
+    return PushResult(args, argc, result);
+}
+
 // callv: the callee value on top, the value to use as self below it, then
 // the arguments.
 uint8_t* CallValue(int32_t argc, uint8_t* sp, VMFrame* f) {
@@ -190,6 +206,16 @@ uint8_t* CallValue(int32_t argc, uint8_t* sp, VMFrame* f) {
     uint8_t* args = sp + 32;
     ZVObjectBase* object = Value_Kind(&callee) == VALUE_OBJECT ? callee.obj : nullptr;
     auto* function = object && object->objectKind == OBJECT_KIND_FUNCTION ? static_cast<CScriptRef*>(object) : nullptr;
+    // A bound function goes through the object runtime's call, which puts
+    // its bound arguments before the call's own.
+    const bool bound = function && Value_Kind(&function->boundThis) == VALUE_OBJECT && ObjectRuntime_Hooks() &&
+                       ObjectRuntime_Hooks()->call;
+    if (bound) {
+        RValue result = Value_Undefined();
+        ObjectRuntime_Hooks()->call(reinterpret_cast<ZVObjectBase*>(CallThis(function, selfValue)), &result, &callee,
+                                    argc, reinterpret_cast<RValue*>(args));
+        return FinishRuntimeCall(f, callee, selfValue, args, argc, result);
+    }
     if (function && function->nativeRoutine) {
         // The routine gets the call's this as self and other (none when the
         // self value has no object form), on the context stack meanwhile.
@@ -198,16 +224,7 @@ uint8_t* CallValue(int32_t argc, uint8_t* sp, VMFrame* f) {
         ZVObject_PushContext(self);
         function->nativeRoutine(&result, self, self, argc, reinterpret_cast<RValue*>(args));
         ZVObject_PopContext();
-        Code_SetCurrentFrame(f);
-        RValue c = callee, s = selfValue;
-        Value_Release(&c);
-        Value_Release(&s);
-        if (g_ScriptException.pending) {
-            Value_Release(&result);
-            return args;
-        }
-        ReleaseArguments(reinterpret_cast<RValue*>(args), argc);
-        return PushResult(args, argc, result);
+        return FinishRuntimeCall(f, callee, selfValue, args, argc, result);
     }
     if (function && function->code) {
         CInstance* self = CallThis(function, selfValue);

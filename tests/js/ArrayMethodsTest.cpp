@@ -163,6 +163,24 @@ TEST_F(ArrayTest, JoinPopPushReverseAndShiftFollowHolesAndLength) {
     ZVObjectBase* none = Array({});
     Method(none, "shift");
     EXPECT_EQ(Length(none), 0);
+    // toLocaleString calls each element's own; one that is no function adds
+    // nothing but keeps its separators.
+    ZVObjectBase* odd = NewObject();
+    RValue five = Num(5);
+    JS_Put(odd, &five, "toLocaleString", false);
+    EXPECT_EQ(Text(Method(Array({Num(1), Obj(odd), Num(2)}), "toLocaleString")), "1,,2");
+    EXPECT_EQ(Text(Method(Array({Num(1), JS_Unset(), Num(2)}), "toLocaleString")), "1,2");
+    // A plain object claiming more elements than an Array can hold is
+    // refused by the methods that would visit them all.
+    ZVObjectBase* huge = NewObject();
+    RValue most = Num(4294967295.0);
+    JS_Put(huge, &most, "length", false);
+    for (const char* name : {"join", "reverse", "shift", "slice", "splice"}) {
+        Call(huge, arrayProto, name, {Num(0)});
+        EXPECT_NE(Thrown().find("RangeError: Invalid array length"), std::string::npos) << name;
+    }
+    EXPECT_EQ(Call(huge, arrayProto, "pop").kind, static_cast<uint32_t>(VALUE_UNSET));
+    EXPECT_EQ(Get(huge, "length").real, 4294967294.0);
     // A plain object without "length": the getter's error, then nothing.
     RValue text = Call(NewObject(), arrayProto, "join");
     EXPECT_EQ(Text(text), "");

@@ -129,6 +129,19 @@ TEST_F(JsonTest, StringifyRefusesAValueThatHoldsItself) {
     EXPECT_TRUE(text == R"({ "a": { }, "b": { } })" || text == R"({ "b": { }, "a": { } })") << text;
 }
 
+TEST_F(JsonTest, AnArrayIsWrittenAsAJsonArray) {
+    json_object* json = json_tokener_parse(R"([1, [2], {"a": null}])");
+    RValue parsed = Value_Undefined();
+    JS_JsonToValue(json, &parsed);
+    json_object_put(json);
+    // A hole is written as null.
+    ZVObjectBase* store = JS_ElementsOf(JS_ObjectOf(&parsed));
+    ASSERT_NE(store, nullptr);
+    Value_Release(&store->slots[1]);
+    store->slots[1] = JS_Unset();
+    EXPECT_EQ(Stringify(&parsed), R"([ 1.0, null, { "a": null } ])");
+}
+
 class JsonParseTest : public JsonTest {
 protected:
     RValue Parse(const char* text) {
