@@ -68,6 +68,7 @@ void StartJsMode() {
     ZVObject_CreateGlobal(0);
     JS_InitGlobalObject();
     g_JsServices.jsonFromValue = Json_FromValue;
+    g_JsServices.jsonText = Json_WriteText;
 }
 
 std::vector<double> Numbers() {

@@ -3,6 +3,8 @@
 // JSON becomes script values whose JSON.stringify text parses again to the
 // same text. Errors are caught so that a refusal returns as it does inside
 // a running game's try.
+#include <json-c/json.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -23,6 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ZVObject_CreateGlobal(0);
     JS_InitGlobalObject();
     g_JsServices.jsonFromValue = Json_FromValue;
+    g_JsServices.jsonText = Json_WriteText;
     g_ErrorsCaught = true;
     return 0;
 }
@@ -44,6 +47,10 @@ std::string RoundTrip(const std::string& text) {
         F_JS_JsonStringify(&out, nullptr, nullptr, 1, &parsed);
         if (Value_Kind(&out) == VALUE_STRING && out.str && out.str->text) written = out.str->text;
         Value_Release(&out);
+        // The text written as it goes is the text json-c writes of the tree.
+        json_object* tree = Json_FromValue(&parsed, 0);
+        if (written != json_object_to_json_string(tree)) __builtin_trap();
+        json_object_put(tree);
     }
     Value_Release(&parsed);
     g_ScriptException.pending = false;

@@ -13,6 +13,7 @@
 #include "core/String.h"
 #include "core/ValueConvert.h"
 #include "js/JsJson.h"
+#include "js/JsObject.h"
 
 namespace {
 json_object* FromValue(const RValue* v, int depth);
@@ -44,7 +45,8 @@ json_object* FromMap(const CDS_Map* map, int depth) {
 
 json_object* FromList(CDS_List* list, int depth) {
     json_object* array = json_object_new_array_ext(list->Size());
-    for (int32_t i = 0; i < list->Size(); ++i) json_object_array_add(array, FromValue(list->Get(i), depth + 1));
+    for (int32_t i = 0; i < list->Size(); ++i)
+        json_object_array_add(array, FromValue(list->Get(i), depth + 1));
     return array;
 }
 
@@ -143,15 +145,8 @@ public:
                 std::snprintf(buffer, sizeof buffer, "%p", v->ptr);
                 return Text(buffer);
             }
-            case VALUE_OBJECT: {
-                // Script objects are few and small beside containers: their
-                // json-c tree is built whole and written out.
-                json_object* whole = FromValue(v, depth);
-                if (!whole) return Null();
-                Put(whole);
-                json_object_put(whole);
-                return;
-            }
+            case VALUE_OBJECT:
+                return Object(v->obj, depth);
             default:
                 return Null();
         }
@@ -176,6 +171,41 @@ public:
             Value(&n->entry.value, depth + 1);
         }
         out_->append(" }");
+    }
+
+    // A script object as JS_ObjectToJson gives it: an Array's elements (a
+    // hole as null), another object's enumerable own properties.
+    void Object(ZVObjectBase* o, int depth) {
+        if (!o) return out_->append("{ }"), void();
+        if (!JS_JsonEnter(o)) return Null();
+        if (o->className && !std::strcmp(o->className, "Array")) {
+            ZVObjectBase* e = JS_ElementsOf(o);
+            out_->push_back('[');
+            for (int32_t i = 0; e && i < e->slotCount; ++i) {
+                out_->append(i ? ", " : " ");
+                if (Value_Kind(&e->slots[i]) == VALUE_UNSET)
+                    Null();
+                else
+                    Value(&e->slots[i], depth + 1);
+            }
+            out_->append(" ]");
+        } else {
+            ForInIterator it;
+            it.Init(o, PROPERTY_ENUMERABLE);
+            RValue key, property;
+            bool first = true;
+            out_->push_back('{');
+            while (JS_JsonNextMember(&it, &key, &property)) {
+                out_->append(first ? " " : ", ");
+                first = false;
+                Text(Value_GetStringText(&key));
+                out_->append(": ");
+                Value(&property, depth + 1);
+                Value_Release(&key);
+            }
+            out_->append(" }");
+        }
+        JS_JsonLeave();
     }
 
 private:
@@ -222,6 +252,15 @@ private:
     json_object* empty_ = json_object_new_string("");
     json_object* truth_ = json_object_new_boolean(0);
 };
+
+}  // namespace
+
+void Json_WriteText(const RValue* value, std::string* out) {
+    Writer writer(out);
+    writer.Value(value, 0);
+}
+
+namespace {
 
 int32_t ToMap(json_object* object, int depth);
 int32_t ToList(json_object* array, int depth);
@@ -286,8 +325,10 @@ int32_t ToList(json_object* array, int depth) {
     for (size_t i = 0; i < n; ++i) {
         json_object* element = json_object_array_get_idx(array, i);
         RValue value;
-        if (!element) value = Value_Real(0);
-        else if (!Nested(element, &value, depth)) ToValue(element, &value);
+        if (!element)
+            value = Value_Real(0);
+        else if (!Nested(element, &value, depth))
+            ToValue(element, &value);
         list->Add(&value);
         Value_Release(&value);
     }
@@ -301,7 +342,9 @@ json_object* Parse(const std::string& text) {
 }
 }  // namespace
 
-json_object* Json_FromValue(const RValue* value, int32_t depth) { return FromValue(value, depth); }
+json_object* Json_FromValue(const RValue* value, int32_t depth) {
+    return FromValue(value, depth);
+}
 
 bool Json_EncodeMapTo(int32_t mapId, std::string* text) {
     DsLockGuard lock;

@@ -22,6 +22,8 @@ constexpr int32_t JSON_MAX_DEPTH = 512;
 // properties, through the object runtime). Null for undefined, for kinds
 // with no JSON form and past JSON_MAX_DEPTH.
 json_object* Json_FromValue(const RValue* value, int32_t depth);
+// The text json-c writes for Json_FromValue's tree, written as it goes.
+void Json_WriteText(const RValue* value, std::string* out);
 
 // json_decode's reading: texts that are no object are wrapped first, an
 // unparsable text is retried once as a string member "default"; -1 when

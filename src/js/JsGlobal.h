@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/RValue.h"
 
@@ -40,6 +41,9 @@ struct JsServices {
     // A value's JSON form at a nesting depth (null when it has none); script
     // objects come back to JS_ObjectToJson. Without it their members are null.
     json_object* (*jsonFromValue)(const RValue* value, int32_t depth);
+    // The JSON text of a value appended to `out` as json-c would write the
+    // tree jsonFromValue gives; JSON.stringify builds the tree when null.
+    void (*jsonText)(const RValue* value, std::string* out);
 };
 extern JsServices g_JsServices;
 

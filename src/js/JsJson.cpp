@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/ObjectContext.h"
@@ -23,6 +24,29 @@ namespace {
 std::vector<ZVObjectBase*> s_Writing;
 int32_t s_CyclesMet = 0;
 }  // namespace
+
+bool JS_JsonNextMember(ForInIterator* it, RValue* key, RValue* value) {
+    while (it->NextOwn(key, value)) {
+        const char* name = JS_TextOf(key);
+        const bool internal = name[0] == '[' && name[1] == '[' && name[2];
+        if (!JS_IsUnset(value) && (value->flags & PROPERTY_ENUMERABLE) && !internal) return true;
+        Value_Release(key);
+    }
+    return false;
+}
+
+bool JS_JsonEnter(ZVObjectBase* o) {
+    if (std::find(s_Writing.begin(), s_Writing.end(), o) != s_Writing.end()) {
+        ++s_CyclesMet;
+        return false;
+    }
+    s_Writing.push_back(o);
+    return true;
+}
+
+void JS_JsonLeave() {
+    if (!s_Writing.empty()) s_Writing.pop_back();
+}
 
 json_object* JS_ObjectToJson(const RValue* value, int32_t depth) {
     ZVObjectBase* o = JS_ObjectOf(value);
@@ -50,11 +74,9 @@ json_object* JS_ObjectToJson(const RValue* value, int32_t depth) {
     if (!o) return result;
     s_Writing.push_back(o);
     ForInIterator it;
-    it.Init(o, 1);
-    RValue key;
-    while (it.Next(&key)) {
-        RValue property = JS_Unset();
-        JS_GetProperty(o, &property, JS_TextOf(&key));
+    it.Init(o, PROPERTY_ENUMERABLE);
+    RValue key, property;
+    while (JS_JsonNextMember(&it, &key, &property)) {
         json_object* member =
             g_JsServices.jsonFromValue ? g_JsServices.jsonFromValue(&property, depth + 1) : nullptr;
         json_object_object_add(result, JS_TextOf(&key), member);
@@ -66,6 +88,18 @@ json_object* JS_ObjectToJson(const RValue* value, int32_t depth) {
 
 void F_JS_JsonStringify(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args) {
     const int32_t cycles = s_CyclesMet;
+    if (g_JsServices.jsonText) {
+        // The text written as it goes, laid out as json-c lays out the tree.
+        std::string text;
+        const RValue undefined = Value_Undefined();
+        g_JsServices.jsonText(argc > 0 ? &args[0] : &undefined, &text);
+        if (s_CyclesMet != cycles) {
+            JS_ThrowTypeErrorText("JSON.stringify cannot write a value that holds itself");
+            return;
+        }
+        Value_SetString(result, text.c_str());
+        return;
+    }
     json_object* j =
         argc > 0 && g_JsServices.jsonFromValue ? g_JsServices.jsonFromValue(&args[0], 0) : nullptr;
     // A value that holds itself has no JSON text: it is refused rather than

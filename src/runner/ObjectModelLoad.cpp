@@ -49,6 +49,7 @@ void Runner_StartObjectModel() {
     g_ObjectModelEnabled = (g_GameHeader.infoFlags & INFO_OBJECT_MODEL) != 0;
     g_JsServices.randomReal = RandomUnit;
     g_JsServices.jsonFromValue = Json_FromValue;
+    g_JsServices.jsonText = Json_WriteText;
     // Once a step; it returns at once while the flag is clear.
     g_FrameServices.garbageCollect = ZVObject_CollectGarbage;
     if (g_ObjectModelEnabled) JS_InitGlobalObject();

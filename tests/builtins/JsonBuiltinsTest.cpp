@@ -11,10 +11,14 @@
 #include "core/DsList.h"
 #include "core/DsMap.h"
 #include "core/DsTables.h"
-#include "core/ValueConvert.h"
 #include "core/ObjectContext.h"
+#include "core/ValueConvert.h"
+#include "js/JsGlobal.h"
+#include "js/JsJson.h"
 #include "js/JsObject.h"
+#include "js/JsValue.h"
 #include "support/BuiltinHarness.h"
+#include "support/ErrorCapture.h"
 #include "support/JsMode.h"
 
 namespace {
@@ -60,7 +64,8 @@ TEST_F(JsonTest, TextsThatAreNoObjectComeBackUnderDefault) {
 }
 
 TEST_F(JsonTest, ObjectsDecodeIntoNestedMapsAndListsWithoutNulls) {
-    const char* text = R"({"name":"Ada","level":7,"alive":true,"gone":null,"bag":{"gold":12.5},"tags":["a",null,{"x":1}]})";
+    const char* text =
+        R"({"name":"Ada","level":7,"alive":true,"gone":null,"bag":{"gold":12.5},"tags":["a",null,{"x":1}]})";
     const int32_t id = static_cast<int32_t>(CallBuiltin("json_decode", {S(text)}).Real());
     ASSERT_GE(id, 0);
     EXPECT_EQ(TextOf(Member(id, "name")), "Ada");
@@ -89,9 +94,10 @@ TEST_F(JsonTest, EncodeAndDecodeRoundTrip) {
 // The encoder writes containers itself and their members through json-c:
 // its text must be exactly what json-c writes for the same document.
 TEST_F(JsonTest, EncodingIsLaidOutExactlyAsTheJsonLibraryWritesIt) {
-    const char* text = R"({"plain":"abc","escapes":"q\"b\\s/n\nt\tr\rf\fb\bc\u0001\u001f end","utf8":"\u00e9\u4e2d\ud83d\ude00",)"
-                       R"("numbers":[0,-0.0,0.1,1.5,-2,1e300,-1e-300,123456789012345678,9007199254740993,1e21,0.30000000000000004,5e-324],)"
-                       R"("empty":{},"none":[],"texts":["a text longer than the first","","x",""],"deep":[[[{"a":[{}]}]]],"flags":[true,false],"k/ey\"":{"x\n":1}})";
+    const char* text =
+        R"({"plain":"abc","escapes":"q\"b\\s/n\nt\tr\rf\fb\bc\u0001\u001f end","utf8":"\u00e9\u4e2d\ud83d\ude00",)"
+        R"("numbers":[0,-0.0,0.1,1.5,-2,1e300,-1e-300,123456789012345678,9007199254740993,1e21,0.30000000000000004,5e-324],)"
+        R"("empty":{},"none":[],"texts":["a text longer than the first","","x",""],"deep":[[[{"a":[{}]}]]],"flags":[true,false],"k/ey\"":{"x\n":1}})";
     const int32_t id = static_cast<int32_t>(CallBuiltin("json_decode", {S(text)}).Real());
     ASSERT_GE(id, 0);
     // A map with a real key inside: that map goes through json-c's tree.
@@ -112,7 +118,8 @@ TEST_F(JsonTest, EncodingIsLaidOutExactlyAsTheJsonLibraryWritesIt) {
     json_object_put(parsed);
     EXPECT_NE(encoded.find("\"empty\": { }"), std::string::npos) << encoded;
     EXPECT_NE(encoded.find("\"none\": [ ]"), std::string::npos) << encoded;
-    EXPECT_NE(encoded.find("\"texts\": [ \"a text longer than the first\", \"\", \"x\", \"\" ]"), std::string::npos)
+    EXPECT_NE(encoded.find("\"texts\": [ \"a text longer than the first\", \"\", \"x\", \"\" ]"),
+              std::string::npos)
         << encoded;
     EXPECT_NE(encoded.find("\"realkeys\": { \"4\": 0.25 }"), std::string::npos) << encoded;
 }
@@ -169,9 +176,45 @@ TEST_F(JsonTest, AScriptObjectIsWrittenAsItsEnumerableProperties) {
     JsMode_Stop();
 }
 
+// JSON.stringify writes its text as it goes: the same text json-c writes of
+// the value's tree, Arrays as arrays (a hole as null), and a value that
+// holds itself refused.
+TEST_F(JsonTest, StringifyWritesTheTreesTextAsItGoes) {
+    ErrorCapture errors;
+    JsMode_Start();
+    g_JsServices.jsonFromValue = Json_FromValue;
+    g_JsServices.jsonText = Json_WriteText;
+    RValue text;
+    Value_MakeString(&text,
+                     R"({"a": [1, 2.5, "caf\u00e9 \"q\"", null, true, {"b": []}], "c": {}, "d": -0.1})");
+    RValue parsed = Value_Undefined();
+    JS_JSON_parse(&parsed, nullptr, nullptr, 1, &text);
+    Value_Release(&text);
+    ASSERT_NE(JS_ObjectOf(&parsed), nullptr);
+    RValue written = Value_Undefined();
+    F_JS_JsonStringify(&written, nullptr, nullptr, 1, &parsed);
+    json_object* tree = Json_FromValue(&parsed, 0);
+    EXPECT_EQ(std::string(Value_GetStringText(&written)), json_object_to_json_string(tree));
+    json_object_put(tree);
+    Value_Release(&written);
+    written = Value_Undefined();
+    RValue self = Value_Undefined();
+    ZVObjectBase* o = JS_NewObject(&self);
+    JS_Put(o, &self, "me", false);
+    F_JS_JsonStringify(&written, nullptr, nullptr, 1, &self);
+    EXPECT_EQ(Value_Kind(&written), static_cast<uint32_t>(VALUE_UNDEFINED));
+    EXPECT_NE(errors.Only().find("TypeError: JSON.stringify cannot write a value that holds itself"),
+              std::string::npos);
+    g_ScriptException.pending = false;
+    g_JsServices.jsonFromValue = nullptr;
+    g_JsServices.jsonText = nullptr;
+    JsMode_Stop();
+}
+
 TEST_F(JsonTest, BadInputGivesAMapOrMinusOneNeverACrash) {
     std::string deep(100000, '[');
-    const char* bad[] = {"{\"a\":", "{\"a\":1e999999}", "{\"a\":\"\xff\xfe\"}", "{\"a\":123456789012345678901234567890}"};
+    const char* bad[] = {"{\"a\":", "{\"a\":1e999999}", "{\"a\":\"\xff\xfe\"}",
+                         "{\"a\":123456789012345678901234567890}"};
     EXPECT_EQ(CallBuiltin("json_decode", {S(("{\"a\":" + deep + "}").c_str())}).Real(), -1);
     for (const char* text : bad) {
         const double id = CallBuiltin("json_decode", {S(text)}).Real();
