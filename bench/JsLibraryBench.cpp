@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "JsModeBench.h"
 #include "NodePeer.h"
 #include "asm/Assembler.h"
 #include "builtins/JsonText.h"
@@ -58,15 +59,7 @@ struct Clock {
 };
 
 void StartJsMode() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    Globals_StartUp();
-    g_GameInfo.formatVersion = 17;
-    g_ObjectModelEnabled = true;
-    for (const char* name : {"[[Slot0]]", "[[Slot1]]"}) Variable_FindOrAddSlot(nullptr, name);
-    ZVObject_CreateGlobal(0);
-    JS_InitGlobalObject();
+    if (!Bench_StartJsMode()) return;
     g_JsServices.jsonFromValue = Json_FromValue;
     g_JsServices.jsonText = Json_WriteText;
 }

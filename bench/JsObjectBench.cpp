@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 
+#include "JsModeBench.h"
 #include "NodePeer.h"
 #include "core/Globals.h"
 #include "js/JsFunction.h"
@@ -47,18 +48,7 @@ struct Clock {
     double NsPer(double operations) const { return operations > 0 ? ns / operations : 0; }
 };
 
-void StartJsMode() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    Globals_StartUp();
-    g_GameInfo.formatVersion = 17;
-    g_ObjectModelEnabled = true;
-    // Names 0 and 1 address slots 0 and 1, as a data file's compiler keeps them.
-    for (const char* name : {"[[Slot0]]", "[[Slot1]]"}) Variable_FindOrAddSlot(nullptr, name);
-    ZVObject_CreateGlobal(0);
-    JS_InitGlobalObject();
-}
+void StartJsMode() { Bench_StartJsMode(); }
 
 void BM_Property(benchmark::State& state) {
     StartJsMode();

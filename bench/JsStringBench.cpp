@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "JsModeBench.h"
 #include "NodePeer.h"
 #include "core/Globals.h"
 #include "core/String.h"
@@ -36,17 +37,7 @@ namespace {
 
 constexpr size_t TEXT_BYTES = 10 * 1000 * 1000;
 
-void StartJsMode() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    Globals_StartUp();
-    g_GameInfo.formatVersion = 17;
-    g_ObjectModelEnabled = true;
-    for (const char* name : {"[[Slot0]]", "[[Slot1]]"}) Variable_FindOrAddSlot(nullptr, name);
-    ZVObject_CreateGlobal(0);
-    JS_InitGlobalObject();
-}
+void StartJsMode() { Bench_StartJsMode(); }
 
 // The text both sides make: the generator's next number picks each word's
 // length and letters.
