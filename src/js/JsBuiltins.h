@@ -50,6 +50,9 @@ void JS_ConstructWith(RValue* result, CScriptRef* function, CInstance* other, in
     R(result, reinterpret_cast<CInstance*>(static_cast<ZVObjectBase*>(function)), other, argc, args);
 }
 
-// The routine of every built-in the runtime names but does not have: a
-// ReferenceError "unimplemented function".
+// The routine of the built-ins this library lists by name but deliberately
+// leaves without a body (the URI functions, String's locale case mappings,
+// every Date method but toISOString): each call throws the ReferenceError
+// "unimplemented function", so a script can find the name and catch the
+// error. This is their whole behaviour, not a placeholder.
 void JS_Unimplemented(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args);

@@ -197,8 +197,9 @@ void F_JS_DateToISOString(RValue* result, CInstance* self, CInstance*, int32_t, 
     Value_SetString(result, text);
 }
 
-// Date called as a function: a Date made from the same arguments, as text;
-// its toString is not implemented, so this always throws.
+// Date called as a function: a Date made from the same arguments, as text.
+// Dates print only through toISOString: their toString is one of the
+// methods that throw "unimplemented function", so this call always throws.
 void F_JS_DateCall(RValue* result, CInstance* self, CInstance* other, int32_t argc, RValue* args) {
     RValue date = Value_Undefined();
     JS_DateConstruct(&date, self, other, argc, args);
