@@ -151,6 +151,11 @@ TEST_F(StringTest, CaseTrimCompareAndConcat) {
     EXPECT_EQ(Text(Call(S("\xC9\x90"), "toUpperCase")), "\xE2\xB1\xAF");      // two bytes to three
     EXPECT_EQ(Text(Call(S("Mixed Case"), "toLowerCase")), "mixed case");
     EXPECT_EQ(Text(Call(S(""), "toUpperCase")), "");
+    // The locale forms are named but have no body of their own.
+    for (const char* name : {"toLocaleLowerCase", "toLocaleUpperCase"}) {
+        Call(S("Abc"), name);
+        EXPECT_EQ(Thrown(), "ReferenceError: unimplemented function") << name;
+    }
 
     EXPECT_EQ(Text(Call(S("\x0B" "a\x0B"), "trim")), "\x0B" "a\x0B");
     EXPECT_EQ(Text(Call(S(" a\xE3\x80\x80"), "trim")), "a\xE3\x80\x80");
