@@ -14,21 +14,6 @@
 
 class BuiltinsTest : public JsTest {
 protected:
-    // Strings made by the test and values the calls give are let go at the
-    // end of the test (the runtime's own values go with its objects).
-    void TearDown() override {
-        for (RValue& v : Owned()) Value_Release(&v);
-        Owned().clear();
-        JsTest::TearDown();
-    }
-    static std::vector<RValue>& Owned() {
-        static std::vector<RValue> owned;
-        return owned;
-    }
-    static RValue Keep(const RValue& v) {
-        Owned().push_back(v);
-        return v;
-    }
     static RValue Str(const char* text) { return Keep(JsTest::Str(text)); }
     static ZVObjectBase* Global(const char* name) {
         const RValue v = Get(g_GlobalObject, name);
@@ -56,7 +41,6 @@ protected:
         JS_Array_NewLiteral(&a, nullptr, nullptr, static_cast<int32_t>(v.size()), v.data());
         return JS_ObjectOf(&a);
     }
-    static RValue Num(double d) { return Value_Real(d); }
     static RValue Obj(ZVObjectBase* o) { return JS_ObjectValue(o); }
     static double Length(ZVObjectBase* o) {
         RValue v = JS_Unset();

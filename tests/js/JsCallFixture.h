@@ -15,19 +15,8 @@
 
 class JsCallTest : public JsTest {
 protected:
-    static RValue Num(double d) { return Value_Real(d); }
     static RValue Undef() { return Value_Undefined(); }
 
-    // Every value a test makes is released at tear-down.
-    RValue Keep(RValue v) {
-        kept_.push_back(v);
-        return v;
-    }
-    void TearDown() override {
-        for (RValue& v : kept_) Value_Release(&v);
-        kept_.clear();
-        JsTest::TearDown();
-    }
     RValue S(const char* text) { return Keep(Str(text)); }
 
     static RValue Global(const char* name) {
@@ -94,7 +83,4 @@ protected:
         }
         return out;
     }
-
-private:
-    std::vector<RValue> kept_;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/ErrorCapture.h"
 #include "support/JsMode.h"
@@ -18,10 +19,23 @@
 class JsTest : public ::testing::Test {
 protected:
     void SetUp() override { JsMode_Start(); }
+    // Values a test makes and keeps are let go at its end, before the
+    // runtime's own objects go.
     void TearDown() override {
+        for (RValue& v : Kept()) Value_Release(&v);
+        Kept().clear();
         g_ScriptException.pending = false;
         JsMode_Stop();
     }
+    static std::vector<RValue>& Kept() {
+        static std::vector<RValue> kept;
+        return kept;
+    }
+    static RValue Keep(const RValue& v) {
+        Kept().push_back(v);
+        return v;
+    }
+    static RValue Num(double d) { return Value_Real(d); }
     static RValue Get(ZVObjectBase* o, const char* name) {
         RValue v = JS_Unset();
         JS_GetProperty(o, &v, name);
