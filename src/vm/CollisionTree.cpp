@@ -8,6 +8,7 @@
 #include "vm/Instance.h"
 #include "vm/Object.h"
 #include "vm/RTree.h"
+#include "vm/RTreeGrid.h"
 #include "vm/Room.h"
 #include "vm/Services.h"
 
@@ -17,11 +18,18 @@ CollisionStats g_CollisionStats = {0, 0, 0};
 namespace {
 
 RTree* s_Tree = nullptr;
+// The pass's searches, once they are many for the tree's size.
+RTreeGrid s_Grid;
 InstanceLink s_CheckList = {&s_CheckList, &s_CheckList, nullptr, nullptr};
 InstanceLink s_UpdateList = {&s_UpdateList, &s_UpdateList, nullptr, nullptr};
 int32_t s_PassNumber = 0;
 int32_t s_TreeHits = 0;
 int32_t s_Collisions = 0;
+
+// A pass answers its searches from a grid of the tree's entries once it has
+// searched more than this share of them (1 / n) through the tree: building
+// the grid reads the whole tree, about what this many searches cost.
+constexpr int32_t COLLISION_GRID_SHARE = 16;
 
 bool TreeMode() { return g_GameInfo.collisionTree; }
 
@@ -272,6 +280,12 @@ void Collision_Pass() {
         Collision_ApplyUpdates();
         // Instances whose mask changes with the frame stay queued.
         InstanceLink keep = {&keep, &keep, nullptr, nullptr};
+        // The tree does not change while the pass searches it: once the
+        // searches are many for its size, a grid of its entries answers
+        // them, with the same instances in the same order.
+        const int32_t gridAfter = s_Tree->Size() / COLLISION_GRID_SHARE;
+        int32_t searched = 0;
+        bool gridded = false;
         while (s_CheckList.next != &s_CheckList) {
             InstanceLink* link = s_CheckList.next;
             CInstance* inst = link->instance;
@@ -279,8 +293,16 @@ void Collision_Pass() {
             if (inst->marked || inst->deactivated) continue;
             // An object in no collision pair can make no pair: its search
             // would find nothing to keep.
-            if (inst->object && (inst->object->flags & OBJECT_HAS_COLLISIONS))
-                s_Tree->SearchAhead(Normalised(inst), TreeHitCallback, inst);
+            if (inst->object && (inst->object->flags & OBJECT_HAS_COLLISIONS)) {
+                if (!gridded && ++searched > gridAfter) {
+                    s_Grid.Build(*s_Tree);
+                    gridded = true;
+                }
+                if (gridded)
+                    s_Grid.Search(Normalised(inst), TreeHitCallback, inst);
+                else
+                    s_Tree->SearchAhead(Normalised(inst), TreeHitCallback, inst);
+            }
             if (inst->precise && FramesChange(inst)) CollisionList::PushFront(&keep, link);
             inst->collisionStamp = s_PassNumber;
         }

@@ -12,8 +12,10 @@ namespace {
 // At most one node is remembered per level of a removal's path.
 constexpr int32_t REINSERT_MAX = 64;
 
+// The sides are taken in 64 bits: a box spanning more than half the
+// coordinates would overflow 32.
 float Area(const MaskRect& r) {
-    return static_cast<float>(r.right - r.left) * static_cast<float>(r.bottom - r.top);
+    return static_cast<float>(int64_t{r.right} - r.left) * static_cast<float>(int64_t{r.bottom} - r.top);
 }
 
 MaskRect Combine(const MaskRect& a, const MaskRect& b) {

@@ -107,6 +107,7 @@ public:
     const RTreeNode* Root() const { return root_; }
     MaskRect Cover() const;
     int32_t Count() const;  // leaf entries (walks the tree)
+    int32_t Size() const { return static_cast<int32_t>(leaves_.count); }  // the same, kept
     // Checks the invariants above; false on the first broken one (tests).
     bool Validate() const;
 
