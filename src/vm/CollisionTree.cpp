@@ -22,19 +22,22 @@ RTree* s_Tree = nullptr;
 RTreeGrid s_Grid;
 InstanceLink s_CheckList = {&s_CheckList, &s_CheckList, nullptr, nullptr};
 InstanceLink s_UpdateList = {&s_UpdateList, &s_UpdateList, nullptr, nullptr};
+int32_t s_CheckCount = 0;  // instances on the check list
 int32_t s_PassNumber = 0;
 int32_t s_TreeHits = 0;
 int32_t s_Collisions = 0;
 
-// A pass answers its searches from a grid of the tree's entries once it has
-// searched more than this share of them (1 / n) through the tree: building
-// the grid reads the whole tree, about what this many searches cost.
+// A pass answers its searches from a grid of the tree's entries when the
+// instances to search from are more than this share (1 / n) of the entries:
+// building the grid reads the whole tree, about what this many searches of
+// the tree cost.
 constexpr int32_t COLLISION_GRID_SHARE = 16;
 
 bool TreeMode() { return g_GameInfo.collisionTree; }
 
 void Unlink(InstanceLink* node) {
     if (!node->owner) return;
+    if (node->owner == &s_CheckList) --s_CheckCount;
     node->prev->next = node->next;
     node->next->prev = node->prev;
     node->next = node->prev = node;
@@ -45,6 +48,7 @@ void MoveToFront(InstanceLink* head, InstanceLink* node) {
     if (head->next == node) return;
     Unlink(node);
     CollisionList::PushFront(head, node);
+    if (head == &s_CheckList) ++s_CheckCount;
 }
 
 void EmptyList(InstanceLink* head) {
@@ -60,8 +64,12 @@ MaskRect Normalised(const CInstance* inst) {
     return r;
 }
 
+RTreeHome* HomeOf(CInstance* inst) { return &inst->treeHome; }
+
+RTree* NewTree() { return new RTree(HomeOf, RTREE_NODES_PER_BLOCK); }
+
 void EnsureTree() {
-    if (!s_Tree) s_Tree = new RTree(RTREE_NODES_PER_BLOCK);
+    if (!s_Tree) s_Tree = NewTree();
 }
 
 // Removes an entry by its stored rectangle; a stale rectangle is retried
@@ -87,6 +95,22 @@ bool FramesChange(const CInstance* inst) {
 
 bool TreeHitCallback(CInstance* found, void* context) {
     return Collision_TreeHit(found, static_cast<CInstance*>(context));
+}
+
+// Starts loading the record lines of the instance after `link` on its list
+// that the walks here read (position and flags, object, image, box, tree
+// home and stamp), and the link after it. The lists run through records
+// scattered in memory: without this each one is a wait of its own.
+void PrefetchNext(const InstanceLink* link, const InstanceLink* head) {
+    const InstanceLink* next = link->next;
+    if (next == head) return;
+    __builtin_prefetch(next->next);
+    const CInstance* inst = next->instance;
+    __builtin_prefetch(&inst->x);
+    __builtin_prefetch(&inst->object);
+    __builtin_prefetch(&inst->imageXScale);
+    __builtin_prefetch(&inst->bboxLeft);
+    __builtin_prefetch(&inst->treeHome);
 }
 
 bool BoxesMatchRoom(const CInstance* inst) { return inst && !inst->marked && !inst->deactivated; }
@@ -179,6 +203,7 @@ void Collision_ApplyUpdates() {
     while (s_UpdateList.next != &s_UpdateList) {
         InstanceLink* link = s_UpdateList.next;
         CInstance* inst = link->instance;
+        PrefetchNext(link, &s_UpdateList);
         if (BoxesMatchRoom(inst)) {
             if (inst->skeleton && g_CollisionMaskServices.skeletonBox) {
                 const MaskRect old = BoxOf(inst);
@@ -206,14 +231,14 @@ void Collision_DeleteTree() {
 
 void Collision_ResetTree() {
     Collision_DeleteTree();
-    s_Tree = new RTree(RTREE_NODES_PER_BLOCK);
+    s_Tree = NewTree();
     EmptyList(&s_CheckList);
     EmptyList(&s_UpdateList);
 }
 
 void Collision_RebuildTree() {
     Collision_DeleteTree();
-    s_Tree = new RTree(RTREE_NODES_PER_BLOCK);
+    s_Tree = NewTree();
     if (!g_CurrentRoom) return;
     for (CInstance* inst = g_CurrentRoom->active.head; inst; inst = inst->next) {
         if (!TakesPart(inst)) continue;
@@ -280,24 +305,20 @@ void Collision_Pass() {
         Collision_ApplyUpdates();
         // Instances whose mask changes with the frame stay queued.
         InstanceLink keep = {&keep, &keep, nullptr, nullptr};
-        // The tree does not change while the pass searches it: once the
+        // The tree does not change while the pass searches it: when the
         // searches are many for its size, a grid of its entries answers
         // them, with the same instances in the same order.
-        const int32_t gridAfter = s_Tree->Size() / COLLISION_GRID_SHARE;
-        int32_t searched = 0;
-        bool gridded = false;
+        const bool gridded = s_CheckCount > s_Tree->Size() / COLLISION_GRID_SHARE;
+        if (gridded) s_Grid.Build(*s_Tree);
         while (s_CheckList.next != &s_CheckList) {
             InstanceLink* link = s_CheckList.next;
             CInstance* inst = link->instance;
+            PrefetchNext(link, &s_CheckList);
             Unlink(link);
             if (inst->marked || inst->deactivated) continue;
             // An object in no collision pair can make no pair: its search
             // would find nothing to keep.
             if (inst->object && (inst->object->flags & OBJECT_HAS_COLLISIONS)) {
-                if (!gridded && ++searched > gridAfter) {
-                    s_Grid.Build(*s_Tree);
-                    gridded = true;
-                }
                 if (gridded)
                     s_Grid.Search(Normalised(inst), TreeHitCallback, inst);
                 else
@@ -309,7 +330,7 @@ void Collision_Pass() {
         while (keep.next != &keep) {
             InstanceLink* link = keep.next;
             Unlink(link);
-            CollisionList::PushFront(&s_CheckList, link);
+            MoveToFront(&s_CheckList, link);
         }
     }
     ++s_PassNumber;

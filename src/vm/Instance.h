@@ -18,6 +18,7 @@
 #include "core/InstanceArray.h"
 #include "vm/Limits.h"
 #include "vm/Object.h"
+#include "vm/RTreeHome.h"
 #include "vm/ScriptObject.h"
 
 struct CObject;
@@ -189,6 +190,7 @@ public:
     uint32_t mouseState = 2;
     int32_t layerId = -1;
     int32_t collisionStamp = -1;
+    RTreeHome treeHome;  // its entry's leaf in the collision tree
     InstanceLink checkLink;
     InstanceLink updateLink;
     InstanceLink withLink;

@@ -184,20 +184,27 @@ bool ValidateNode(const RTreeNode* node, bool isRoot) {
 
 }  // namespace
 
-RTree::RTree(int32_t nodesPerBlock) {
+namespace {
+
+// Serial numbers of trees, 0 never (a home that names no tree).
+uint32_t NextSerial() {
+    static uint32_t last = 0;
+    if (++last == 0) ++last;
+    return last;
+}
+
+}  // namespace
+
+RTree::RTree(RTreeHomeOf homeOf, int32_t nodesPerBlock) : homeOf_(homeOf), serial_(NextSerial()) {
     pool_ = Pool{nodesPerBlock > 0 ? nodesPerBlock : RTREE_NODES_PER_BLOCK, nullptr, 0, 0, nullptr};
     pool_.blocks = static_cast<RTreeNode**>(MEMORY_ALLOC(sizeof(RTreeNode*), false));
     pool_.blocks[0] = static_cast<RTreeNode*>(MEMORY_ALLOC(sizeof(RTreeNode) * pool_.nodesPerBlock, false));
     pool_.blockCount = 1;
-    leaves_.mask = 63;
-    leaves_.count = 0;
-    leaves_.slots = static_cast<LeafMap::Slot*>(MEMORY_ALLOC(sizeof(LeafMap::Slot) * (leaves_.mask + 1), true));
     root_ = AllocNode();
     root_->level = 0;
 }
 
 RTree::~RTree() {
-    Memory_Free(leaves_.slots);
     for (int32_t i = 0; i < pool_.blockCount; ++i) Memory_Free(pool_.blocks[i]);
     Memory_Free(pool_.blocks);
 }
@@ -228,57 +235,22 @@ void RTree::FreeNode(RTreeNode* node) {
     pool_.freeList = node;
 }
 
-namespace {
-
-uint32_t HashPointer(const void* p) {
-    const uint64_t v = reinterpret_cast<uintptr_t>(p) * 0x9E3779B97F4A7C15ull;
-    return static_cast<uint32_t>(v >> 32);
-}
-
-}  // namespace
-
 RTreeNode* RTree::FindLeaf(const CInstance* instance) const {
-    for (uint32_t i = HashPointer(instance) & leaves_.mask;; i = (i + 1) & leaves_.mask) {
-        const LeafMap::Slot& slot = leaves_.slots[i];
-        if (slot.key == instance) return slot.leaf;
-        if (!slot.key) return nullptr;
-    }
+    const RTreeHome* home = homeOf_(const_cast<CInstance*>(instance));
+    return home->tree == serial_ ? home->leaf : nullptr;
 }
 
 void RTree::SetLeaf(CInstance* instance, RTreeNode* leaf) {
-    if (2 * (leaves_.count + 1) > leaves_.mask + 1) {
-        const LeafMap old = leaves_;
-        leaves_.mask = old.mask * 2 + 1;
-        leaves_.count = 0;
-        leaves_.slots = static_cast<LeafMap::Slot*>(MEMORY_ALLOC(sizeof(LeafMap::Slot) * (leaves_.mask + 1), true));
-        for (uint32_t i = 0; i <= old.mask; ++i)
-            if (old.slots[i].key) SetLeaf(old.slots[i].key, old.slots[i].leaf);
-        Memory_Free(old.slots);
-    }
-    uint32_t i = HashPointer(instance) & leaves_.mask;
-    while (leaves_.slots[i].key && leaves_.slots[i].key != instance) i = (i + 1) & leaves_.mask;
-    if (!leaves_.slots[i].key) ++leaves_.count;
-    leaves_.slots[i] = LeafMap::Slot{instance, leaf};
+    RTreeHome* home = homeOf_(instance);
+    home->leaf = leaf;
+    home->tree = serial_;
 }
 
 void RTree::EraseLeaf(const CInstance* instance) {
-    uint32_t i = HashPointer(instance) & leaves_.mask;
-    while (leaves_.slots[i].key != instance) {
-        if (!leaves_.slots[i].key) return;
-        i = (i + 1) & leaves_.mask;
-    }
-    // Backward shift: move later entries of the probe run into the hole.
-    for (uint32_t j = (i + 1) & leaves_.mask;; j = (j + 1) & leaves_.mask) {
-        const LeafMap::Slot& s = leaves_.slots[j];
-        if (!s.key) break;
-        const uint32_t home = HashPointer(s.key) & leaves_.mask;
-        const bool between = i <= j ? (home > i && home <= j) : (home > i || home <= j);
-        if (between) continue;
-        leaves_.slots[i] = s;
-        i = j;
-    }
-    leaves_.slots[i] = LeafMap::Slot{nullptr, nullptr};
-    --leaves_.count;
+    RTreeHome* home = homeOf_(const_cast<CInstance*>(instance));
+    if (home->tree != serial_) return;
+    home->leaf = nullptr;
+    home->tree = 0;
 }
 
 // Records where branch i of the node lives: its child's parent, or its
@@ -293,6 +265,7 @@ void RTree::Place(RTreeNode* node, int32_t i) {
 void RTree::Insert(const MaskRect& rect, CInstance* instance) { InsertEntry(rect, Grown(rect), instance); }
 
 void RTree::InsertEntry(const MaskRect& rect, const MaskRect& filed, CInstance* instance) {
+    ++size_;
     RTreeBranch branch;
     branch.rect = filed;
     branch.exact = rect;
@@ -439,6 +412,7 @@ bool RTree::Remove(const MaskRect& rect, CInstance* instance) {
     } else if (RemoveRec(rect, instance, root_, reinsert, &count)) {
         return true;
     }
+    --size_;
     // Nearest the root first: the reverse of the order of remembering.
     for (int32_t k = count - 1; k >= 0; --k) {
         RTreeNode* node = reinsert[k];
@@ -575,5 +549,5 @@ bool RTree::Validate() const {
             }
         }
     }
-    return entries == static_cast<int32_t>(leaves_.count);
+    return entries == size_;
 }

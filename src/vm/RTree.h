@@ -15,16 +15,18 @@
 // two a step is re-filed only every few steps. Searches test the exact
 // boxes, so they report the same entries as a tree of exact boxes would.
 //
-// Every node knows its parent and the tree keeps each instance's leaf, so a
-// removal goes straight to the entry and condenses the path above it: the
-// same result as Guttman's search from the root along the branches that
-// overlap the stored rectangle, without the search. The stored rectangle is
-// only the fallback for an instance whose leaf is unknown.
+// Every node knows its parent and each entry's data keeps its leaf (its
+// home, found through the function the tree is made with), so a removal
+// goes straight to the entry and condenses the path above it: the same
+// result as Guttman's search from the root along the branches that overlap
+// the stored rectangle, without the search. The stored rectangle is only
+// the fallback for an instance whose leaf is unknown.
 #pragma once
 
 #include <cstdint>
 
 #include "vm/CollisionMask.h"
+#include "vm/RTreeHome.h"
 
 class CInstance;
 
@@ -79,10 +81,12 @@ inline void RTree_Put(RTreeNode* node, int32_t i, const RTreeBranch& b) {
 
 // Called for each leaf entry that a search reports; false ends the search.
 using RTreeCallback = bool (*)(CInstance* instance, void* context);
+// The home of an entry's data.
+using RTreeHomeOf = RTreeHome* (*)(CInstance* instance);
 
 class RTree {
 public:
-    explicit RTree(int32_t nodesPerBlock = RTREE_NODES_PER_BLOCK);
+    explicit RTree(RTreeHomeOf homeOf, int32_t nodesPerBlock = RTREE_NODES_PER_BLOCK);
     virtual ~RTree();
     RTree(const RTree&) = delete;
     RTree& operator=(const RTree&) = delete;
@@ -107,22 +111,11 @@ public:
     const RTreeNode* Root() const { return root_; }
     MaskRect Cover() const;
     int32_t Count() const;  // leaf entries (walks the tree)
-    int32_t Size() const { return static_cast<int32_t>(leaves_.count); }  // the same, kept
+    int32_t Size() const { return size_; }  // the same, kept
     // Checks the invariants above; false on the first broken one (tests).
     bool Validate() const;
 
 private:
-    // Instance -> leaf: open addressing with linear probing, removal by
-    // backward shift; at most half full.
-    struct LeafMap {
-        struct Slot {
-            CInstance* key;
-            RTreeNode* leaf;
-        };
-        Slot* slots;
-        uint32_t mask;
-        uint32_t count;
-    };
     RTreeNode* FindLeaf(const CInstance* instance) const;
     void SetLeaf(CInstance* instance, RTreeNode* leaf);
     void EraseLeaf(const CInstance* instance);
@@ -147,6 +140,8 @@ private:
     bool RemoveRec(const MaskRect& rect, CInstance* instance, RTreeNode* node, RTreeNode** reinsert, int32_t* count);
 
     Pool pool_;
-    LeafMap leaves_;
+    RTreeHomeOf homeOf_;
+    uint32_t serial_;
+    int32_t size_ = 0;
     RTreeNode* root_;
 };

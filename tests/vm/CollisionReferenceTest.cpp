@@ -26,6 +26,7 @@
 #include "vm/Instance.h"
 #include "vm/InstanceCommands.h"
 #include "vm/Object.h"
+#include "FakeEntries.h"
 #include "vm/RTree.h"
 
 namespace {
@@ -131,11 +132,9 @@ void CompareWithReference(const std::string& actual, const std::string& name) {
 }
 
 // ---------------------------------------------------------------- the tree alone
-CInstance* Fake(int64_t i) { return reinterpret_cast<CInstance*>(i * 16 + 16); }
-int64_t FakeName(const CInstance* p) { return (reinterpret_cast<intptr_t>(p) - 16) / 16; }
 
 bool Record(CInstance* inst, void* context) {
-    static_cast<Digest*>(context)->Add(FakeName(inst));
+    static_cast<Digest*>(context)->Add(FakeIndex(inst));
     return true;
 }
 
@@ -145,7 +144,7 @@ bool Record(CInstance* inst, void* context) {
 // searches by box and by segment, over entries from points to wide boxes.
 TEST(RTreeReference, SeededOperationsKeepTheirShapeAndSearchOrder) {
     Seeded rng{0x9E3779B97F4A7C15ull};
-    RTree tree(16);
+    RTree tree(FakeHome, 16);
     constexpr int32_t ENTRIES = 2500;
     std::vector<MaskRect> rects(ENTRIES);
     std::vector<bool> present(ENTRIES, false);
@@ -169,7 +168,7 @@ TEST(RTreeReference, SeededOperationsKeepTheirShapeAndSearchOrder) {
             const int32_t kind = rng.Range(0, 99);
             if (!present[i]) {
                 rects[i] = randomRect();
-                tree.Insert(rects[i], Fake(i));
+                tree.Insert(rects[i], FakeEntry(i));
                 present[i] = true;
             } else if (kind < 55) {
                 const int32_t reach = kind < 35 ? 2 : kind < 50 ? 30 : 1500;
@@ -178,10 +177,10 @@ TEST(RTreeReference, SeededOperationsKeepTheirShapeAndSearchOrder) {
                 const MaskRect old = rects[i];
                 rects[i] = {old.left + dx, old.top + dy, old.right + dx, old.bottom + dy};
                 if (rng.Chance(10)) rects[i].right += rng.Range(0, 20);  // resized
-                tree.Update(old, rects[i], Fake(i));
+                tree.Update(old, rects[i], FakeEntry(i));
             } else if (kind < 70) {
                 const MaskRect given = rng.Chance(20) ? MaskRect{-9000, -9000, -8990, -8990} : rects[i];
-                if (tree.Remove(given, Fake(i))) tree.Remove(tree.Cover(), Fake(i));
+                if (tree.Remove(given, FakeEntry(i))) tree.Remove(tree.Cover(), FakeEntry(i));
                 present[i] = false;
             } else if (kind < 90) {
                 const MaskRect q = randomRect();
@@ -195,10 +194,10 @@ TEST(RTreeReference, SeededOperationsKeepTheirShapeAndSearchOrder) {
             }
         }
         ASSERT_TRUE(tree.Validate()) << "batch " << batch;
-        out << "batch " << batch << ' ' << ShapeLine(tree, FakeName) << " found " << found << " searches "
+        out << "batch " << batch << ' ' << ShapeLine(tree, FakeIndex) << " found " << found << " searches "
             << searches.Hex() << '\n';
     }
-    Dump(tree.Root(), FakeName, 0, out);
+    Dump(tree.Root(), FakeIndex, 0, out);
     CompareWithReference(out.str(), "rtree-operations.txt");
 }
 

@@ -4,12 +4,11 @@
 #include <random>
 #include <vector>
 
+#include "FakeEntries.h"
 #include "vm/RTree.h"
 #include "vm/RTreeGrid.h"
 
 namespace {
-
-CInstance* Fake(uintptr_t i) { return reinterpret_cast<CInstance*>(i * 16 + 16); }
 
 struct Found {
     std::vector<CInstance*> order;
@@ -34,13 +33,13 @@ void ExpectSameAsTree(RTree& tree, RTreeGrid& grid, const MaskRect& q, size_t st
 TEST(RTreeGrid, AnswersEverySearchAsTheTreeDoes) {
     std::mt19937 rng(77);
     auto pick = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
-    RTree tree;
+    RTree tree(FakeHome);
     RTreeGrid grid;
     std::vector<MaskRect> rects;
     // Mostly small boxes, equal boxes on a lattice, points, some wide boxes
     // and a few of any size out to the ends of the coordinates.
     auto add = [&](const MaskRect& r) {
-        tree.Insert(r, Fake(rects.size()));
+        tree.Insert(r, FakeEntry(rects.size()));
         rects.push_back(r);
     };
     for (int i = 0; i < 3000; ++i) {
@@ -66,18 +65,18 @@ TEST(RTreeGrid, AnswersEverySearchAsTheTreeDoes) {
     ExpectSameAsTree(tree, grid, {0, 0, 15, 15}, 3);
 
     // A grid built again follows the tree as it is now.
-    for (size_t i = 0; i < rects.size(); i += 2) EXPECT_FALSE(tree.Remove(rects[i], Fake(i)));
+    for (size_t i = 0; i < rects.size(); i += 2) EXPECT_FALSE(tree.Remove(rects[i], FakeEntry(i)));
     grid.Build(tree);
     for (size_t i = 1; i < rects.size(); i += 7) ExpectSameAsTree(tree, grid, rects[i]);
 }
 
 TEST(RTreeGrid, EmptyTreeAndOneSizeOfBox) {
-    RTree tree;
+    RTree tree(FakeHome);
     RTreeGrid grid;
     grid.Build(tree);
     ExpectSameAsTree(tree, grid, {0, 0, 100, 100});
     // Every box alike and stacked at one place: one cell holds them all.
-    for (uintptr_t i = 0; i < 200; ++i) tree.Insert({5, 5, 20, 20}, Fake(i));
+    for (uintptr_t i = 0; i < 200; ++i) tree.Insert({5, 5, 20, 20}, FakeEntry(i));
     grid.Build(tree);
     ExpectSameAsTree(tree, grid, {0, 0, 5, 5});
     ExpectSameAsTree(tree, grid, {21, 21, 40, 40});

@@ -5,11 +5,10 @@
 #include <set>
 #include <vector>
 
+#include "FakeEntries.h"
 #include "vm/RTree.h"
 
 namespace {
-
-CInstance* Fake(uintptr_t i) { return reinterpret_cast<CInstance*>(i * 16 + 16); }
 
 bool Collect(CInstance* inst, void* context) {
     static_cast<std::set<CInstance*>*>(context)->insert(inst);
@@ -26,10 +25,10 @@ bool Overlaps(const MaskRect& a, const MaskRect& b) {
 }
 
 TEST(RTree, SeventhEntrySplitsTheLeaf) {
-    RTree tree;
-    for (uintptr_t i = 0; i < 6; ++i) tree.Insert({int32_t(i) * 10, 0, int32_t(i) * 10 + 5, 5}, Fake(i));
+    RTree tree(FakeHome);
+    for (uintptr_t i = 0; i < 6; ++i) tree.Insert({int32_t(i) * 10, 0, int32_t(i) * 10 + 5, 5}, FakeEntry(i));
     EXPECT_EQ(tree.Root()->level, 0);
-    tree.Insert({100, 100, 105, 105}, Fake(6));
+    tree.Insert({100, 100, 105, 105}, FakeEntry(6));
     ASSERT_EQ(tree.Root()->level, 1);
     ASSERT_EQ(tree.Root()->count, 2);
     for (int i = 0; i < 2; ++i) EXPECT_GE(tree.Root()->links[i].child->count, RTREE_MIN_BRANCHES);
@@ -40,7 +39,7 @@ TEST(RTree, SeventhEntrySplitsTheLeaf) {
 TEST(RTree, RandomInsertsMovesRemovesAndSearchesMatchBruteForce) {
     std::mt19937 rng(1234);
     std::uniform_int_distribution<int32_t> pos(-500, 2000), size(0, 60);
-    RTree tree(8);  // small blocks: the pool grows many times
+    RTree tree(FakeHome, 8);  // small blocks: the pool grows many times
     std::vector<MaskRect> rects(3000);
     std::vector<bool> present(rects.size(), false);
     for (int round = 0; round < 6000; ++round) {
@@ -52,14 +51,14 @@ TEST(RTree, RandomInsertsMovesRemovesAndSearchesMatchBruteForce) {
             const MaskRect old = rects[i];
             const int32_t dx = step(rng), dy = step(rng);
             rects[i] = {old.left + dx, old.top + dy, old.right + dx, old.bottom + dy};
-            tree.Update(old, rects[i], Fake(i));
+            tree.Update(old, rects[i], FakeEntry(i));
         } else if (present[i]) {
-            EXPECT_FALSE(tree.Remove(rects[i], Fake(i)));
+            EXPECT_FALSE(tree.Remove(rects[i], FakeEntry(i)));
             present[i] = false;
         } else {
             const int32_t x = pos(rng), y = pos(rng);
             rects[i] = {x, y, x + size(rng), y + size(rng)};
-            tree.Insert(rects[i], Fake(i));
+            tree.Insert(rects[i], FakeEntry(i));
             present[i] = true;
         }
         if (round % 500 == 0) ASSERT_TRUE(tree.Validate());
@@ -69,8 +68,8 @@ TEST(RTree, RandomInsertsMovesRemovesAndSearchesMatchBruteForce) {
     // and a second removal finds nothing.
     size_t victim = 0;
     while (!present[victim]) ++victim;
-    EXPECT_FALSE(tree.Remove({-9000, -9000, -8999, -8999}, Fake(victim)));
-    EXPECT_TRUE(tree.Remove(tree.Cover(), Fake(victim)));
+    EXPECT_FALSE(tree.Remove({-9000, -9000, -8999, -8999}, FakeEntry(victim)));
+    EXPECT_TRUE(tree.Remove(tree.Cover(), FakeEntry(victim)));
     present[victim] = false;
     for (int q = 0; q < 300; ++q) {
         const int32_t x = pos(rng), y = pos(rng);
@@ -78,7 +77,7 @@ TEST(RTree, RandomInsertsMovesRemovesAndSearchesMatchBruteForce) {
         std::set<CInstance*> found, expected;
         const int32_t n = tree.Search(query, Collect, &found);
         for (size_t i = 0; i < rects.size(); ++i)
-            if (present[i] && Overlaps(query, rects[i])) expected.insert(Fake(i));
+            if (present[i] && Overlaps(query, rects[i])) expected.insert(FakeEntry(i));
         EXPECT_EQ(found, expected);
         EXPECT_EQ(n, int32_t(expected.size()));
         // Both ways through the tree report the same entries in the same order.
@@ -89,14 +88,29 @@ TEST(RTree, RandomInsertsMovesRemovesAndSearchesMatchBruteForce) {
     }
     // Every entry goes; the tree is empty and still valid.
     for (size_t i = 0; i < rects.size(); ++i)
-        if (present[i]) EXPECT_FALSE(tree.Remove(rects[i], Fake(i)));
+        if (present[i]) EXPECT_FALSE(tree.Remove(rects[i], FakeEntry(i)));
     EXPECT_EQ(tree.Count(), 0);
     EXPECT_TRUE(tree.Validate());
 }
 
+// Entries keep their leaf in their own data; a tree made after another
+// was deleted never takes what the old one left there for its own.
+TEST(RTree, HomesLeftByADeletedTreeAreNotEntries) {
+    auto* old = new RTree(FakeHome);
+    for (int64_t i = 0; i < 40; ++i) old->Insert({int32_t(i), 0, int32_t(i) + 4, 4}, FakeEntry(i));
+    delete old;
+    RTree tree(FakeHome);
+    EXPECT_FALSE(tree.Contains(FakeEntry(3)));
+    EXPECT_TRUE(tree.Remove({3, 0, 7, 4}, FakeEntry(3)));
+    tree.Update({3, 0, 7, 4}, {4, 0, 8, 4}, FakeEntry(3));  // not in the tree: inserted
+    EXPECT_TRUE(tree.Contains(FakeEntry(3)));
+    EXPECT_EQ(tree.Size(), 1);
+    EXPECT_TRUE(tree.Validate());
+}
+
 TEST(RTree, SearchStopsWhenTheCallbackSaysSo) {
-    RTree tree;
-    for (uintptr_t i = 0; i < 50; ++i) tree.Insert({0, 0, 10, 10}, Fake(i));
+    RTree tree(FakeHome);
+    for (uintptr_t i = 0; i < 50; ++i) tree.Insert({0, 0, 10, 10}, FakeEntry(i));
     int calls = 0;
     tree.Search({5, 5, 5, 5}, [](CInstance*, void* c) { return ++*static_cast<int*>(c) < 3; }, &calls);
     EXPECT_EQ(calls, 3);
