@@ -112,8 +112,11 @@ bool SearchNode(const RTreeNode* node, const MaskRect& rect, RTreeCallback callb
         }
         if (node->level > 0) {
             for (int32_t k = 0; k < n; ++k) {
-                const char* child = reinterpret_cast<const char*>(node->links[hit[k]].child);
-                for (size_t line = 0; line < sizeof(RTreeNode); line += 64) __builtin_prefetch(child + line);
+                const RTreeNode* child = node->links[hit[k]].child;
+                const MaskRect* tested = node->level > 1 ? child->rects : child->exact;
+                __builtin_prefetch(child);
+                __builtin_prefetch(tested);
+                __builtin_prefetch(tested + RTREE_MAX_BRANCHES - 1);
             }
             for (int32_t k = 0; k < n; ++k)
                 if (!SearchNode<ahead>(node->links[hit[k]].child, rect, callback, context, found)) return false;
@@ -186,6 +189,16 @@ bool ValidateNode(const RTreeNode* node, bool isRoot) {
 
 namespace {
 
+constexpr uintptr_t CACHE_LINE = 64;
+
+// A block of nodes on whole cache lines: room for one node more than asked,
+// the first node at the first line boundary.
+void* NewBlock(int32_t nodes) { return MEMORY_ALLOC(sizeof(RTreeNode) * (size_t(nodes) + 1), false); }
+
+RTreeNode* FirstNode(void* block) {
+    return reinterpret_cast<RTreeNode*>((reinterpret_cast<uintptr_t>(block) + CACHE_LINE - 1) & ~(CACHE_LINE - 1));
+}
+
 // Serial numbers of trees, 0 never (a home that names no tree).
 uint32_t NextSerial() {
     static uint32_t last = 0;
@@ -197,8 +210,8 @@ uint32_t NextSerial() {
 
 RTree::RTree(RTreeHomeOf homeOf, int32_t nodesPerBlock) : homeOf_(homeOf), serial_(NextSerial()) {
     pool_ = Pool{nodesPerBlock > 0 ? nodesPerBlock : RTREE_NODES_PER_BLOCK, nullptr, 0, 0, nullptr};
-    pool_.blocks = static_cast<RTreeNode**>(MEMORY_ALLOC(sizeof(RTreeNode*), false));
-    pool_.blocks[0] = static_cast<RTreeNode*>(MEMORY_ALLOC(sizeof(RTreeNode) * pool_.nodesPerBlock, false));
+    pool_.blocks = static_cast<void**>(MEMORY_ALLOC(sizeof(void*), false));
+    pool_.blocks[0] = NewBlock(pool_.nodesPerBlock);
     pool_.blockCount = 1;
     root_ = AllocNode();
     root_->level = 0;
@@ -216,13 +229,11 @@ RTreeNode* RTree::AllocNode() {
         pool_.freeList = *reinterpret_cast<RTreeNode**>(node);
     } else {
         if (pool_.usedInNewest == pool_.nodesPerBlock) {
-            pool_.blocks = static_cast<RTreeNode**>(
-                MEMORY_REALLOC(pool_.blocks, sizeof(RTreeNode*) * (pool_.blockCount + 1)));
-            pool_.blocks[pool_.blockCount++] =
-                static_cast<RTreeNode*>(MEMORY_ALLOC(sizeof(RTreeNode) * pool_.nodesPerBlock, false));
+            pool_.blocks = static_cast<void**>(MEMORY_REALLOC(pool_.blocks, sizeof(void*) * (pool_.blockCount + 1)));
+            pool_.blocks[pool_.blockCount++] = NewBlock(pool_.nodesPerBlock);
             pool_.usedInNewest = 0;
         }
-        node = &pool_.blocks[pool_.blockCount - 1][pool_.usedInNewest++];
+        node = &FirstNode(pool_.blocks[pool_.blockCount - 1])[pool_.usedInNewest++];
     }
     node->count = 0;
     node->level = -1;

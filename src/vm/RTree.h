@@ -53,17 +53,20 @@ struct RTreeBranch {
     };
 };
 
-// A node keeps its branches by field, so that a search reads the header and
-// the boxes it tests from as few cache lines as it can: the filed boxes of
-// an inner node, the exact boxes of a leaf.
+// A node keeps its branches by field, on four whole cache lines (256
+// bytes, the pool places nodes on line boundaries): the header and the links
+// fill the first line, so a search reads that line and the two holding the
+// boxes it tests (the filed boxes of an inner node, the exact boxes of a
+// leaf), and a walk of the entries reads an inner node's first line alone.
 struct RTreeNode {
     int32_t count;
     int32_t level;  // 0 a leaf; -1 fresh from the pool
     RTreeNode* parent;  // null for the root
+    RTreeLink links[RTREE_MAX_BRANCHES];
     MaskRect rects[RTREE_MAX_BRANCHES];  // filed boxes
     MaskRect exact[RTREE_MAX_BRANCHES];  // leaves: the entries' own boxes
-    RTreeLink links[RTREE_MAX_BRANCHES];
 };
+static_assert(sizeof(RTreeNode) == 256);
 
 inline RTreeBranch RTree_Get(const RTreeNode* node, int32_t i) {
     RTreeBranch b;
@@ -122,7 +125,7 @@ private:
 
     struct Pool {
         int32_t nodesPerBlock;
-        RTreeNode** blocks;
+        void** blocks;  // as allocated; the nodes start at the first line boundary
         int32_t blockCount;
         int32_t usedInNewest;
         RTreeNode* freeList;

@@ -99,15 +99,26 @@ int32_t RTreeGrid::Search(const MaskRect& rect, RTreeCallback callback, void* co
         const int64_t side = int64_t{1} << level;
         const int64_t x0 = (rect.left - side + 1) >> level, x1 = int64_t{rect.right} >> level;
         const int64_t y0 = (rect.top - side + 1) >> level, y1 = int64_t{rect.bottom} >> level;
-        for (int64_t cy = y0; cy <= y1; ++cy)
+        auto gather = [&](uint32_t from, uint32_t to) {
+            for (uint32_t at = from; at < to; ++at)
+                if (Overlap(rect, filed_[at].box)) found_.push_back(uint64_t{filed_[at].rank} << 32 | at);
+        };
+        for (int64_t cy = y0; cy <= y1; ++cy) {
+            // A row's cells are neighbouring buckets unless the torus wraps
+            // between them.
+            const uint32_t first = Bucket(level, x0, cy), last = Bucket(level, x1, cy);
+            if (last >= first && last - first == x1 - x0) {
+                gather(start_[first], start_[last + 1]);
+                continue;
+            }
             for (int64_t cx = x0; cx <= x1; ++cx) {
                 const uint32_t b = Bucket(level, cx, cy);
-                for (uint32_t at = start_[b], end = start_[b + 1]; at < end; ++at)
-                    if (Overlap(rect, filed_[at].box)) found_.push_back(uint64_t{filed_[at].rank} << 32 | at);
+                gather(start_[b], start_[b + 1]);
             }
+        }
     }
     // Cells may share a bucket: an entry can be gathered twice.
-    std::sort(found_.begin(), found_.end());
+    if (found_.size() > 1) std::sort(found_.begin(), found_.end());
     int32_t count = 0;
     for (size_t k = 0; k < found_.size(); ++k) {
         if (k > 0 && found_[k] >> 32 == found_[k - 1] >> 32) continue;
