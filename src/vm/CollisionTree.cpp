@@ -97,20 +97,27 @@ bool TreeHitCallback(CInstance* found, void* context) {
     return Collision_TreeHit(found, static_cast<CInstance*>(context));
 }
 
-// Starts loading the record lines of the instance after `link` on its list
-// that the walks here read (position and flags, object, image, box, tree
-// home and stamp), and the link after it. The lists run through records
-// scattered in memory: without this each one is a wait of its own.
-void PrefetchNext(const InstanceLink* link, const InstanceLink* head) {
+// The lists run through records scattered in memory, and a walk's step
+// reads several lines of its record: without help, each step waits for each
+// of them in turn. At each step of a walk from `link`, this starts loading
+// the link three steps on, the lines the walks here read of the record two
+// steps on (position and flags, object, image, box, tree home and stamp),
+// and what `near` asks for the record one step on, whose lines were asked
+// for a step before.
+template <typename Near>
+void LoadAhead(const InstanceLink* link, const InstanceLink* head, Near near) {
     const InstanceLink* next = link->next;
     if (next == head) return;
-    __builtin_prefetch(next->next);
-    const CInstance* inst = next->instance;
-    __builtin_prefetch(&inst->x);
-    __builtin_prefetch(&inst->object);
-    __builtin_prefetch(&inst->imageXScale);
-    __builtin_prefetch(&inst->bboxLeft);
-    __builtin_prefetch(&inst->treeHome);
+    if (const InstanceLink* after = next->next; after != head) {
+        __builtin_prefetch(after->next);
+        const CInstance* inst = after->instance;
+        __builtin_prefetch(&inst->x);
+        __builtin_prefetch(&inst->object);
+        __builtin_prefetch(&inst->imageXScale);
+        __builtin_prefetch(&inst->bboxLeft);
+        __builtin_prefetch(&inst->treeHome);
+    }
+    near(next->instance);
 }
 
 bool BoxesMatchRoom(const CInstance* inst) { return inst && !inst->marked && !inst->deactivated; }
@@ -203,7 +210,9 @@ void Collision_ApplyUpdates() {
     while (s_UpdateList.next != &s_UpdateList) {
         InstanceLink* link = s_UpdateList.next;
         CInstance* inst = link->instance;
-        PrefetchNext(link, &s_UpdateList);
+        LoadAhead(link, &s_UpdateList, [](CInstance* next) {
+            if (s_Tree) s_Tree->PrefetchEntry(next);
+        });
         if (BoxesMatchRoom(inst)) {
             if (inst->skeleton && g_CollisionMaskServices.skeletonBox) {
                 const MaskRect old = BoxOf(inst);
@@ -313,7 +322,7 @@ void Collision_Pass() {
         while (s_CheckList.next != &s_CheckList) {
             InstanceLink* link = s_CheckList.next;
             CInstance* inst = link->instance;
-            PrefetchNext(link, &s_CheckList);
+            LoadAhead(link, &s_CheckList, [](CInstance*) {});
             Unlink(link);
             if (inst->marked || inst->deactivated) continue;
             // An object in no collision pair can make no pair: its search

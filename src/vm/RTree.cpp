@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr uintptr_t CACHE_LINE = 64;
+
 // At most one node is remembered per level of a removal's path.
 constexpr int32_t REINSERT_MAX = 64;
 
@@ -112,11 +114,8 @@ bool SearchNode(const RTreeNode* node, const MaskRect& rect, RTreeCallback callb
         }
         if (node->level > 0) {
             for (int32_t k = 0; k < n; ++k) {
-                const RTreeNode* child = node->links[hit[k]].child;
-                const MaskRect* tested = node->level > 1 ? child->rects : child->exact;
-                __builtin_prefetch(child);
-                __builtin_prefetch(tested);
-                __builtin_prefetch(tested + RTREE_MAX_BRANCHES - 1);
+                const char* child = reinterpret_cast<const char*>(node->links[hit[k]].child);
+                for (size_t line = 0; line < sizeof(RTreeNode); line += CACHE_LINE) __builtin_prefetch(child + line);
             }
             for (int32_t k = 0; k < n; ++k)
                 if (!SearchNode<ahead>(node->links[hit[k]].child, rect, callback, context, found)) return false;
@@ -189,8 +188,6 @@ bool ValidateNode(const RTreeNode* node, bool isRoot) {
 
 namespace {
 
-constexpr uintptr_t CACHE_LINE = 64;
-
 // A block of nodes on whole cache lines: room for one node more than asked,
 // the first node at the first line boundary.
 void* NewBlock(int32_t nodes) { return MEMORY_ALLOC(sizeof(RTreeNode) * (size_t(nodes) + 1), false); }
@@ -249,6 +246,12 @@ void RTree::FreeNode(RTreeNode* node) {
 RTreeNode* RTree::FindLeaf(const CInstance* instance) const {
     const RTreeHome* home = homeOf_(const_cast<CInstance*>(instance));
     return home->tree == serial_ ? home->leaf : nullptr;
+}
+
+void RTree::PrefetchEntry(const CInstance* instance) const {
+    if (const RTreeNode* leaf = FindLeaf(instance))
+        for (size_t line = 0; line < sizeof(RTreeNode); line += CACHE_LINE)
+            __builtin_prefetch(reinterpret_cast<const char*>(leaf) + line);
 }
 
 void RTree::SetLeaf(CInstance* instance, RTreeNode* leaf) {

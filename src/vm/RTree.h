@@ -53,18 +53,17 @@ struct RTreeBranch {
     };
 };
 
-// A node keeps its branches by field, on four whole cache lines (256
-// bytes, the pool places nodes on line boundaries): the header and the links
-// fill the first line, so a search reads that line and the two holding the
-// boxes it tests (the filed boxes of an inner node, the exact boxes of a
-// leaf), and a walk of the entries reads an inner node's first line alone.
+// A node keeps its branches by field, so that a search reads the header and
+// the boxes it tests from as few cache lines as it can: the filed boxes of
+// an inner node, the exact boxes of a leaf. The pool places nodes on whole
+// lines (256 bytes, four), so no node shares a line with another.
 struct RTreeNode {
     int32_t count;
     int32_t level;  // 0 a leaf; -1 fresh from the pool
     RTreeNode* parent;  // null for the root
-    RTreeLink links[RTREE_MAX_BRANCHES];
     MaskRect rects[RTREE_MAX_BRANCHES];  // filed boxes
     MaskRect exact[RTREE_MAX_BRANCHES];  // leaves: the entries' own boxes
+    RTreeLink links[RTREE_MAX_BRANCHES];
 };
 static_assert(sizeof(RTreeNode) == 256);
 
@@ -103,6 +102,8 @@ public:
     // instance not in the tree is inserted.
     void Update(const MaskRect& oldRect, const MaskRect& newRect, CInstance* instance);
     bool Contains(const CInstance* instance) const { return FindLeaf(instance) != nullptr; }
+    // Starts loading the leaf that holds the instance's entry, if any.
+    void PrefetchEntry(const CInstance* instance) const;
     // Reports every leaf entry overlapping the rectangle; the number found.
     int32_t Search(const MaskRect& rect, RTreeCallback callback, void* context) const;
     // The same search, faster when the tree is mostly out of the cache (a
