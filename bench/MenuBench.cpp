@@ -21,6 +21,8 @@
 // Without a DISPLAY the program runs itself again under xvfb-run.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <vector>
 
@@ -45,9 +47,19 @@ constexpr int kWarmupFrames = 60, kFrames = 600, kMaxFrames = 20000;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// Processor time of the whole process (every thread, the rasteriser's
+// too), in ms: what a frame costs the machine, less swayed than the wall
+// clock by other work sharing it.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
 struct Phase {
     std::vector<double> totalMs, mesaMs;
     int drawCalls = 0;
+    double cpuAtStart = 0, cpuMs = 0;  // the process's, over the timed frames
 };
 
 struct Visit {
@@ -62,6 +74,7 @@ struct Visit {
 void StartTiming(Visit& v, Phase& phase) {
     v.timing = &phase;
     v.drawCallsAtStart = Graphics_DrawCallCount;
+    phase.cpuAtStart = ProcessCpuMs();
 }
 
 // The frame that ends now is added to the phase being timed.
@@ -72,6 +85,7 @@ void EndOfFrame(Visit& v, Clock::time_point now) {
     p->mesaMs.push_back(Ms(v.device->spent));
     if (int(p->totalMs.size()) == kFrames) {
         p->drawCalls = Graphics_DrawCallCount - v.drawCallsAtStart;
+        p->cpuMs = ProcessCpuMs() - p->cpuAtStart;
         v.timing = nullptr;
     }
 }
@@ -150,6 +164,7 @@ void Report(benchmark::State& state, const Phase& p) {
     // The first frame alone: on floor 1, the floor's first full draw.
     state.counters["first_ms"] = p.totalMs[0];
     state.counters["first_our_ms"] = p.totalMs[0] - p.mesaMs[0];
+    state.counters["process_cpu_ms"] = p.cpuMs / kFrames;
 }
 
 void BM_MenuOverTheBackdrop(benchmark::State& state) { Report(state, VisitOnce().menu); }
@@ -159,4 +174,9 @@ BENCHMARK(BM_RunFirstFramesOnFloorOne)->Iterations(kFrames)->UseManualTime()->Un
 
 }  // namespace
 
-int main(int argc, char** argv) { return DisplayBench_Main(argc, argv); }
+int main(int argc, char** argv) {
+    // A screen larger than the window, so that it keeps its 1280 x 720 (on a
+    // screen of that size the window is made shorter and the back buffer is
+    // stretched onto it, which a person's larger screen does not do).
+    return DisplayBench_Main(argc, argv, "1920x1080x24");
+}
