@@ -124,6 +124,85 @@ TEST(GLDevice, AlphaTestDiscardsAndBlendMixes) {
     d->SetRenderState(DRS_ALPHABLENDENABLE, 0);
 }
 
+// A quad of two triangles as 6 of a list's vertices, from pixel (x0, y0) to
+// (x1, y1), sampling texel (0, 0).
+void QuadVertices(V24* v, float x0, float y0, float x1, float y1, float z, uint32_t c) {
+    const V24 q[6] = {{Nx(x0), Ny(y0), z, c, 0, 0}, {Nx(x1), Ny(y0), z, c, 0, 0}, {Nx(x1), Ny(y1), z, c, 0, 0},
+                      {Nx(x1), Ny(y1), z, c, 0, 0}, {Nx(x0), Ny(y1), z, c, 0, 0}, {Nx(x0), Ny(y0), z, c, 0, 0}};
+    std::memcpy(v, q, sizeof q);
+}
+
+void BlendState(IGraphicsDevice* d, uint32_t on, uint32_t src, uint32_t dst) {
+    d->SetRenderState(DRS_ALPHABLENDENABLE, on);
+    d->SetRenderState(DRS_SRCBLEND, src);
+    d->SetRenderState(DRS_DESTBLEND, dst);
+}
+
+// Wholly transparent primitives are left out of a draw where they could not
+// change a pixel, and only there: the draw's other primitives land where
+// and as they would have.
+TEST(GLDevice, PrimitivesOfAlphaZeroDrawWhereTheStateMakesThemShow) {
+    REQUIRE_GL_DEVICE(d);
+    constexpr uint32_t kBack = 0xFF204060, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kClear = 0x00FFFFFF;
+    TDeviceTexture* opaque = d->CreateTexture(1, 1, DTF_A8R8G8B8, false);
+    ASSERT_NE(opaque, nullptr);
+    const uint32_t yellow = 0xFFFFFF00;
+    ASSERT_TRUE(d->UploadTexture(opaque, 0, 0, 1, 1, &yellow, 4));
+    struct Case {
+        const char* name;
+        uint32_t blend, src, dst;
+        bool select;  // the texture's colour alone
+        uint32_t red, transparent, green;
+    } cases[] = {
+        {"alpha blending", 1, 5, 6, false, kRed, kBack, kGreen},
+        {"additive", 1, 5, 2, false, 0xFFFF4060, kBack, 0xFF20FF60},
+        {"both source alpha", 1, 12, 0, false, kRed, kBack, kGreen},
+        {"no blending", 0, 5, 6, false, kRed, kClear, kGreen},
+        {"source taken whole", 1, 2, 6, false, kRed, 0xFFFFFFFF, kGreen},
+        {"the texture's alpha", 1, 5, 6, true, yellow, yellow, yellow},
+    };
+    for (const Case& c : cases) {
+        ResetState(d);
+        d->Clear(kBack, 1.0f, 0, 1);
+        BlendState(d, c.blend, c.src, c.dst);
+        if (c.select) {
+            d->SetTexture(0, opaque);
+            d->SetStageBlending(false);
+        }
+        V24 v[18];
+        QuadVertices(v, 0, 0, 8, 8, 0, kRed);
+        QuadVertices(v + 6, 8, 0, 16, 8, 0, kClear);
+        QuadVertices(v + 12, 16, 0, 24, 8, 0, kGreen);
+        d->DrawUser(DPT_TRIANGLELIST, DVL_POS_COLOUR_UV, v, 18);
+        EXPECT_EQ(TestDevice_Pixel(d, 4, 4), c.red) << c.name;
+        EXPECT_EQ(TestDevice_Pixel(d, 12, 4), c.transparent) << c.name;
+        EXPECT_EQ(TestDevice_Pixel(d, 20, 4), c.green) << c.name;
+        // A strip of alpha 0 under alpha blending changes nothing either.
+        const V24 strip[4] = {{Nx(0), Ny(10), 0, kClear, 0, 0}, {Nx(8), Ny(10), 0, kClear, 0, 0},
+                              {Nx(0), Ny(18), 0, kClear, 0, 0}, {Nx(8), Ny(18), 0, kClear, 0, 0}};
+        d->DrawUser(DPT_TRIANGLESTRIP, DVL_POS_COLOUR_UV, strip, 4);
+        EXPECT_EQ(TestDevice_Pixel(d, 4, 14), c.transparent) << c.name << ", strip";
+        d->SetStageBlending(true);
+    }
+    // Depth written by transparent fragments hides what is drawn behind them.
+    ResetState(d);
+    BlendState(d, 1, 5, 6);
+    d->SetRenderState(DRS_ZENABLE, 1);
+    d->SetRenderState(DRS_ZWRITEENABLE, 1);
+    d->SetRenderState(DRS_ZFUNC, 2);  // less
+    V24 v[12];
+    QuadVertices(v, 0, 0, 8, 8, 0.25f, kClear);
+    QuadVertices(v + 6, 8, 0, 16, 8, 0.25f, kRed);
+    d->DrawUser(DPT_TRIANGLELIST, DVL_POS_COLOUR_UV, v, 12);
+    QuadVertices(v, 0, 0, 16, 8, 0.5f, kGreen);
+    d->DrawUser(DPT_TRIANGLELIST, DVL_POS_COLOUR_UV, v, 6);
+    EXPECT_EQ(TestDevice_Pixel(d, 4, 4), 0xFF000000u);
+    EXPECT_EQ(TestDevice_Pixel(d, 12, 4), kRed);
+    d->SetRenderState(DRS_ZENABLE, 0);
+    BlendState(d, 0, 5, 6);
+    d->ReleaseTexture(opaque);
+}
+
 TEST(GLDevice, TexturesUploadSampleAndReadBackInTheirByteOrder) {
     REQUIRE_GL_DEVICE(d);
     ResetState(d);

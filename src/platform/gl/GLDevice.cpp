@@ -765,11 +765,15 @@ public:
             InPieces(type, stride, vertices, n, [&](const void* p, int k) { DrawUser(type, layout, p, k); });
             return;
         }
+        const int kept = TransparentLeavesPixels() ? VisibleVertices(type, layout, vertices, n) : n;
+        if (kept == 0) return;
         PrepareDraw();
         uint32_t offset = 0;
-        if (!Stream(vertices, static_cast<uint32_t>(bytes), &offset)) return;
+        const bool streamed = kept == n ? Stream(vertices, static_cast<uint32_t>(bytes), &offset)
+                                        : StreamVisible(type, layout, vertices, n, kept, &offset);
+        if (!streamed) return;
         SetAttributes(layout, offset);
-        gl.glDrawArrays(PrimitiveMode(type), 0, n);
+        gl.glDrawArrays(PrimitiveMode(type), 0, kept);
     }
 
     void Finish() override { gl.glFinish(); }
@@ -1200,8 +1204,76 @@ private:
         for (int done = 0; done < n; done += per) draw(p + static_cast<size_t>(done) * stride, n - done < per ? n - done : per);
     }
 
+    // Whether a fragment of alpha 0 leaves its pixel exactly as it was under
+    // the state a draw would run with: the built-in programs' alpha is the
+    // vertex alpha (times the texture's when modulating), and the blend
+    // adds nothing of the source at a source alpha of 0 and keeps all of
+    // the destination; no depth or stencil is written. Such fragments need
+    // not reach the rasteriser.
+    bool TransparentLeavesPixels() const {
+        if (userShader || !rs[DRS_ALPHABLENDENABLE] || (bound[0] && !modulate)) return false;
+        if (rs[DRS_STENCILENABLE] || (rs[DRS_ZENABLE] && rs[DRS_ZWRITEENABLE])) return false;
+        if (rs[DRS_SRCBLEND] == 12) return !rs[DRS_SEPARATEALPHAENABLE] || KeepsDestination(rs[DRS_DESTBLENDALPHA]);
+        return rs[DRS_SRCBLEND] == 5 && KeepsDestination(rs[DRS_DESTBLEND]) &&
+               (!rs[DRS_SEPARATEALPHAENABLE] || KeepsDestination(rs[DRS_DESTBLENDALPHA]));
+    }
+    // A destination factor of 1 at a source alpha of 0: one, or one less the source alpha.
+    static bool KeepsDestination(uint32_t factor) { return factor == 2 || factor == 6; }
+
+    // Vertices of one primitive of a list (strips and fans: the whole draw).
+    static int PrimitiveVertices(DevicePrimitive type, int n) {
+        switch (type) {
+            case DPT_POINTLIST: return 1;
+            case DPT_LINELIST: return 2;
+            case DPT_TRIANGLELIST: return 3;
+            default: return n;
+        }
+    }
+    static bool Transparent(const unsigned char* vertex, int layout) {
+        const int alphaByte = (layout == DVL_POS_NORMAL_COLOUR_UV ? 24 : 12) + 3;  // the colour word is B, G, R, A
+        return vertex[alphaByte] == 0;
+    }
+    static bool PrimitiveTransparent(const unsigned char* first, int layout, int vertices) {
+        for (int v = 0; v < vertices; ++v)
+            if (!Transparent(first + static_cast<size_t>(v) * static_cast<uint32_t>(layout), layout)) return false;
+        return true;
+    }
+    // How many of a draw's vertices belong to primitives with a vertex that
+    // is not wholly transparent (a list's trailing partial primitive, which
+    // draws nothing, is not counted).
+    static int VisibleVertices(DevicePrimitive type, int layout, const void* vertices, int n) {
+        const auto* p = static_cast<const unsigned char*>(vertices);
+        const int unit = PrimitiveVertices(type, n);
+        const size_t step = static_cast<size_t>(unit) * static_cast<uint32_t>(layout);
+        int kept = 0;
+        for (int i = 0; i + unit <= n; i += unit, p += step)
+            if (!PrimitiveTransparent(p, layout, unit)) kept += unit;
+        return kept == n - n % unit ? n : kept;
+    }
+    // Streams the `kept` vertices VisibleVertices counted, in their order.
+    bool StreamVisible(DevicePrimitive type, int layout, const void* vertices, int n, int kept,
+                       uint32_t* offsetOut) {
+        const uint32_t stride = static_cast<uint32_t>(layout);
+        return StreamWith(static_cast<uint32_t>(kept) * stride, offsetOut, [&](unsigned char* dst) {
+            const auto* p = static_cast<const unsigned char*>(vertices);
+            const int unit = PrimitiveVertices(type, n);
+            const size_t step = static_cast<size_t>(unit) * stride;
+            for (int i = 0; i + unit <= n; i += unit, p += step)
+                if (!PrimitiveTransparent(p, layout, unit)) {
+                    std::memcpy(dst, p, step);
+                    dst += step;
+                }
+        });
+    }
+
     // Copies vertices into the streaming buffer; `offset` gets where.
     bool Stream(const void* vertices, uint32_t size, uint32_t* offsetOut) {
+        return StreamWith(size, offsetOut, [&](unsigned char* dst) { std::memcpy(dst, vertices, size); });
+    }
+
+    // Maps `size` bytes of the streaming buffer for `write` to fill.
+    template <typename Write>
+    bool StreamWith(uint32_t size, uint32_t* offsetOut, Write write) {
         // Vertex attributes want aligned offsets.
         uint32_t offset = (streamOffset + 15u) & ~15u;
         GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
@@ -1211,7 +1283,7 @@ private:
         }
         void* dst = gl.glMapBufferRange(GL_ARRAY_BUFFER, offset, size, access);
         if (!dst) return false;
-        std::memcpy(dst, vertices, size);
+        write(static_cast<unsigned char*>(dst));
         gl.glUnmapBuffer(GL_ARRAY_BUFFER);
         streamOffset = offset + size;
         *offsetOut = offset;
