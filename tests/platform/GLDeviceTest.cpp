@@ -203,6 +203,39 @@ TEST(GLDevice, PrimitivesOfAlphaZeroDrawWhereTheStateMakesThemShow) {
     d->ReleaseTexture(opaque);
 }
 
+// Shapes are drawn with a texture of one opaque white texel; modulating by it
+// must give exactly the vertex colour, and any other texel must still count.
+TEST(GLDevice, AWhiteTexelModulatesByExactlyOne) {
+    REQUIRE_GL_DEVICE(d);
+    constexpr uint32_t kColour = 0x80C04020;
+    TDeviceTexture* texel = d->CreateTexture(1, 1, DTF_A8R8G8B8, false);
+    ASSERT_NE(texel, nullptr);
+    auto drawn = [&](TDeviceTexture* t, bool modulate) {
+        ResetState(d);
+        d->Clear(0xFF204060, 1.0f, 0, 1);
+        BlendState(d, 1, 5, 6);
+        d->SetTexture(0, t);
+        d->SetStageBlending(modulate);
+        V24 v[6];
+        QuadVertices(v, 0, 0, 8, 8, 0, kColour);
+        d->DrawUser(DPT_TRIANGLELIST, DVL_POS_COLOUR_UV, v, 6);
+        d->SetStageBlending(true);
+        d->SetTexture(0, nullptr);
+        BlendState(d, 0, 5, 6);
+        return TestDevice_Pixel(d, 4, 4);
+    };
+    const uint32_t untextured = drawn(nullptr, true);
+    const uint32_t white = 0xFFFFFFFF, grey = 0xFF808080;
+    ASSERT_TRUE(d->UploadTexture(texel, 0, 0, 1, 1, &white, 4));
+    EXPECT_EQ(drawn(texel, true), untextured);
+    EXPECT_EQ(drawn(texel, false), 0xFFFFFFFFu);  // the texel alone
+    ASSERT_TRUE(d->UploadTexture(texel, 0, 0, 1, 1, &grey, 4));
+    const uint32_t greyed = drawn(texel, true);
+    EXPECT_NE(greyed, untextured);
+    EXPECT_NEAR(static_cast<int>((greyed >> 16) & 255), (0xC0 * 0x80 / 255 * 0x80 + 0x20 * 0x7F) / 255, 2);
+    d->ReleaseTexture(texel);
+}
+
 TEST(GLDevice, TexturesUploadSampleAndReadBackInTheirByteOrder) {
     REQUIRE_GL_DEVICE(d);
     ResetState(d);

@@ -56,6 +56,7 @@ public:
     int width = 0, height = 0;
     DeviceTextureFormat format = DTF_A8R8G8B8;
     bool renderTarget = false;
+    bool opaqueWhite = false;  // one texel, opaque white: modulating by it changes nothing
 };
 
 class TDeviceBuffer {
@@ -645,6 +646,8 @@ public:
             return false;
         PixelTransfer px = TransferOf(t->format);
         if (pitch % px.bytes != 0) return false;
+        t->opaqueWhite = !t->renderTarget && t->format == DTF_A8R8G8B8 && t->width == 1 && t->height == 1 &&
+                         *static_cast<const uint32_t*>(pixels) == 0xFFFFFFFFu;
         gl.glActiveTexture(GL_TEXTURE0 + kScratchUnit);
         gl.glBindTexture(GL_TEXTURE_2D, t->texture);
         gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / px.bytes);
@@ -699,6 +702,7 @@ public:
             return false;
         if (s == backBuffer || d == backBuffer) Decide(Touch::Builds);
         if ((!s->fbo && !AttachFbo(s)) || (!d->fbo && !AttachFbo(d))) return false;
+        d->opaqueWhite = false;
         gl.glDisable(GL_SCISSOR_TEST);
         gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, InWindow(s) ? 0 : s->fbo);
         gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, InWindow(d) ? 0 : d->fbo);
@@ -1530,7 +1534,10 @@ private:
         int fog = 0;
         // Depth fog for an affine projection, distance fog otherwise.
         if (rs[DRS_FOGENABLE]) fog = transforms[DTS_PROJECTION][11] == 0.0f ? 1 : 2;
-        ProgramKey key{bound[0] ? (modulate ? 1 : 2) : 0, rs[DRS_SHADEMODE] == 1 ? 1 : 0,
+        // A texture of one opaque white texel modulates by exactly 1: such a
+        // draw (the shapes') is shaded as untextured, without the fetch.
+        const int textured = !bound[0] ? 0 : !modulate ? 2 : bound[0]->opaqueWhite ? 0 : 1;
+        ProgramKey key{textured, rs[DRS_SHADEMODE] == 1 ? 1 : 0,
                        rs[DRS_ALPHATESTENABLE] ? 1 : 0, fog, rs[DRS_LIGHTING] ? 1 : 0};
         if (!UseProgram(key)) return;
         if (matrixDirty) {
