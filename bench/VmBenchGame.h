@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/Globals.h"
+#include "runner/EventDispatch.h"
 #include "vm/BuiltinVariable.h"
 #include "vm/GameApi.h"
 #include "vm/GameGlobals.h"
 #include "vm/Object.h"
-#include "vm/ObjectEventRun.h"
 #include "vm/Room.h"
 #include "vm/VariableNames.h"
 
@@ -161,26 +161,9 @@ struct World {
         instances.clear();
     }
 
-    // The step stage's walk over the Step list (one dispatch pass), as the
-    // runner's list walk does it.
-    static void RunStep() {
-        const uint64_t pass = Event_BeginPass();
-        const ObjectEventList* list = Event_GetList(EVENT_STEP, 0);
-        const int32_t count = list->count;
-        for (int32_t i = 0; i < count; ++i) {
-            const CObject* object = Object_FindByIndex(list->items[i]);
-            if (!object) continue;
-            ObjectEventRun run(object, list->items[i], EVENT_STEP, 0, true);
-            for (ObjectInstanceNode* n = object->instances.first; n;) {
-                ObjectInstanceNode* next = n->next;
-                CInstance* inst = n->instance;
-                if (!inst) break;
-                if (next) Instance_PrefetchWalk(n, next);
-                if (Event_IsLiveForPass(inst, pass)) run.Perform(inst);
-                n = next;
-            }
-        }
-    }
+    // The step stage's walk over the Step list (one dispatch pass): the
+    // runner's own.
+    static void RunStep() { Event_RunStep(0); }
 };
 
 }  // namespace bench_game

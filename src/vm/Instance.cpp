@@ -8,6 +8,7 @@
 #include "core/Memory.h"
 #include "core/ObjectContext.h"
 #include "vm/BuiltinVariable.h"
+#include "vm/InstancePool.h"
 #include "vm/Object.h"
 #include "vm/Room.h"
 #include "vm/Services.h"
@@ -20,9 +21,13 @@
 #pragma clang diagnostic ignored "-Winvalid-offsetof"
 static_assert(offsetof(CInstance, ownNode) % 64 == 0, "the own node starts a line");
 static_assert(offsetof(CInstance, slotMap) + 64 == offsetof(CInstance, ownNode), "the slot map's line precedes the node");
-static_assert(offsetof(CInstance, x) / 64 == offsetof(CInstance, slotMap) / 64, "position in the slot map's line");
-static_assert(offsetof(CInstance, passStamp) / 64 == offsetof(CInstance, slotMap) / 64, "stamp in the slot map's line");
-static_assert(offsetof(CInstance, firstCells) / 64 == offsetof(CInstance, ownNode) / 64, "first cells beside the node");
+static_assert(offsetof(CInstance, firstCells) / 64 == offsetof(CInstance, slotMap) / 64 &&
+                  offsetof(CInstance, y) / 64 == offsetof(CInstance, slotMap) / 64,
+              "first cells and position in the slot map's line");
+static_assert(offsetof(CInstance, passStamp) / 64 == offsetof(CInstance, ownNode) / 64 &&
+                  offsetof(CInstance, bboxDirty) / 64 == offsetof(CInstance, ownNode) / 64 &&
+                  offsetof(CInstance, prev) / 64 == offsetof(CInstance, ownNode) / 64,
+              "stamp, object, flags and room links beside the node");
 static_assert(offsetof(CInstance, firstEntries) == offsetof(CInstance, ownNode) + 64 &&
                   3 * sizeof(SlotMap::Entry) <= 64,
               "the first entries fill the line after the node");
@@ -90,10 +95,10 @@ void InstanceArray_Remove(InstanceArray* array, CInstance* inst) {
 // ---------------------------------------------------------------- construction
 CInstance::CInstance(float px, float py, int32_t instanceId, int32_t objectIdx, bool addToLists)
     : ZVObjectBase(g_InstanceVariableCount, VALUE_UNSET),
-      passStamp(g_EventPassCounter),
-      objectIndex(0),
       x(px),
       y(py),
+      passStamp(g_EventPassCounter),
+      objectIndex(0),
       id(instanceId),
       xstart(px),
       ystart(py),
@@ -122,6 +127,11 @@ CInstance::CInstance(float px, float py, int32_t instanceId, int32_t objectIdx, 
     creationCallStack = nullptr;
 }
 
+void* CInstance::operator new(size_t bytes) { return InstancePool_Take(bytes); }
+void* CInstance::operator new(size_t bytes, std::align_val_t) { return InstancePool_Take(bytes); }
+void CInstance::operator delete(void* record) { InstancePool_Give(record); }
+void CInstance::operator delete(void* record, std::align_val_t) { InstancePool_Give(record); }
+
 CInstance::~CInstance() {
     if (g_RunnerServices.forgetActivation) g_RunnerServices.forgetActivation(this);
     InstanceArray_Remove(&g_ActivationArray, this);
@@ -145,7 +155,8 @@ void CInstance::SetPosition(float nx, float ny) {
     if (nx == x && ny == y && !skeleton) return;
     x = nx;
     y = ny;
-    bboxDirty = 1;
+    // Tested first: a box already stale leaves the flag's line unwritten.
+    if (!bboxDirty) bboxDirty = 1;
     Vm_MarkMoved(this);
 }
 

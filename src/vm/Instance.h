@@ -7,11 +7,13 @@
 // single-precision value of pi; a computed speed component, direction or
 // speed within 0.0001 of an integer snaps to it.
 //
-// The fields read by every event dispatch and by most handlers (list links,
-// flags, pass stamp, object, position, depth) come first.
+// The fields read by every event dispatch and by most handlers (the first
+// slot cells, position, list links, flags, pass stamp, object) come first.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "core/Globals.h"
 #include "core/Hash.h"
@@ -38,7 +40,7 @@ struct InstanceLink {
     CInstance* instance;
 };
 
-class CInstance : public ZVObjectBase {
+class CInstance final : public ZVObjectBase {
 public:
     // Makes an instance of the object at (x, y); an object index of -1 is
     // stored as 0 with no record. With addToLists it joins the object's
@@ -46,6 +48,13 @@ public:
     // room's active list.
     CInstance(float x, float y, int32_t id, int32_t objectIndex, bool addToLists);
     ~CInstance() override;
+
+    // Records come from the instance pool (vm/InstancePool.h), so that
+    // instances made one after another sit one after another.
+    static void* operator new(size_t bytes);
+    static void* operator new(size_t bytes, std::align_val_t);
+    static void operator delete(void* record);
+    static void operator delete(void* record, std::align_val_t);
 
     void SetPosition(float x, float y);
     void SetImageXScale(float value);
@@ -106,23 +115,28 @@ public:
     bool CollisionOrientedBoxes(CInstance* other);
     bool CollisionOrientedBoxLine(float x1, float y1, float x2, float y2);
 
-    // What every event dispatch, every walk of the room's list and most
-    // handlers read, in the line that holds the slot map (40 bytes).
-    uint64_t passStamp;
-    CInstance* next = nullptr;  // room's active list
-    CInstance* prev = nullptr;
-    int32_t objectIndex;
+    // The rest of the slot map's line (40 bytes): what a handler reads and
+    // writes most, the cells of the first two slots written and the
+    // position. A handler that moves self and sets its first variables
+    // writes to this line alone.
+    RValue firstCells[2];
     float x, y;
+
+    // The next line: what every event dispatch and every walk of the room's
+    // list read (the node of its object's own list, the pass stamp, the
+    // object, the flags, the room list's links). A move writes to it only
+    // when the box was not already stale.
+    ObjectInstanceNode ownNode = {};
+    uint64_t passStamp;
+    int32_t objectIndex;
     uint8_t marked = 0;
     uint8_t deactivated = 0;
     uint8_t persistent = 0;
     uint8_t bboxDirty = 0;
+    CInstance* next = nullptr;  // room's active list
+    CInstance* prev = nullptr;
 
-    // The next line: the node of its object's own list, which every
-    // dispatch walks, and the cells of the first two slots written; the
-    // line after it holds the map entries of the first three slots.
-    ObjectInstanceNode ownNode = {};
-    RValue firstCells[2];
+    // The line after it holds the map entries of the first slots.
     SlotMap::Entry firstEntries[SLOT_MAP_INITIAL];
     ObjectInstanceNode listNodes[INSTANCE_LIST_NODES] = {};  // with-descendants lists
     ObjectInstanceNode** extraNodes = nullptr;                // deeper hierarchies
@@ -200,15 +214,16 @@ public:
 
 // A hint for walks of an object's own instance list, called with the node
 // about to be visited after `node`: starts loading the record lines that a
-// dispatch and a typical handler touch (the line of the slot map and the
-// hottest fields, the node with the first cells, the first map entries) of
-// that instance and of the one `distance` steps further along the same stride
-// in memory. Instances made one after another sit one after another, so the
-// stride of the last step mostly names a record the walk reaches later;
-// where it does not, the prefetch is only wasted. Never faults, changes
-// nothing.
+// dispatch and a typical handler touch (the slot map's line with the first
+// cells and the position, the node's line with the stamp and the flags, the
+// first map entries) of that instance and of the one `distance` steps
+// further along the same stride in memory. Instances made one after another
+// sit one after another (vm/InstancePool.h), so the stride of the last step
+// mostly names a record the walk reaches later; where it does not, the
+// prefetch is only wasted. The distance covers a load from memory at the
+// pace of a short handler. Never faults, changes nothing.
 inline void Instance_PrefetchWalk(const ObjectInstanceNode* node, const ObjectInstanceNode* next) {
-    constexpr long distance = 5;
+    constexpr long distance = 12;
     const char* at = reinterpret_cast<const char*>(next);
     const char* ahead = at + (at - reinterpret_cast<const char*>(node)) * distance;
     // The own node is the second of the three lines.

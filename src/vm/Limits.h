@@ -46,6 +46,9 @@ constexpr int32_t SLOT_MAP_INITIAL = 8;
 constexpr int32_t VALUE_CELLS_PER_BLOCK = 65535;
 constexpr int32_t GLOBAL_FLAG_BYTES = 10000;
 constexpr int32_t KEYBOARD_STRING_MAX = 1024;
+// Instance records are carved out of blocks of this size, each aligned to it
+// (the size of a large page, so that one translation covers a block).
+constexpr int32_t INSTANCE_BLOCK_BYTES = 2 << 20;
 
 // Counters of the execution core; benchmarks and the debug overlay read them.
 struct VmCounters {
@@ -55,5 +58,6 @@ struct VmCounters {
     int32_t valueCellsUsed;     // cells handed out by the pool
     int32_t objectTableLive;    // live script objects
     int32_t instancesLive;      // instances in the instance-id table
+    int32_t instanceBlocks;     // blocks of instance records held, the spare one included
 };
 extern VmCounters g_VmCounters;
