@@ -59,6 +59,8 @@ public:
     bool CopyRect(TDeviceTexture* d, int dx, int dy, TDeviceTexture* s, int sx, int sy, int w, int h) override {
         return Timed([&] { return inner_->CopyRect(d, dx, dy, s, sx, sy, w, h); });
     }
+    void LendToBackBuffer(TDeviceTexture* t) override { inner_->LendToBackBuffer(t); }
+    bool CoverWithLent(TDeviceTexture* t) override { return inner_->CoverWithLent(t); }
     TDeviceBuffer* CreateBuffer(uint32_t bytes, bool dynamic) override {
         return Timed([&] { return inner_->CreateBuffer(bytes, dynamic); });
     }

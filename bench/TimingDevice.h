@@ -53,6 +53,8 @@ public:
                   int h) override {
         return d->CopyRect(a, dx, dy, b, sx, sy, w, h);
     }
+    void LendToBackBuffer(TDeviceTexture* t) override { d->LendToBackBuffer(t); }
+    bool CoverWithLent(TDeviceTexture* t) override { return d->CoverWithLent(t); }
     TDeviceBuffer* CreateBuffer(uint32_t n, bool dyn) override { return d->CreateBuffer(n, dyn); }
     void ReleaseBuffer(TDeviceBuffer* b) override { d->ReleaseBuffer(b); }
     bool UploadBuffer(TDeviceBuffer* b, uint32_t o, const void* p, uint32_t n, bool disc) override {

@@ -91,24 +91,28 @@ void Graphics_SetViewBounds(float x, float y, float width, float height, float a
     b.bottom = Bound(y + (height + H) / 2);
 }
 
-void Graphics_SetViewTransform(float x, float y, float width, float height, float angle) {
-    Graphics_ViewArea = {x, y, width, height, angle};
-    Graphics_SetViewBounds(x, y, width, height, angle);
+void Graphics_BuildViewTransform(float x, float y, float width, float height, float angle, Matrix44* view,
+                                 Matrix44* proj) {
     float cx = x + width / 2, cy = y + height / 2;
     float r = -angle * 0.017453292f;
     Vec3 up = {std::sin(r), std::cos(r), 0};
-    Matrix44 view, proj;
     if (Graphics_3DMode && g_GPUCompanion.perspective) {
         Vec3 eye = {cx, cy, -width}, at = {cx, cy, 0};
-        Matrix_BuildLookAt(&view, &eye, &at, &up);
-        Matrix_BuildPerspective(&proj, 1.0f, height / width, 1.0f, 32000.0f);
-        Graphics_Projection.orthographic = false;
+        Matrix_BuildLookAt(view, &eye, &at, &up);
+        Matrix_BuildPerspective(proj, 1.0f, height / width, 1.0f, 32000.0f);
     } else {
         Vec3 eye = {cx, cy, -16000.0f}, at = {cx, cy, 0};
-        Matrix_BuildLookAt(&view, &eye, &at, &up);
-        Matrix_BuildOrtho(&proj, width, Graphics_3DMode ? height : -height, 1.0f, 32000.0f);
-        Graphics_Projection.orthographic = true;
+        Matrix_BuildLookAt(view, &eye, &at, &up);
+        Matrix_BuildOrtho(proj, width, Graphics_3DMode ? height : -height, 1.0f, 32000.0f);
     }
+}
+
+void Graphics_SetViewTransform(float x, float y, float width, float height, float angle) {
+    Graphics_ViewArea = {x, y, width, height, angle};
+    Graphics_SetViewBounds(x, y, width, height, angle);
+    Matrix44 view, proj;
+    Graphics_BuildViewTransform(x, y, width, height, angle, &view, &proj);
+    Graphics_Projection.orthographic = !(Graphics_3DMode && g_GPUCompanion.perspective);
     Graphics_Projection.znear = 1.0f;
     Graphics_Projection.zfar = 32000.0f;
     Matrix_Set(MATRIX_VIEW, &view);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "gfx/Matrix.h"
+
 struct ViewportRect {
     int32_t x, y, width, height;
 };
@@ -34,6 +36,9 @@ void Graphics_SetViewport(int x, int y, int width, int height);
 void Graphics_SetViewArea(int width, int height);
 void Graphics_GetViewAreaSize(int* width, int* height);
 void Graphics_SetViewTransform(float x, float y, float width, float height, float angle);
+// The view and projection matrices Graphics_SetViewTransform would set.
+void Graphics_BuildViewTransform(float x, float y, float width, float height, float angle, Matrix44* view,
+                                 Matrix44* proj);
 void Graphics_SetViewBounds(float x, float y, float width, float height, float angle);
 void Graphics_InvalidateCullRect();
 void Graphics_UpdateCullRect();

@@ -210,6 +210,21 @@ public:
     // Copies a rectangle between textures (null: the back buffer).
     virtual bool CopyRect(TDeviceTexture* dest, int dx, int dy, TDeviceTexture* source, int sx, int sy,
                           int width, int height) = 0;
+    // Offers a render target of the back buffer's size, for this frame (up
+    // to Present), to be drawn in the back buffer itself, so that a whole
+    // copy of it onto the back buffer costs nothing. Nothing a caller can
+    // see changes: the target gets its own pixels back, exactly as drawn,
+    // the moment anything needs them apart from the back buffer's. Back
+    // ends without the feature ignore it.
+    virtual void LendToBackBuffer(TDeviceTexture* target) { (void)target; }
+    // Whether the lent target is, whole, what the back buffer holds: then
+    // the back buffer is taken as covered by a whole copy of it (a clear
+    // owed to the back buffer is dropped). False otherwise, and for back
+    // ends without the feature: the caller copies it.
+    virtual bool CoverWithLent(TDeviceTexture* target) {
+        (void)target;
+        return false;
+    }
 
     virtual TDeviceBuffer* CreateBuffer(uint32_t bytes, bool dynamic) = 0;
     virtual void ReleaseBuffer(TDeviceBuffer* buffer) = 0;

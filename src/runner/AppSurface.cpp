@@ -3,8 +3,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/GraphicsDevice.h"
+
+#include "gfx/DeviceTexture.h"
 #include "gfx/GPUState.h"
 #include "gfx/Graphics.h"
+#include "gfx/Matrix.h"
+#include "gfx/Shader.h"
 #include "gfx/Surface.h"
 #include "gfx/TextureRegistry.h"
 #include "gfx/VertexBatch.h"
@@ -13,9 +18,16 @@
 #include "input/InputState.h"
 #include "files/IoHooks.h"
 #include "files/PlatformBuiltins.h"
+#include "resources/SpriteTable.h"
+#include "runner/RoomDraw.h"
+#include "vm/Event.h"
+#include "vm/GameGlobals.h"
+#include "vm/Object.h"
 #include "vm/Services.h"
 
 int32_t AppSurface_SavedWidth = -1, AppSurface_SavedHeight = -1;
+AppSurfaceLend AppSurface_Lend = APP_SURFACE_LEND_WHEN_LAST;
+int64_t AppSurface_FramesInBackBuffer = 0;
 bool AppSurface_Creating = false;
 Matrix44 Graphics_InverseGuiMatrix = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
 
@@ -77,7 +89,65 @@ void DrawScreenTriangles(const IoVertex* vertices, int count) {
     Matrix_Set(MATRIX_PROJECTION, &projection);
 }
 
+// The device texture of a surface, when it has one.
+TDeviceTexture* DeviceTextureOf(const SurfaceEntry* e) {
+    DeviceTexture* t = e ? Texture_GetHandle(e->texture) : nullptr;
+    return t ? t->texture : nullptr;
+}
+
+// Whether an instance may draw in a pass after the room's views.
+bool AnyInstancePerforms(int32_t subtype) {
+    const ObjectEventList* list = Event_GetList(EVENT_DRAW, subtype);
+    for (int32_t i = 0; list && i < list->count; ++i) {
+        const CObject* o = Object_FindByIndex(list->items[i]);
+        if (o && (o->instances.count > 0 || o->instancesWithDescendants.count > 0)) return true;
+    }
+    return false;
+}
+
+bool DrawsAfterTheViews() {
+    for (int32_t sub : {DRAW_POST, DRAW_GUI_BEGIN, DRAW_GUI, DRAW_GUI_END})
+        if (AnyInstancePerforms(sub)) return true;
+    return Sprite_GetByIndex(g_GameGlobals.cursorSprite) != nullptr;
+}
+
+// Whether the surface, stretched over (x, y, width, height) with the states
+// the presentation resets, lands on the back buffer pixel for pixel: of its
+// size, at the origin, through the transforms the frame sets for the whole
+// window, with no shader, every colour channel written and faces filled.
+// The surface's own pixels then are what the back buffer gets.
+bool ShownOneToOne(const SurfaceEntry* e, float x, float y, float width, float height) {
+    const int W = g_GraphicsDevice->BackBufferWidth(), H = g_GraphicsDevice->BackBufferHeight();
+    if (x != 0 || y != 0 || width != static_cast<float>(W) || height != static_cast<float>(H) || e->width != W ||
+        e->height != H)
+        return false;
+    if (Shader_Requested || (GPUState_GetRenderState(24) & 15) != 15 ||
+        D3D_TranslateFill(GPUState_GetRenderState(2)) != 3)
+        return false;
+    const ViewportRect& v = Graphics_Viewport;
+    if (v.x != 0 || v.y != 0 || v.width != W || v.height != H) return false;
+    // What the device draws with (the projection kept for the drawing code
+    // may carry a half-pixel adjustment the device never sees).
+    Matrix44 device[5], identity, wantView, wantProjection;
+    Matrix_GetDevice(device);
+    const Matrix44 &world = device[MATRIX_WORLD], &view = device[MATRIX_VIEW], &projection = device[MATRIX_PROJECTION];
+    Matrix_Identity(&identity);
+    Graphics_BuildViewTransform(0, 0, static_cast<float>(W), static_cast<float>(H), 0, &wantView, &wantProjection);
+    return std::memcmp(&world, &identity, sizeof world) == 0 && std::memcmp(&view, &wantView, sizeof view) == 0 &&
+           std::memcmp(&projection, &wantProjection, sizeof projection) == 0;
+}
+
 }  // namespace
+
+void AppSurface_OfferToBackBuffer() {
+    if (!g_GraphicsDevice || AppSurface_Lend == APP_SURFACE_LEND_NEVER || !g_AppSurfaceDrawEnabled) return;
+    const SurfaceEntry* e = Surface_Get(g_AppSurfaceIds.id);
+    TDeviceTexture* t = DeviceTextureOf(e);
+    if (!t || e->width != g_GraphicsDevice->BackBufferWidth() || e->height != g_GraphicsDevice->BackBufferHeight())
+        return;
+    if (AppSurface_Lend == APP_SURFACE_LEND_WHEN_LAST && DrawsAfterTheViews()) return;
+    g_GraphicsDevice->LendToBackBuffer(t);
+}
 
 void AppSurface_Update() {
     AppSurfaceInfo& a = g_AppSurface;
@@ -145,6 +215,14 @@ void Graphics_DrawAppSurface(int32_t id, float x, float y, float width, float he
             drawnW = height * a;
             left = (width - drawnW) * 0.5f;
         }
+    }
+    // Shown one to one, a surface the device drew in the back buffer itself
+    // is there already.
+    if (resetStates && ShownOneToOne(e, x + left, y + top, drawnW, drawnH) &&
+        g_GraphicsDevice->CoverWithLent(DeviceTextureOf(e))) {
+        ++AppSurface_FramesInBackBuffer;
+        GPUState_ApplyAll();
+        return;
     }
     Surface_DrawStretched(id, x + left, y + top, drawnW, drawnH, 0xFFFFFF, 1.0f);
     Graphics_FlushBatch();

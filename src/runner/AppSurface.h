@@ -26,6 +26,17 @@ extern Matrix44 Graphics_InverseGuiMatrix;
 // Frees, creates or resizes the application surface as its switches say
 // (the first step of every frame).
 void AppSurface_Update();
+
+// When the frame offers the application surface to be drawn in the back
+// buffer itself (the device gives it its own pixels back whenever anything
+// needs them, so this decides cost, never pixels): by default when it is
+// shown whole and one to one and no drawing is expected after it (no
+// Post-Draw or GUI event, no cursor sprite); tests force either way.
+enum AppSurfaceLend { APP_SURFACE_LEND_WHEN_LAST, APP_SURFACE_LEND_ALWAYS, APP_SURFACE_LEND_NEVER };
+extern AppSurfaceLend AppSurface_Lend;
+// Frames whose application surface was drawn in the back buffer itself.
+extern int64_t AppSurface_FramesInBackBuffer;
+void AppSurface_OfferToBackBuffer();
 // Presents a surface over a window rectangle, letterboxed when asked; with
 // reset states the drawing ignores the requested culling, depth, lighting,
 // fog, blending, alpha test and stencil, which are sent again afterwards.

@@ -252,6 +252,7 @@ void Room_DrawAll() {
 
     AppSurface_Update();
     const bool appSurface = AppSurfaceOn();
+    if (appSurface) AppSurface_OfferToBackBuffer();
 
     if (Version2()) Graphics_3DMode = 0;
     Graphics_SetViewport(0, 0, W, H);

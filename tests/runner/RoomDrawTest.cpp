@@ -474,4 +474,173 @@ TEST_F(RoomDraw, AViewWithItsOwnSurfaceDrawsThereAndTheCursorOverAll) {
     Sprite_Delete(cursor);
 }
 
+
+// The same frames drawn with the application surface drawn in the back
+// buffer itself and without: every pixel read along the way is the same,
+// whether the surface's pixels are needed during the views, after them
+// (drawing over the back buffer, depth written), or between frames (read
+// back from the frame shown, or drawn into another surface).
+class AppSurfaceInBackBuffer : public RoomDraw {
+protected:
+    using Images = std::vector<std::vector<uint8_t>>;
+    static void Keep(Images* out, uint8_t* px, int w, int h) {
+        ASSERT_NE(px, nullptr);
+        out->emplace_back(px, px + static_cast<size_t>(w) * h * 4);
+        Memory_Free(px);
+    }
+    static void KeepSurface(Images* out, int32_t id) {
+        const int w = Surface_GetWidth(id), h = Surface_GetHeight(id);
+        Keep(out, Surface_ReadPixels(id, 0, 0, w, h), w, h);
+    }
+    // Three frames, each read back before its present; `between` reads
+    // after each present. Returns the reads and how many frames were drawn
+    // in the back buffer.
+    Images Frames(AppSurfaceLend lend, const std::function<void(Images*)>& between, int64_t* lent) {
+        AppSurface_Lend = lend;
+        const int64_t before = AppSurface_FramesInBackBuffer;
+        Images out;
+        for (int f = 0; f < 3; ++f) {
+            s_Frame = f;
+            Room_DrawAll();
+            Graphics_FlushBatch();
+            int w = 0, h = 0;
+            uint8_t* win = Graphics_ReadWindowPixels(&w, &h);
+            Keep(&out, win, w, h);
+            Graphics_EndFrame(true);
+            Graphics_StartFrame();
+            if (between) between(&out);
+        }
+        *lent = AppSurface_FramesInBackBuffer - before;
+        AppSurface_Lend = APP_SURFACE_LEND_WHEN_LAST;
+        return out;
+    }
+    void ExpectSame(const std::function<void(Images*)>& between, bool expectLent) {
+        int64_t lentNever = 0, lentAlways = 0;
+        const Images drawn = Frames(APP_SURFACE_LEND_NEVER, between, &lentNever);
+        const Images lent = Frames(APP_SURFACE_LEND_ALWAYS, between, &lentAlways);
+        EXPECT_EQ(lentNever, 0);
+        if (expectLent) EXPECT_GT(lentAlways, 0) << "no frame was drawn in the back buffer";
+        ASSERT_EQ(drawn.size(), lent.size());
+        for (size_t i = 0; i < drawn.size(); ++i) EXPECT_TRUE(drawn[i] == lent[i]) << "read " << i << " differs";
+    }
+    void SetUp() override {
+        RoomDraw::SetUp();
+        if (!GfxTest_HasGL()) return;
+        // An object that draws only in the Draw event (the Painter has every
+        // draw event: its Pre-Draw clears the back buffer first).
+        auto* plain = new CObject(1);
+        plain->SetName("Plain");
+        plain->SetEvent(EVENT_DRAW, DRAW_NORMAL, 2);
+        Object_Insert(plain);
+        // One that also draws after the views, but has no Pre-Draw.
+        auto* late = new CObject(2);
+        late->SetName("Late");
+        for (int32_t k : {2, 3, 4, 6}) late->SetEvent(EVENT_DRAW, kSubs[k], k);
+        Object_Insert(late);
+        Object_SetCount(3);
+        Object_LinkParents();
+        Object_BuildEventLists();
+        // A window-sized surface shown one to one, the room cleared to blue.
+        g_AppSurface.width = 64;
+        g_AppSurface.height = 64;
+        room.width = 64;
+        room.height = 64;
+        room.clearDisplay = true;
+        room.showColour = true;
+        room.colour = static_cast<int32_t>(kBlue);
+        other = Surface_Create(64, 64, -1);
+        // A red square that moves a pixel a frame.
+        s_Draw[DRAW_NORMAL] = [](CInstance*) {
+            Draw_SetColour(kRed);
+            Draw_Rectangle(8 + s_Frame, 8, 23 + s_Frame, 23, false);
+        };
+    }
+    // The application surface drawn into another surface between frames.
+    void DrawAppSurfaceInto(Images* out) {
+        ASSERT_TRUE(Surface_SetTarget(other));
+        Draw_Clear(0xFF000000u);
+        Surface_Draw(g_AppSurfaceIds.id, 0, 0);
+        Surface_ResetTarget();
+        KeepSurface(out, other);
+    }
+    static inline int s_Frame = 0;
+    int32_t other = -1;
+};
+
+TEST_F(AppSurfaceInBackBuffer, AnEmptyRoomAndOneThatDrawsLookTheSame) {
+    REQUIRE_GFX_GL();
+    ExpectSame(nullptr, true);  // no instance: only the room's colour
+    CInstance* plain = Make(0, 0, 0, 1);
+    ExpectSame(nullptr, true);
+    // By default only when nothing is expected to draw after the views.
+    int64_t lent = 0;
+    Frames(APP_SURFACE_LEND_WHEN_LAST, nullptr, &lent);
+    EXPECT_EQ(lent, 3);
+    plain->visible = 0;
+    Make(0, 0, 0);  // a Painter, with GUI events
+    Frames(APP_SURFACE_LEND_WHEN_LAST, nullptr, &lent);
+    EXPECT_EQ(lent, 0);
+}
+
+TEST_F(AppSurfaceInBackBuffer, BetweenFramesTheSurfaceHoldsTheLastFramesRoom) {
+    REQUIRE_GFX_GL();
+    Make(0, 0, 0, 1);
+    ExpectSame([](Images* out) { KeepSurface(out, g_AppSurfaceIds.id); }, true);
+    ExpectSame([this](Images* out) { DrawAppSurfaceInto(out); }, true);
+}
+
+TEST_F(AppSurfaceInBackBuffer, ReadDuringTheViewsAndDrawnOverAfterThem) {
+    REQUIRE_GFX_GL();
+    Make(0, 0, 0, 2);
+    static Images* s_Out = nullptr;
+    Images during;
+    s_Out = &during;
+    // Read while the view is drawn (the surface is the target); the back
+    // buffer read in Post-Draw (cleared to the window colour) and drawn
+    // over there and in the GUI.
+    s_Draw[DRAW_END] = [](CInstance*) { KeepSurface(s_Out, g_AppSurfaceIds.id); };
+    s_Draw[DRAW_POST] = [](CInstance*) {
+        int w = 0, h = 0;
+        uint8_t* win = Graphics_ReadWindowPixels(&w, &h);
+        Keep(s_Out, win, w, h);
+        Draw_SetColour(kGreen);
+        Draw_Rectangle(0, 0, 63, 3, false);
+    };
+    s_Draw[DRAW_GUI] = [](CInstance*) {
+        Draw_SetColour(kGreen);
+        Draw_Rectangle(40, 40, 50, 50, false);
+    };
+    ExpectSame([](Images* out) { KeepSurface(out, g_AppSurfaceIds.id); }, false);
+    ASSERT_EQ(during.size(), 12u);
+    for (size_t i = 0; i < 6; ++i) EXPECT_TRUE(during[i] == during[i + 6]) << "read during the frames, " << i;
+}
+
+TEST_F(AppSurfaceInBackBuffer, DepthWrittenByTheViewsIsTheSurfacesAfterwards) {
+    REQUIRE_GFX_GL();
+    Make(0, 0, 0, 1);
+    // The square is drawn with the depth test on (writing depth); after
+    // each frame a green square is drawn into the surface where the depth
+    // is farther only (less-than test), so the depth the views left shows.
+    s_Draw[DRAW_NORMAL] = [](CInstance*) {
+        GPUState_SetRenderState(1, 1);
+        GPUState_SetRenderState(9, 8);  // always
+        Draw_SetColour(kRed);
+        Draw_Rectangle(8 + s_Frame, 8, 23 + s_Frame, 23, false);
+        GPUState_SetRenderState(1, 0);
+    };
+    ExpectSame(
+        [](Images* out) {
+            ASSERT_TRUE(Surface_SetTarget(g_AppSurfaceIds.id));
+            GPUState_SetRenderState(1, 1);
+            GPUState_SetRenderState(9, 2);  // less
+            Draw_SetColour(kGreen);
+            Draw_Rectangle(0, 0, 63, 63, false);
+            GPUState_SetRenderState(1, 0);
+            GPUState_SetRenderState(9, 4);
+            Surface_ResetTarget();
+            KeepSurface(out, g_AppSurfaceIds.id);
+        },
+        false);
+}
+
 }  // namespace

@@ -26,6 +26,25 @@
 // MARROWEN_GL_PRESENT=texture keeps every frame off-screen; =window takes the
 // window whenever it can be used, whatever the frame starts with (tests).
 //
+// A render target offered with LendToBackBuffer (the application surface,
+// whose whole copy onto the back buffer ends the room's drawing) is drawn in
+// the back buffer itself when, bound before anything touched the back buffer
+// this frame, it is first wholly cleared (colour, depth and stencil): its
+// old pixels are then not needed. Its whole copy onto the back buffer is
+// then nothing to do (CoverWithLent). Its pixels live there ("in the back
+// buffer") until something needs them apart from the back buffer's: it is
+// bound as a texture, uploaded to, or the back buffer itself is drawn over,
+// cleared to other depth or stencil values, read after a clear of its own,
+// or shown with a colour clear still owed. Then they are copied to the
+// target's own texture (its depth and stencil too, or cleared to the one
+// value they hold), and the back buffer gets what was asked of it. A
+// whole clear of the back buffer itself while the target lives there is
+// owed, not done: the whole copy of the target that follows covers it. A
+// frame shown with the target still there leaves its pixels in the frame
+// shown ("shown"), from which they are copied at the next frame's first
+// touch of the back buffer or of the target, unless that touch is the next
+// lent frame's whole clear. Each frame is decided afresh; nothing is sticky.
+//
 // The fixed-function pipeline the drawing code asks for (vertex colours,
 // eight lights over an ambient colour, stage-0 modulate or select, alpha
 // test, flat shading, linear fog) is a family of shader programs, one per
@@ -431,6 +450,8 @@ public:
 
     bool ResizeBackBuffer(int width, int height) override {
         if (width < 1 || height < 1) return false;
+        SettleLend();
+        Materialise();
         TDeviceTexture* bb = CreateTexture(width, height, DTF_A8R8G8B8, true);
         if (!bb) return false;
         bool wasTarget = currentTarget == nullptr || currentTarget == backBuffer;
@@ -446,7 +467,11 @@ public:
     int BackBufferHeight() const override { return backBuffer ? backBuffer->height : 0; }
 
     bool Present() override {
+        SettleLend();
         Decide(Touch::Repeat);  // a frame that drew nothing shows the last one again
+        // A lent target's pixels stay in the frame shown only when that
+        // frame is them and their depth and stencil are one value each.
+        if (lentState == Lent::InBackBuffer && (owedColour || !lentDepthUniform)) Materialise();
         if (span == Span::Texture) {
             int w = 0, h = 0;
             SdlGL_GetDrawableSize(window, &w, &h);
@@ -458,6 +483,8 @@ public:
             gl.glEnable(GL_SCISSOR_TEST);
         }
         EntryDialog_DrawOpen(this);
+        if (lentState == Lent::InBackBuffer) lentState = Lent::Shown;
+        lendOffered = false;
         SdlGL_Swap(window);
         lastSpanWindow = span == Span::Window;
         span = Span::Undecided;
@@ -564,11 +591,43 @@ public:
     }
 
     void Clear(uint32_t colour, float depth, uint32_t stencil, int flags) override {
-        if (!currentTarget && span == Span::Undecided) {
-            const bool whole = vp[0] <= 0 && vp[1] <= 0 && vp[0] + vp[2] >= backBuffer->width &&
-                               vp[1] + vp[3] >= backBuffer->height;
-            Decide(whole && (flags & 7) == 7 ? Touch::Fresh : Touch::Builds);
+        TDeviceTexture* target = currentTarget ? currentTarget : backBuffer;
+        const bool whole =
+            vp[0] <= 0 && vp[1] <= 0 && vp[0] + vp[2] >= target->width && vp[1] + vp[3] >= target->height;
+        if (lendStarting && currentTarget == lent && whole && (flags & 7) == 7 && span == Span::Undecided) {
+            // The offered target's old pixels are not needed: it is drawn in
+            // the back buffer from here.
+            lendStarting = false;
+            lentState = Lent::InBackBuffer;
+            lentDepthUniform = true;
+            lentDepth = depth;
+            lentStencil = stencil;
+            owedColour = false;
+            Decide(Touch::Fresh);
         }
+        SettleLend();
+        if (lentState == Lent::InBackBuffer) {
+            if (currentTarget == lent && (flags & 6)) {
+                if (whole && (flags & 6) == 6) {
+                    lentDepthUniform = true;
+                    lentDepth = depth;
+                    lentStencil = stencil;
+                } else if (((flags & 2) && depth != lentDepth) || ((flags & 4) && stencil != lentStencil)) {
+                    lentDepthUniform = false;
+                }
+            } else if (!currentTarget) {
+                // The back buffer itself cleared whole while it holds the lent
+                // target: its depth and stencil already hold these values,
+                // and its colour is owed until the target's copy covers it.
+                if (whole && (flags & 7) == 7 && lentDepthUniform && depth == lentDepth && stencil == lentStencil) {
+                    owedColour = true;
+                    owedColourValue = colour;
+                    return;
+                }
+                Materialise();
+            }
+        }
+        if (!currentTarget && span == Span::Undecided) Decide(whole && (flags & 7) == 7 ? Touch::Fresh : Touch::Builds);
         GLbitfield bits = 0;
         if (flags & 1) {
             bits |= GL_COLOR_BUFFER_BIT;
@@ -628,6 +687,11 @@ public:
 
     void ReleaseTexture(TDeviceTexture* t) override {
         if (!t) return;
+        if (t == lent) {
+            lent = nullptr;
+            lentState = Lent::None;
+            lendOffered = lendStarting = owedColour = false;
+        }
         for (auto& b : bound)
             if (b == t) b = nullptr;
         if (currentTarget == t) {
@@ -646,6 +710,8 @@ public:
             return false;
         PixelTransfer px = TransferOf(t->format);
         if (pitch % px.bytes != 0) return false;
+        SettleLend();
+        if (t == lent) Materialise();
         t->opaqueWhite = !t->renderTarget && t->format == DTF_A8R8G8B8 && t->width == 1 && t->height == 1 &&
                          *static_cast<const uint32_t*>(pixels) == 0xFFFFFFFFu;
         gl.glActiveTexture(GL_TEXTURE0 + kScratchUnit);
@@ -669,6 +735,16 @@ public:
 
     bool SetRenderTarget(TDeviceTexture* t) override {
         if (t && !t->renderTarget) return false;
+        SettleLend();
+        if (t && t == lent) {
+            // Bound before the back buffer is touched, an offered target may
+            // yet be drawn there; drawn into again once the back buffer was
+            // cleared apart from it, it gets its pixels back.
+            if (lentState != Lent::InBackBuffer && lendOffered && span == Span::Undecided)
+                lendStarting = true;
+            else if (lentState == Lent::Shown || owedColour)
+                Materialise();
+        }
         currentTarget = t == backBuffer ? nullptr : t;
         BindTargetFbo();
         TDeviceTexture* target = currentTarget ? currentTarget : backBuffer;
@@ -682,11 +758,13 @@ public:
         if (!s || !out || width < 1 || height < 1 || x < 0 || y < 0 || x + width > s->width ||
             y + height > s->height)
             return false;
+        SettleLend();
+        if ((s == lent && lentState == Lent::Shown) || (s == backBuffer && owedColour)) Materialise();
         if (s == backBuffer) Decide(Touch::Builds);
         if (!s->fbo && !AttachFbo(s)) return false;
         PixelTransfer px = TransferOf(s->format);
         const bool fromWindow = InWindow(s);
-        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, fromWindow ? 0 : s->fbo);
+        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, fromWindow ? 0 : Home(s)->fbo);
         gl.glReadPixels(x, fromWindow ? s->height - y - height : y, width, height, px.format, px.type, out);
         BindTargetFbo();
         if (fromWindow) FlipRows(static_cast<unsigned char*>(out), static_cast<size_t>(width) * px.bytes, height);
@@ -700,12 +778,15 @@ public:
         if (width < 1 || height < 1 || sx < 0 || sy < 0 || dx < 0 || dy < 0 || sx + width > s->width ||
             sy + height > s->height || dx + width > d->width || dy + height > d->height)
             return false;
+        SettleLend();
+        if (lentState == Lent::Shown && (s == lent || d == lent)) Materialise();
+        if (lentState == Lent::InBackBuffer && (d == backBuffer || (s == backBuffer && owedColour))) Materialise();
         if (s == backBuffer || d == backBuffer) Decide(Touch::Builds);
         if ((!s->fbo && !AttachFbo(s)) || (!d->fbo && !AttachFbo(d))) return false;
         d->opaqueWhite = false;
         gl.glDisable(GL_SCISSOR_TEST);
-        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, InWindow(s) ? 0 : s->fbo);
-        gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, InWindow(d) ? 0 : d->fbo);
+        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, InWindow(s) ? 0 : Home(s)->fbo);
+        gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, InWindow(d) ? 0 : Home(d)->fbo);
         // Rows of the window count from the bottom: a rectangle there is
         // given bottom to top, and the blit flips between the two.
         auto rows = [](TDeviceTexture* t, bool window, int y, int h, GLint* y0, GLint* y1) {
@@ -719,6 +800,24 @@ public:
         gl.glEnable(GL_SCISSOR_TEST);
         BindTargetFbo();
         return gl.glGetError() == GL_NO_ERROR;
+    }
+
+    void LendToBackBuffer(TDeviceTexture* t) override {
+        if (t && (!t->renderTarget || t == backBuffer || t->width != backBuffer->width ||
+                  t->height != backBuffer->height))
+            t = nullptr;
+        if (t && t != lent) {
+            Materialise();
+            lent = t;
+        }
+        lendOffered = t != nullptr;
+    }
+
+    bool CoverWithLent(TDeviceTexture* t) override {
+        SettleLend();
+        if (!t || t != lent || lentState != Lent::InBackBuffer) return false;
+        owedColour = false;
+        return true;
     }
 
     TDeviceBuffer* CreateBuffer(uint32_t bytes, bool dynamic) override {
@@ -1002,7 +1101,7 @@ private:
     }
 
     void BindTargetFbo() {
-        TDeviceTexture* t = currentTarget ? currentTarget : backBuffer;
+        TDeviceTexture* t = Home(currentTarget ? currentTarget : backBuffer);
         const bool window = InWindow(t);
         gl.glBindFramebuffer(GL_FRAMEBUFFER, window ? 0 : t ? t->fbo : 0);
         // The window's rows run bottom up: its origin is the lower left.
@@ -1012,8 +1111,16 @@ private:
         }
     }
 
-    // Whether `t` is the back buffer while this frame draws in the window.
-    bool InWindow(const TDeviceTexture* t) const { return t && t == backBuffer && span == Span::Window; }
+    // Where `t`'s pixels are drawn and read: the back buffer's for a target
+    // lent to it.
+    TDeviceTexture* Home(TDeviceTexture* t) const {
+        return t && t == lent && lentState == Lent::InBackBuffer ? backBuffer : t;
+    }
+    // Whether `t` is drawn in the window's buffer this frame.
+    bool InWindow(TDeviceTexture* t) const {
+        t = Home(t);
+        return t && t == backBuffer && span == Span::Window;
+    }
 
     void ApplyViewport() {
         TDeviceTexture* t = currentTarget ? currentTarget : backBuffer;
@@ -1028,6 +1135,8 @@ private:
     // are put back after. The window's framebuffer is bottom-up, so the
     // panel's rows (top first) are flipped on the way.
     void BlitPanel(const uint32_t* pixels, int width, int height, bool backdrop) {
+        SettleLend();
+        Materialise();
         GLint was = 0;
         gl.glGetIntegerv(GL_TEXTURE_BINDING_2D, &was);
         if (!panelFbo) {
@@ -1071,6 +1180,7 @@ private:
     // Picks the back buffer's home for this frame at its first touch.
     void Decide(Touch touch) {
         if (span != Span::Undecided) return;
+        if (lentState == Lent::Shown) Materialise();  // before the frame shown is drawn over
         int w = 0, h = 0;
         SdlGL_GetDrawableSize(window, &w, &h);
         const bool usable = presentMode != PresentMode::Texture && useClipControl && windowBuffers &&
@@ -1080,16 +1190,19 @@ private:
         } else {
             span = Span::Texture;
             if (touch == Touch::Builds) framesBuildOnTheLast = true;
-            if (lastSpanWindow) KeepShownFrame(w, h);
+            if (lastSpanWindow) CopyShownFrame(backBuffer);
         }
         BindTargetFbo();
         ApplyViewport();
     }
 
-    // The last frame went to the window and this one builds on it: the last
-    // frame becomes the off-screen back buffer.
-    void KeepShownFrame(int w, int h) {
-        if (w != backBuffer->width || h != backBuffer->height) return;
+    // Copies the frame the window shows (the last one went to the window)
+    // into `dest`, a render target of the window's size: the off-screen back
+    // buffer when this frame builds on the last, or a target lent to it.
+    void CopyShownFrame(TDeviceTexture* dest) {
+        int w = 0, h = 0;
+        SdlGL_GetDrawableSize(window, &w, &h);
+        if (w != dest->width || h != dest->height) return;
         // The back buffer still holds the last frame where the swap copies
         // (the window system then gives no buffer age, or an age of 1);
         // where it says the contents are older or lost, the front buffer,
@@ -1099,10 +1212,71 @@ private:
         gl.glDisable(GL_SCISSOR_TEST);
         gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         if (front) gl.glReadBuffer(GL_FRONT);
-        gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, backBuffer->fbo);
+        gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dest->fbo);
         gl.glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         if (front) gl.glReadBuffer(windowReadBuffer);
         gl.glEnable(GL_SCISSOR_TEST);
+    }
+
+    // An offered target bound for its lent frame is put to another use
+    // before its whole clear: it is drawn as its own.
+    void SettleLend() {
+        if (!lendStarting) return;
+        lendStarting = false;
+        Materialise();
+    }
+
+    // Gives the lent target its pixels back: from the back buffer that holds
+    // them (then the back buffer gets its owed clear), or from the frame
+    // shown. Depth and stencil of one value each are cleared to it.
+    void Materialise() {
+        if (!lent || lentState == Lent::None) return;
+        const Lent was = lentState;
+        lentState = Lent::None;
+        const int w = lent->width, h = lent->height;
+        gl.glDisable(GL_SCISSOR_TEST);
+        if (was == Lent::InBackBuffer) {
+            const bool window = span == Span::Window;
+            gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, window ? 0 : backBuffer->fbo);
+            gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, lent->fbo);
+            const GLint y0 = window ? h : 0, y1 = window ? 0 : h;
+            gl.glBlitFramebuffer(0, 0, w, h, 0, y0, w, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            if (!lentDepthUniform) {
+                gl.glBlitFramebuffer(0, 0, w, h, 0, y0, w, y1, GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
+                                     GL_NEAREST);
+                while (gl.glGetError() != GL_NO_ERROR) {
+                }
+            }
+            if (owedColour) {
+                const uint32_t c = owedColourValue;
+                gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, window ? 0 : backBuffer->fbo);
+                gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+                gl.glClearColor(((c >> 16) & 255) / 255.0f, ((c >> 8) & 255) / 255.0f, (c & 255) / 255.0f,
+                                (c >> 24) / 255.0f);
+                gl.glClear(GL_COLOR_BUFFER_BIT);
+                ApplyColourMask();
+                owedColour = false;
+            }
+        } else if (lastSpanWindow) {
+            CopyShownFrame(lent);
+        } else {
+            gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer->fbo);
+            gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, lent->fbo);
+            gl.glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        if (was == Lent::Shown || lentDepthUniform) {
+            gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, lent->fbo);
+            gl.glDepthMask(GL_TRUE);
+            gl.glStencilMask(0xFFFFFFFF);
+            gl.glClearDepth(lentDepth);
+            gl.glClearStencil(static_cast<GLint>(lentStencil));
+            gl.glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            gl.glDepthMask(rs[DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+            gl.glStencilMask(rs[DRS_STENCILWRITEMASK]);
+        }
+        gl.glEnable(GL_SCISSOR_TEST);
+        BindTargetFbo();
+        ApplyViewport();
     }
 
     // Whether the window's visual has the back buffer's alpha, depth and
@@ -1526,6 +1700,15 @@ private:
     }
 
     void PrepareDraw() {
+        SettleLend();
+        if (lentState != Lent::None) {
+            bool sampled = false;
+            for (TDeviceTexture* b : bound) sampled |= b == lent;
+            if (sampled || (lentState == Lent::InBackBuffer && !currentTarget))
+                Materialise();
+            else if (currentTarget == lent && (rs[DRS_ZENABLE] || rs[DRS_STENCILENABLE]))
+                lentDepthUniform = false;
+        }
         if (!currentTarget && span == Span::Undecided) Decide(Touch::Builds);
         if (userShader) {
             PrepareUserShader();
@@ -1645,6 +1828,17 @@ private:
     GLenum windowReadBuffer = GL_BACK;
     GLuint panelTexture = 0, panelFbo = 0;
     int panelWidth = 0, panelHeight = 0;
+    // The target lent to the back buffer; see the top of the file.
+    enum class Lent { None, InBackBuffer, Shown };
+    TDeviceTexture* lent = nullptr;
+    Lent lentState = Lent::None;
+    bool lendOffered = false;   // offered for this frame
+    bool lendStarting = false;  // bound as the offer allows, nothing done with it yet
+    bool lentDepthUniform = true;  // its depth and stencil hold these values throughout
+    float lentDepth = 1.0f;
+    uint32_t lentStencil = 0;
+    bool owedColour = false;  // the back buffer itself was cleared whole to this
+    uint32_t owedColourValue = 0;
 };
 
 }  // namespace
