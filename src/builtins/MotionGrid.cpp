@@ -107,16 +107,17 @@ void CGrid::AddInstance(CInstance* inst, bool precise) {
         }
 }
 
-bool CGrid::Inside(int32_t x, int32_t y) const {
-    return x >= left && int64_t(x) < int64_t(left) + int64_t(columns) * cellWidth && y >= top &&
-           int64_t(y) < int64_t(top) + int64_t(rows) * cellHeight;
+bool CGrid::Inside(float x, float y) const {
+    return double(x) >= left && double(x) < double(left) + double(columns) * cellWidth && double(y) >= top &&
+           double(y) < double(top) + double(rows) * cellHeight;
 }
 
-int32_t CGrid::CellOf(int32_t x, int32_t y) const {
-    return static_cast<int32_t>((int64_t(x) - left) / cellWidth * rows + (int64_t(y) - top) / cellHeight);
+int32_t CGrid::CellOf(float x, float y) const {
+    const int64_t column = int64_t((double(x) - left) / cellWidth), row = int64_t((double(y) - top) / cellHeight);
+    return static_cast<int32_t>(column * rows + row);
 }
 
-bool CGrid::FindPath(int32_t xs, int32_t ys, int32_t xg, int32_t yg, bool diagonal, std::vector<GridPoint>* points) {
+bool CGrid::FindPath(float xs, float ys, float xg, float yg, bool diagonal, std::vector<GridPoint>* points) {
     s_Queue.Clear();
     if (!Inside(xs, ys) || !Inside(xg, yg)) return false;
     const int32_t start = CellOf(xs, ys), goal = CellOf(xg, yg);
@@ -127,7 +128,7 @@ bool CGrid::FindPath(int32_t xs, int32_t ys, int32_t xg, int32_t yg, bool diagon
     while (s_Queue.count > 0) {
         const int32_t at = s_Queue.Pop();
         if (at == goal) {
-            BuildPath(start, goal, xs, ys, xg, yg, diagonal, points);
+            BuildPath(start, goal, {xs, ys}, {xg, yg}, diagonal, points);
             found = true;
             break;
         }
@@ -161,10 +162,10 @@ bool CGrid::FindPath(int32_t xs, int32_t ys, int32_t xg, int32_t yg, bool diagon
     return found;
 }
 
-void CGrid::BuildPath(int32_t start, int32_t goal, int32_t xs, int32_t ys, int32_t xg, int32_t yg, bool diagonal,
+void CGrid::BuildPath(int32_t start, int32_t goal, GridPoint from, GridPoint to, bool diagonal,
                       std::vector<GridPoint>* points) const {
     points->clear();
-    points->push_back({float(xg), float(yg)});
+    points->push_back(to);
     int32_t at = goal;
     while (at != start) {
         const int32_t c = at / rows, r = at % rows, want = cells[at] - 1;
@@ -186,7 +187,7 @@ void CGrid::BuildPath(int32_t start, int32_t goal, int32_t xs, int32_t ys, int32
             points->push_back({float(int64_t(left) + int64_t(at / rows) * cellWidth + cellWidth / 2),
                                float(int64_t(top) + int64_t(at % rows) * cellHeight + cellHeight / 2)});
     }
-    points->push_back({float(xs), float(ys)});
+    points->push_back(from);
     std::reverse(points->begin(), points->end());
 }
 

@@ -29,10 +29,10 @@ public:
     // Blocks the cells under the instance's box; with `precise` only those
     // whose rectangle its mask meets.
     void AddInstance(CInstance* inst, bool precise);
-    // A way over free cells from the start's cell to the goal's: the start,
-    // the centres of the cells between and the goal. False, with `points`
-    // untouched, when there is none.
-    bool FindPath(int32_t xs, int32_t ys, int32_t xg, int32_t yg, bool diagonal, std::vector<GridPoint>* points);
+    // A way over free cells from the start's cell to the goal's (room
+    // coordinates, fractions kept): the start, the centres of the cells
+    // between and the goal. False, with `points` untouched, when there is none.
+    bool FindPath(float xs, float ys, float xg, float yg, bool diagonal, std::vector<GridPoint>* points);
     void Draw() const;
 
     int32_t left, top;
@@ -47,9 +47,9 @@ private:
     // The cell range covering [a, b] along one axis, clamped to the grid;
     // empty when first > last.
     void Span(int64_t a, int64_t b, bool horizontal, int32_t* first, int32_t* last) const;
-    bool Inside(int32_t x, int32_t y) const;
-    int32_t CellOf(int32_t x, int32_t y) const;  // of a point inside the grid
-    void BuildPath(int32_t start, int32_t goal, int32_t xs, int32_t ys, int32_t xg, int32_t yg, bool diagonal,
+    bool Inside(float x, float y) const;
+    int32_t CellOf(float x, float y) const;  // of a point inside the grid
+    void BuildPath(int32_t start, int32_t goal, GridPoint from, GridPoint to, bool diagonal,
                    std::vector<GridPoint>* points) const;
 };
 

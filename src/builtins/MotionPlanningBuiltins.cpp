@@ -128,8 +128,8 @@ void F_GridPath(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* ar
     CGrid* grid = GridArg(args, argc);
     std::vector<GridPoint> points;
     const bool found = grid && g_ResourceServices.pathSetPoints &&
-                       grid->FindPath(ArgInt(args, argc, 2), ArgInt(args, argc, 3), ArgInt(args, argc, 4),
-                                      ArgInt(args, argc, 5), ArgBool(args, argc, 6), &points);
+                       grid->FindPath(ArgFloat(args, argc, 2), ArgFloat(args, argc, 3), ArgFloat(args, argc, 4),
+                                      ArgFloat(args, argc, 5), ArgBool(args, argc, 6), &points);
     if (found)
         g_ResourceServices.pathSetPoints(path, &points[0].x, static_cast<int32_t>(points.size()));
     Result_Real(result, found ? 1 : 0);

@@ -136,6 +136,29 @@ TEST_F(GridTest, GridPathFillsAnExistingPath) {
     EXPECT_EQ(g_WrittenPath, 3);
     EXPECT_EQ(g_Written, (std::vector<float>{5, 5, 15, 5}));
     EXPECT_EQ(Real("mp_grid_path", {Held(7), Held(3), Held(5), Held(5), Held(15), Held(5), Held(0)}), 0);
+    // The ends are room coordinates with their fractions: the path keeps
+    // them, and a point a fraction left of or below the grid is outside it.
+    const int32_t shifted = int32_t(Real("mp_grid_create", {Held(100), Held(0), Held(2), Held(1), Held(10), Held(10)}));
+    struct Ends {
+        int32_t grid;
+        double xs, ys, xg, yg;
+        std::vector<float> written;  // empty: no way
+    } ends[] = {
+        {shifted, 100.5, 5.25, 119.75, 9.5, {100.5f, 5.25f, 119.75f, 9.5f}},
+        {shifted, 119.5, 5, 100.25, 0, {119.5f, 5, 100.25f, 0}},
+        {shifted, 99.5, 5, 115, 5, {}},
+        {shifted, 105, 5, 120, 5, {}},
+        {0, -0.5, 5, 15, 5, {}},
+        {0, 5, 5, 15, 9.75, {5, 5, 15, 9.75f}},
+        {0, 5, 5, 15, 10.25, {}},
+    };
+    for (const Ends& e : ends) {
+        SCOPED_TRACE(testing::Message() << e.grid << ": " << e.xs << ", " << e.ys << " to " << e.xg << ", " << e.yg);
+        g_Written.clear();
+        EXPECT_EQ(Real("mp_grid_path", {Held(e.grid), Held(3), Held(e.xs), Held(e.ys), Held(e.xg), Held(e.yg), Held(0)}),
+                  e.written.empty() ? 0 : 1);
+        EXPECT_EQ(g_Written, e.written);
+    }
     errors.Clear();
     Call("mp_grid_path", {Held(0), Held(4), Held(5), Held(5), Held(15), Held(5), Held(0)});
     EXPECT_EQ(errors.Only(), "Trying to assign to a non-existing path.");
