@@ -17,19 +17,52 @@
 #include "input/InputState.h"
 #include "input/InteractionBuiltins.h"
 #include "resources/Text.h"
+#include "vm/Breakpoints.h"
 #include "vm/BuiltinFunction.h"
+#include "vm/DebugTags.h"
 #include "vm/GameGlobals.h"
 #include "vm/Services.h"
 
 namespace {
 #define DIALOG_BUILTIN(name) void name(RValue* result, CInstance*, CInstance*, int32_t argc, RValue* args)
 
+// A modal dialog's span: while a debugger is connected its link is served
+// from a thread of its own, since the game's loop waits for the player;
+// messages and questions also leave a tag for the debugger.
+class ModalDialog {
+public:
+    enum Tag : bool { UNTAGGED = false, TAGGED = true };
+    explicit ModalDialog(Tag tag) : served(Debug_IsConnected()) {
+        if (!served) return;
+        if (tag && g_DebugTagsOn) Debug_AddTag(DEBUG_TAG_USER, "Show modal dialog");
+        if (g_DebuggerLink.startDialogService) g_DebuggerLink.startDialogService();
+    }
+    ~ModalDialog() {
+        if (served && g_DebuggerLink.stopDialogService) g_DebuggerLink.stopDialogService();
+    }
+    ModalDialog(const ModalDialog&) = delete;
+    ModalDialog& operator=(const ModalDialog&) = delete;
+
+private:
+    bool served;
+};
+
 DIALOG_BUILTIN(F_ShowMessage) {
-    Platform_ShowMessage(Dialog_ShownText(args, argc, 0).c_str());
+    const std::string text = Dialog_ShownText(args, argc, 0);
+    {
+        ModalDialog modal(ModalDialog::TAGGED);
+        Platform_ShowMessage(text.c_str());
+    }
     IO_Clear();
 }
 DIALOG_BUILTIN(F_ShowQuestion) {
-    Value_SetReal(result, Dialog_Question(Dialog_Caption(), Dialog_ShownText(args, argc, 0).c_str()) ? 1 : 0);
+    const std::string text = Dialog_ShownText(args, argc, 0);
+    bool yes;
+    {
+        ModalDialog modal(ModalDialog::TAGGED);
+        yes = Dialog_Question(Dialog_Caption(), text.c_str());
+    }
+    Value_SetReal(result, yes ? 1 : 0);
     IO_Clear();
 }
 DIALOG_BUILTIN(F_ShowMessageAsync) {
@@ -43,6 +76,7 @@ DIALOG_BUILTIN(F_ShowQuestionAsync) {
 DIALOG_BUILTIN(F_ShowError) {
     ArgText text(args, argc, 0);
     Vm_ReportError(text.Get(), ArgBool(args, argc, 1));
+    if (g_DebugTagsOn) Debug_AddTag(DEBUG_TAG_USER, "Show error");
 }
 DIALOG_BUILTIN(F_ShowInfo) {
     g_DebugConsole->Output("show_info(str) not supported\n");
@@ -53,19 +87,26 @@ DIALOG_BUILTIN(F_LoadInfo) {
     Value_SetReal(result, 0);
 }
 
-DIALOG_BUILTIN(F_GetString) {
+// The modal text entry of get_string and get_integer: OK, and the typed text.
+bool AskForText(const RValue* args, int32_t argc, std::string* answer) {
     ArgText prompt(args, argc, 0);
-    std::string answer;
-    const bool ok = Dialog_InputQuery(Dialog_Caption(), prompt.Get(), Dialog_ShownText(args, argc, 1).c_str(), &answer);
+    const std::string initial = Dialog_ShownText(args, argc, 1);
+    bool ok;
+    {
+        ModalDialog modal(ModalDialog::UNTAGGED);
+        ok = Dialog_InputQuery(Dialog_Caption(), prompt.Get(), initial.c_str(), answer);
+    }
     IO_Clear();
+    return ok;
+}
+DIALOG_BUILTIN(F_GetString) {
+    std::string answer;
+    const bool ok = AskForText(args, argc, &answer);
     Value_SetString(result, ok ? answer.c_str() : "");
 }
 DIALOG_BUILTIN(F_GetInteger) {
-    ArgText prompt(args, argc, 0);
     std::string answer;
-    const bool ok = Dialog_InputQuery(Dialog_Caption(), prompt.Get(), Dialog_ShownText(args, argc, 1).c_str(), &answer);
-    IO_Clear();
-    if (ok) Value_SetReal(result, std::strtod(answer.c_str(), nullptr));
+    if (AskForText(args, argc, &answer)) Value_SetReal(result, std::strtod(answer.c_str(), nullptr));
 }
 DIALOG_BUILTIN(F_GetStringAsync) {
     ArgText prompt(args, argc, 0);

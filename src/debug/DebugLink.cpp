@@ -72,6 +72,8 @@ void Debug_Install() {
     g_DebuggerLink.pause = Debug_Break;
     g_DebuggerLink.evaluateCondition = Debug_EvaluateConditionBytes;
     g_DebuggerLink.pauseProfiler = Profiler_SetPaused;
+    g_DebuggerLink.startDialogService = Debug_StartDialogService;
+    g_DebuggerLink.stopDialogService = Debug_StopDialogService;
 }
 
 bool Debug_OpenRemoteInterface(uint16_t port, bool wait) {

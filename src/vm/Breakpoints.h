@@ -71,6 +71,10 @@ struct DebuggerLink {
     // the pending-error flag tells whether it failed.
     void (*evaluateCondition)(RValue* out, const uint8_t* condition, int32_t length) = nullptr;
     void (*pauseProfiler)(bool paused) = nullptr;
+    // Around a modal dialog while connected: the link is served from a thread
+    // of its own while the main thread waits for the player.
+    void (*startDialogService)() = nullptr;
+    void (*stopDialogService)() = nullptr;
 };
 extern DebuggerLink g_DebuggerLink;
 

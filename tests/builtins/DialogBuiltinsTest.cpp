@@ -13,9 +13,12 @@
 #include "platform/PlatformWindow.h"
 #include "platform/sdl/SdlEntryDialog.h"
 #include "support/BuiltinHarness.h"
+#include "support/ErrorCapture.h"
 #include "support/FileSandbox.h"
 #include "support/GfxTestEnv.h"
 #include "support/WindowInput.h"
+#include "vm/Breakpoints.h"
+#include "vm/DebugTags.h"
 #include "vm/GameGlobals.h"
 
 namespace {
@@ -96,6 +99,55 @@ TEST_F(DialogBuiltinsTest, ModalInputAndQuestions) {
     EXPECT_EQ(CallBuiltin("show_question", {S("Sure?")}).Real(), 1);
     EXPECT_EQ(g_Script.shown[0], "How many?|5");
     EXPECT_EQ(g_Script.shown[1], "How many?|2.50");
+}
+
+// The debugger's side of the modal dialogs: the link is served around each
+// one while a debugger is connected, messages and questions leave a tag
+// (when the game sends tags), and an error report always does.
+TEST_F(DialogBuiltinsTest, ModalDialogsServeAConnectedDebugger) {
+    const DebuggerLink savedLink = g_DebuggerLink;
+    const bool savedTagsOn = g_DebugTagsOn;
+    g_DebuggerLink.startDialogService = [] { g_Script.Show("<serve>"); };
+    g_DebuggerLink.stopDialogService = [] { g_Script.Show("</serve>"); };
+    ErrorCapture errors;
+    struct Case {
+        bool connected, tagsOn;
+        std::vector<std::string> shown, tags;
+    } cases[] = {
+        {true, true,
+         {"<serve>", "hi", "</serve>", "<serve>", "Sure?", "</serve>", "<serve>", "Name?|", "</serve>", "<serve>",
+          "N?|", "</serve>"},
+         {"Show modal dialog", "Show modal dialog", "Show error"}},
+        {true, false,
+         {"<serve>", "hi", "</serve>", "<serve>", "Sure?", "</serve>", "<serve>", "Name?|", "</serve>", "<serve>",
+          "N?|", "</serve>"},
+         {}},
+        {false, true, {"hi", "Sure?", "Name?|", "N?|"}, {"Show error"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "connected " << c.connected << ", tags " << c.tagsOn);
+        g_DebuggerLink.connected = c.connected;
+        g_DebugTagsOn = c.tagsOn;
+        g_Script.shown.clear();
+        Debug_ClearTags();
+        errors.Clear();
+        CallBuiltin("show_message", {S("hi")});
+        CallBuiltin("show_question", {S("Sure?")});
+        CallBuiltin("get_string", {S("Name?"), S("")});
+        CallBuiltin("get_integer", {S("N?"), S("")});
+        CallBuiltin("show_error", {S("gone wrong"), R(0)});
+        EXPECT_EQ(g_Script.shown, c.shown);
+        std::vector<std::string> tags;
+        for (int32_t i = 0; i < Debug_TagCount(); ++i) {
+            EXPECT_EQ(Debug_Tags()[i].category, DEBUG_TAG_USER);
+            tags.push_back(Debug_Tags()[i].text);
+        }
+        EXPECT_EQ(tags, c.tags);
+        EXPECT_EQ(errors.Only(), "gone wrong");
+    }
+    Debug_ClearTags();
+    g_DebugTagsOn = savedTagsOn;
+    g_DebuggerLink = savedLink;
 }
 
 TEST_F(DialogBuiltinsTest, AsynchronousDialogsAnswerInRequestOrder) {
