@@ -264,7 +264,10 @@ TEST(Builder, RejectsWhatCannotBeWritten) {
         const char* json;
         const char* message;
     } cases[] = {
-        {"{", "not valid JSON"},
+        {"{", "not valid JSON (the text ends early at line 1, column 2)"},
+        {"{\n  \"rooms\": [\n    {\"name\" \"A\"}\n  ]\n}", "at line 3, column 13)"},
+        {"{\"general\": {\"displayName\": \"\xC3\xA9\" x}}", "at line 1, column 33)"},
+        {"{}\n {}", "not valid JSON (more text after its object at line 2, column 2)"},
         {R"({"rooms":[{"name":"A","widht":3}]})", "unknown key \"widht\""},
         {R"({"rooms":[{"name":"A","instances":[{"object":"Nope"}]}]})", "no object named \"Nope\""},
         {R"({"objects":[{"name":"O","events":[{"type":"Stepp"}]}]})", "unknown event kind"},

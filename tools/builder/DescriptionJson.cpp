@@ -825,6 +825,23 @@ void ReadSound(Fields& f, SoundDesc& s, const std::string& baseDir) {
     f.Ref("group", s.group);
 }
 
+// Where a byte of the text is, as an editor shows it: "line L, column C",
+// both from 1, columns counted in characters.
+std::string TextPlace(const std::string& text, size_t offset) {
+    offset = std::min(offset, text.size());
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < offset; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((c & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 }  // namespace
 
 GameDescription Description_FromJson(const std::string& text, const std::string& baseDir) {
@@ -835,8 +852,16 @@ GameDescription Description_FromJson(const std::string& text, const std::string&
     json_tokener_free(tok);
     if (!root || err != json_tokener_success) {
         if (root) json_object_put(root);
-        throw BuildError("the description is not valid JSON (" + std::string(json_tokener_error_desc(err)) +
-                         " near byte " + std::to_string(offset) + ")");
+        // The tokenizer asks for more text when the description stops short.
+        const std::string what =
+            err == json_tokener_continue ? "the text ends early" : std::string(json_tokener_error_desc(err));
+        throw BuildError("the description is not valid JSON (" + what + " at " + TextPlace(text, offset) + ")");
+    }
+    const size_t rest = text.find_first_not_of(" \t\r\n", offset);
+    if (rest != std::string::npos) {
+        json_object_put(root);
+        throw BuildError("the description is not valid JSON (more text after its object at " +
+                         TextPlace(text, rest) + ")");
     }
     GameDescription d;
     try {
