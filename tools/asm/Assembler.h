@@ -1,7 +1,7 @@
 // The assembler and disassembler of the runtime's byte code: a readable
 // text form, one instruction a line, in and out of the interpreter's words.
 //
-// The text form (the README's "Byte code" section has the whole of it):
+// The text form (docs/bytecode.md has the whole of it):
 //
 //   ; a comment runs to the end of the line
 //   .instance vx vy          game-wide user instance variables

@@ -19,9 +19,9 @@ void PanelBackground(const Pen& pen) {
 }  // namespace MenuDraw
 
 // The sections of the race description, skill list, class statistics,
-// community link, settings and key-binding pages are not built yet (see the
-// README); the menu's column background, which the first of them draws for
-// every frame, is.
+// community link, settings and key-binding pages are not built yet (see
+// docs/limits.md); the menu's column background, which the first of them
+// draws for every frame, is.
 void tsl_Object_Menu_Draw_73(CInstance* self, CInstance* other) {
     using namespace MenuDraw;
     StackTraceScope trace("tsl_Object_Menu_Draw_73", 5);

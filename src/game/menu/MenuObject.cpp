@@ -111,7 +111,7 @@ void tsl_Object_Menu_Destroy_0(CInstance* self, CInstance* other) {
         CallBuiltin(self, other, Fn::ds_map_destroy, Slot(self, GameVar::VersionMap));
 }
 
-// The version check of this event is not built yet (see the README); its
+// The version check of this event is not built yet (see docs/limits.md); its
 // last statement, which keeps the menu over everything the room draws, is.
 void tsl_Object_Menu_Step_0(CInstance* self, CInstance*) {
     StackTraceScope trace("tsl_Object_Menu_Step_0", 1);
