@@ -245,52 +245,65 @@ TEST(Creature, FoodAndEnergy) {
 }
 
 // Every playable race with every basic class, spawned as the run start
-// spawns the player: the player's control and side, the race's attributes
-// with the first level's points in CON and the class's bonuses, the class
-// slot and the kit's learned ability and key (the human body's limbs and the
-// kits' items are checked below).
+// spawns the player: the player's control and side, its race's body (a
+// sprite that exists and live limbs, all its own), the race's attributes with
+// the first level's points in CON and the class's bonuses, the class slot and
+// the kit's learned ability and key (the limbs' items are checked below).
 TEST(Creature, EveryRaceAndClassSpawns) {
     ASSERT_TRUE(StatScene::Play([](StatScene& s) {
         CorridorFloor::Lay();
-        struct KitBonus {
+        struct KitValues {
             double cls;
             std::map<int32_t, double> bonus;
+            double learned, key;
         };
-        const KitBonus kits[] = {{92, {{STR, 3}}}, {93, {{DEX, 3}}}, {94, {}}, {95, {{INT, 2}, {ENG, 1}}},
-                                 {96, {}}, {97, {}}, {98, {}}, {99, {}}, {100, {}}};
+        const KitValues kits[] = {{92, {{STR, 3}}, 1, 50},          {93, {{DEX, 3}}, 1, 50},
+                                  {94, {{INT, 1}, {ENG, 2}}, 1, -1}, {95, {{INT, 2}, {ENG, 1}}, 1, 50},
+                                  {96, {{CON, 3}}, 1, -1},           {97, {{CHM, 3}}, 1, 50},
+                                  {98, {{CHM, 3}}, 1, 50},           {99, {{SPD, 3}}, 0, -1},
+                                  {100, {{DEF, 3}}, 0, -1}};
         const std::pair<int32_t, int32_t> rows[] = {{CON, ClassRow::BaseCON}, {DEF, ClassRow::BaseDEF},
                                                     {STR, ClassRow::BaseSTR}, {ENG, ClassRow::BaseENG},
                                                     {DEX, ClassRow::BaseDEX}, {SPD, ClassRow::BaseSPD},
                                                     {INT, ClassRow::BaseINT}, {CHM, ClassRow::BaseCHM}};
-        for (int32_t race = 1; race <= 32; ++race) {
-            ASSERT_GT(Row(ClassRow::IsRace, race), 0.5) << race;
-            for (const KitBonus& kit : kits) {
+        std::vector<int32_t> races;
+        for (int32_t race = 1; race <= 35; ++race)
+            if (Row(ClassRow::IsRace, race) > 0.5 && race != 33) races.push_back(race);
+        ASSERT_EQ(races.size(), 34u);
+        for (int32_t race : races) {
+            for (const KitValues& kit : kits) {
                 SCOPED_TRACE("race " + std::to_string(race) + " class " + std::to_string(int32_t(kit.cls)));
                 CInstance* ch = SpawnPlayer(s, race, kit.cls);
                 EXPECT_EQ(SlotReal(ch, AI), 1);
                 EXPECT_EQ(SlotReal(ch, Team), 0);
-                // The attributes come from the race the body set-up put into
-                // class slot 0; a race whose set-up is not written leaves 0 there.
+                EXPECT_TRUE(CallBuiltin(s.host, s.host, Fn::sprite_exists, Slot(ch, Sprite)).On());
+                int32_t limbs = 0;
+                for (int32_t x = 0; x < 3; ++x)
+                    for (int32_t y = 0; y < 4; ++y)
+                        if (CInstance* limb = Limb(ch, x, y)) {
+                            ++limbs;
+                            EXPECT_EQ(SlotReal(limb, Owner), ch->id);
+                        }
+                EXPECT_GE(limbs, 1);
+                // The attributes come from the race in class slot 0 (a
+                // Slimegirl's is the slime race it grows on).
                 const int32_t column = static_cast<int32_t>(ElementReal(Slot(ch, Class), 0, 0));
-                if (race == 1) EXPECT_EQ(column, race);
+                EXPECT_EQ(column, race == 34 ? 30 : race);
+                const int32_t r = race == 34 ? 2 : 1;  // the kit's slot
                 for (auto [stat, base] : rows) {
                     double expected = Row(base, column) + Row(base + 8, column);
                     if (stat == CON && SlotReal(ch, CanLvlCON) > 0.5) expected += Row(ClassRow::AttributePointsPerLevel, column);
                     if (kit.bonus.count(stat)) expected += kit.bonus.at(stat);
                     EXPECT_EQ(SlotReal(ch, stat), expected) << "attribute row " << base;
                 }
-                EXPECT_EQ(SlotReal(ch, AttributePoints), 0);
-                const bool kitWritten = kit.cls == 92 || kit.cls == 93 || kit.cls == 95;
-                if (race == 1) {
-                    EXPECT_EQ(ElementReal(Slot(ch, Class), 0, 0), 1);
-                    EXPECT_EQ(Text(ch, ExpRaceName), "Human");
-                }
-                if (kitWritten) {
-                    EXPECT_EQ(SlotReal(ch, ClassCount), 2);
-                    EXPECT_EQ(ElementReal(Slot(ch, Class), 1, 0), kit.cls);
-                    EXPECT_EQ(ElementReal(Slot(ch, Class), 1, 1), 1);
-                    EXPECT_EQ(ElementReal(Slot(ch, ClassAbilityKey), 1, 0), 50);
-                }
+                // A race that cannot raise CON (Thimble, Skulltist) keeps the points to spend.
+                EXPECT_EQ(SlotReal(ch, AttributePoints),
+                          SlotReal(ch, CanLvlCON) > 0.5 ? 0 : SlotReal(ch, AttributePointsPerLevel));
+                EXPECT_EQ(SlotReal(ch, ClassCount), r + 1);
+                EXPECT_EQ(ElementReal(Slot(ch, Class), r, 0), kit.cls);
+                EXPECT_EQ(ElementReal(Slot(ch, Class), r, 1), kit.learned);
+                EXPECT_EQ(ElementReal(Slot(ch, ClassAbilityKey), r, 0), kit.key);
+                EXPECT_EQ(SlotReal(ch, SkillPoints), 0);
                 CallBuiltin(s.host, s.host, Fn::instance_destroy, double(ch->id));
             }
         }
@@ -345,6 +358,16 @@ TEST(Creature, HumanBodyAndKits) {
             {95, 0, "105/8", "-", "40/20", "4x1", 0},
             {92, 1, "105/8", "-", "31/22", "4x2", 1},
             {95, 1, "105/8", "-", "31/22", "4x2", 1},
+            {94, 0, "160/22", "179", "31/22", "", 0},
+            {97, 0, "100/22", "86/22", "31", "", 0},
+            {98, 0, "100/22", "86/22", "31", "", 0},
+            {96, 0, "100/22", "105/8", "31/22", "12x2 14x2", 0},
+            {100, 0, "146/22", "105/8", "32/22", "", 0},
+            {99, 0, "146/22", "105/8", "32/22", "", 0},
+            {94, 1, "105/8", "-", "31/22", "4x2", 1},
+            {97, 1, "105/8", "-", "31", "4x2", 1},
+            {96, 1, "105/8", "-", "31/22", "4x1 12x2 14x2", 1},
+            {99, 1, "105/8", "-", "31/22", "4x2", 1},
         };
         for (const KitRow& k : kits) {
             SCOPED_TRACE(std::to_string(int32_t(k.cls)) + (k.advanced ? " advanced" : " normal"));
@@ -356,8 +379,47 @@ TEST(Creature, HumanBodyAndKits) {
             EXPECT_EQ(Held(Limb(ch, 1, 0)), "-");
             EXPECT_EQ(Carried(ch), k.carried);
             EXPECT_EQ(SlotReal(ch, SkillPoints), k.skillPoints);
-            EXPECT_EQ(ElementReal(Slot(ch, Class), 1, 1), k.advanced ? 0 : 1);
+            EXPECT_EQ(ElementReal(Slot(ch, Class), 1, 1), k.advanced || k.cls == 99 || k.cls == 100 ? 0 : 1);
             if (k.advanced) EXPECT_EQ(SlotReal(ch, AttributePoints), SlotReal(ch, AttributePointsPerLevel));
+            CallBuiltin(s.host, s.host, Fn::instance_destroy, double(ch->id));
+        }
+        SetGlobal(Advanced_Mode, 0.0);
+
+        // The kits on bodies of other shapes: a Crabman's two claws and no
+        // armour limb, a Slime's armoured torso and nothing to grasp with, a
+        // Gardule's one grasping mouth. Each live limb in scan order with
+        // what it holds, then the inventory.
+        struct ShapeRow {
+            double race, cls, advanced;
+            const char *limbs, *carried;
+        } shapes[] = {
+            {14, 94, 0, "0,1:160/22 2,1:179", ""},
+            {14, 97, 0, "0,1:100/22 2,1:86/22", ""},
+            {14, 96, 0, "0,1:100/22 2,1:105/8", "31x1 12x2 14x2"},
+            {14, 100, 0, "0,1:146/22 2,1:105/8", "4x1"},
+            {30, 94, 0, "1,1:31/22", "4x1 179x1"},
+            {30, 97, 0, "1,1:31", "4x2"},
+            {30, 96, 0, "1,1:31/22", "4x1 12x2 14x2"},
+            {30, 99, 0, "1,1:32/22", "4x1"},
+            {30, 95, 0, "1,1:40/20", "4x1"},
+            {30, 96, 1, "1,1:31/22", "4x1 12x2 14x2"},
+            {29, 94, 0, "1,0:- 1,1:160/22 1,2:-", "179x1"},
+            {29, 98, 0, "1,0:- 1,1:100/22 1,2:-", "4x1"},
+            {29, 92, 0, "1,0:- 1,1:100/22 1,2:-", "4x1"},
+            {29, 93, 0, "1,0:- 1,1:148/22 1,2:-", "4x1"},
+        };
+        for (const ShapeRow& k : shapes) {
+            SCOPED_TRACE("race " + std::to_string(int32_t(k.race)) + " class " + std::to_string(int32_t(k.cls)) +
+                         (k.advanced ? " advanced" : " normal"));
+            SetGlobal(Advanced_Mode, k.advanced);
+            CInstance* ch = SpawnPlayer(s, k.race, k.cls);
+            std::string limbs;
+            for (int32_t x = 0; x < 3; ++x)
+                for (int32_t y = 0; y < 4; ++y)
+                    if (CInstance* limb = Limb(ch, x, y))
+                        limbs += (limbs.empty() ? "" : " ") + std::to_string(x) + "," + std::to_string(y) + ":" + Held(limb);
+            EXPECT_EQ(limbs, k.limbs);
+            EXPECT_EQ(Carried(ch), k.carried);
             CallBuiltin(s.host, s.host, Fn::instance_destroy, double(ch->id));
         }
         SetGlobal(Advanced_Mode, 0.0);

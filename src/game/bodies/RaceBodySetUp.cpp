@@ -1,74 +1,158 @@
-// A creature's body from its race: the race's name, sprite and diet, what
-// butchering its corpse yields, the race in class slot 0 with its ability
-// keys, and the limbs made at the creature's position and attached to its
-// body grid, the hands paired right and left.
-#include "game/GameBuiltins.h"
-#include "game/GameCode.h"
-#include "game/GameQueries.h"
-#include "game/GameVariables.h"
-#include "game/classes/ClassTable.h"
-#include "vm/GameApi.h"
+// The bodies of the first ten races. Human, Dwarf, Elf and Grobold are the
+// common body (two paired hands, head, torso, feet) with their own keys; a
+// Magnite carries its head at the trunk and gives off fire; a Golem is built
+// head and feet first and falls apart at zero health; a Slime is a torso and
+// an enemy slime may lead slimelings; a Slimegirl grows on a slime base and
+// learns its race as a class; the Blood Fallen carry antlers; a Skulltist is
+// a headless shadow that is not alive and lives on its energy.
+#include "game/GameRandom.h"
+#include "game/bodies/RaceBody.h"
 #include "vm/Instance.h"
 
-namespace {
 using namespace GameVar;
-constexpr double BLOOD_PARTICLE_SPR = 623;
-constexpr double KEY_MOUSE_1 = -2, KEY_MOUSE_2 = -3, KEY_NONE = -1;
-constexpr double KEY_LEFT_SHIFT = 160, KEY_DIGIT_1 = 49;
-constexpr double ITEM_SKULL = 27, ITEM_STEAK = 211, ITEM_BONE = 22;
-constexpr double RIGHT_HAND_FRAME = 4;
+using namespace RaceBody;
 
-// A new limb of the object at the creature's position, in cell (x, y).
-double Attach(CInstance* creature, CInstance* other, int32_t object, int32_t x, int32_t y, double key) {
-    const double limb =
-        CallBuiltin(creature, other, Fn::instance_create, double(creature->x), double(creature->y), object).Real();
-    return CallScript(creature, other, GameScript::AttachLimb, double(creature->id), limb, x, y, key).Real();
-}
-
-// The two hands at (0, 1) and (2, 1) named and linked to each other.
-void PairHands(CInstance* creature, CInstance* other) {
-    CInstance* right = Game_First(creature, other, Element(Slot(creature, BodySlot), 0, 1));
-    CInstance* left = Game_First(creature, other, Element(Slot(creature, BodySlot), 2, 1));
-    if (right) {
-        SetSlotString(right, Name, "Right Hand");
-        SetBuiltinReal(right, BuiltinVar::image_index.id, RIGHT_HAND_FRAME);
-        SetSlot(right, LinkedPart, Element(Slot(creature, BodySlot), 2, 1));
-    }
-    if (left) {
-        SetSlotString(left, Name, "Left Hand");
-        SetSlotReal(left, Side, -1);
-        SetSlot(left, LinkedPart, Element(Slot(creature, BodySlot), 0, 1));
-    }
-}
+namespace {
+constexpr double FIRE_PARTICLE = 111;  // the object a Magnite's particles are
+constexpr double GOLEM_SPR = 22, SLIME_GIRL_SPR = 8;
+constexpr double ITEM_MOLTEN_CORE = 26, ITEM_JAR_OF_BLOOD = 29, ITEM_SLIME = 208;
+constexpr double SLIME_RACE = 30, SLIME_TEAM = 5;
+constexpr double FIRST_INSTANCE_ID = 100000;  // below it a number names an object
 }  // namespace
 
-// (creature, race id) -> 0
-RValue* tsl_Script_SetUp_Human(CInstance* self, CInstance* other, RValue* result, int32_t, RValue** args) {
-    StackTraceScope trace("tsl_Script_SetUp_Human", 1);
-    ScriptResult_Begin(result);
-    const int32_t race = Value_ToInt32(args[1]);
-    for (WithLoop with(self, other, Value_ToInt32(args[0])); with.Next();) {
-        trace.SetLine(3);
-        SetSlot(self, ExpRaceName, Element(ClassData(), ClassRow::Name, race));
-        SetSlot(self, Sprite, Element(ClassData(), ClassRow::Sprite, race));
-        SetSlotReal(self, ParticleSprite, BLOOD_PARTICLE_SPR);
-        SetSlot(self, Diet, Element(ClassData(), ClassRow::Diet, race));
-        SetSlotReal(self, Textiles, 1);
-        SetSlotReal(self, SpecificMobDrop, ITEM_SKULL);
-        SetSlotReal(self, ButcheryProduct, ITEM_STEAK);
-        SetSlotReal(self, BoneItem, ITEM_BONE);
-        SetSlotReal(self, HasSkeleton, 1);
-        trace.SetLine(8);
-        CallScript(self, other, GameScript::ReplaceClassSlot, double(self->id), race, 0);
-        SetElement(Slot(self, ClassAbilityKey), 0, 0, KEY_LEFT_SHIFT);
-        SetElement(Slot(self, ClassAbilityKey), 0, 1, KEY_DIGIT_1);
-        trace.SetLine(10);
-        Attach(self, other, GameObject::BodyHand, 0, 1, KEY_MOUSE_1);
-        Attach(self, other, GameObject::BodyHand, 2, 1, KEY_MOUSE_2);
-        PairHands(self, other);
-        Attach(self, other, GameObject::BodyHead, 1, 0, KEY_NONE);
-        Attach(self, other, GameObject::BodyTorso, 1, 1, KEY_NONE);
-        Attach(self, other, GameObject::BodyFeet, 1, 2, KEY_NONE);
+RACE_SET_UP(Human) {
+    b.RaceValues(BLOOD_PARTICLE_SPR, FLESH_AND_BONE);
+    b.ClassSlot();
+    b.Key(0, KEY_LEFT_SHIFT);
+    b.Key(1, KEY_DIGIT_1);
+    b.Humanoid();
+}
+
+RACE_SET_UP(Dwarf) {
+    b.RaceValues(BLOOD_PARTICLE_SPR, FLESH_AND_BONE);
+    b.ClassSlot();
+    b.Humanoid();
+}
+
+RACE_SET_UP(Elf) {
+    b.RaceValues(BLOOD_PARTICLE_SPR, FLESH_AND_BONE);
+    b.ClassSlot();
+    b.Key(0, KEY_SHIFT);
+    b.Humanoid();
+}
+
+RACE_SET_UP(Grobber) {
+    b.RaceValues(BLOOD_PARTICLE_SPR, FLESH_AND_BONE);
+    b.ClassSlot();
+    b.Key(0, KEY_LEFT_SHIFT);
+    b.Humanoid();
+}
+
+// Fire for particles, a molten core to butcher, no skeleton; fists and feet
+// with the head in the torso's cell.
+RACE_SET_UP(Magnite) {
+    b.Name();
+    b.Sprite();
+    b.Set(ParticleSpawn, FIRE_PARTICLE);
+    b.Diet();
+    b.Set(SpecificMobDrop, ITEM_MOLTEN_CORE);
+    b.Set(HasSkeleton, 0);
+    b.Set(BloodType, 2);
+    b.ClassSlot();
+    b.Key(0, KEY_DIGIT_1);
+    b.Set(ClassCount, 1);
+    b.HandPair("Right Fist", "Left Fist");
+    b.Head(1, 1);
+    b.Feet();
+}
+
+RACE_SET_UP(Golem) {
+    b.Name("Golem");
+    b.Sprite(GOLEM_SPR);
+    b.Set(ParticleSprite, DIRT_PARTICLE_SPR);
+    b.Diet();
+    b.Set(HasSkeleton, 0);
+    b.ClassSlot();
+    b.Set(ClassCount, 1);
+    b.Head();
+    b.Feet();
+    b.HandPair("Right Fist", "Left Fist");
+    b.Set(DestroyAtZero, 1);
+}
+
+// A torso that takes armour and casts. A slime on the player's side stops
+// there; any other joins the slimes' side, and deeper than the first floor
+// one in two brings one to five slimelings that follow it.
+RACE_SET_UP(Slime) {
+    CInstance* slime = b.Creature();
+    b.Name();
+    b.Sprite();
+    b.Set(ParticleSprite, SLIME_PARTICLE_SPR);
+    b.Diet();
+    b.Set(HasSkeleton, 0);
+    b.Set(ButcheryProduct, ITEM_SLIME);
+    b.Set(BloodType, 3);
+    b.ClassSlot();
+    b.Key(0, KEY_MOUSE_2);
+    b.Key(1, KEY_MOUSE_1);
+    b.Set(AIClass, GameRandom::IRandom(1));
+    if (CInstance* torso = b.Torso()) SetSlotString(torso, Tags, "armour, casting");
+    if (SlotReal(slime, Team) == 0) return;
+    if (GlobalReal(Floor) > 1 && GameRandom::IRandom(1) == 1) {
+        const int32_t count = static_cast<int32_t>(GameRandom::IRandom(4)) + 1;
+        for (int32_t k = 0; k < count; ++k) {
+            LocalValue made =
+                CallScript(slime, slime, GameScript::CreateSlimling, double(slime->x), double(slime->y));
+            // A missing spawner answers 0, which names no slimeling.
+            if (made.Real() < FIRST_INSTANCE_ID) continue;
+            if (CInstance* slimeling = Game_First(slime, slime, made)) SetSlotReal(slimeling, Leader, slime->id);
+        }
     }
-    return result;
+    b.Set(Team, SLIME_TEAM);
+}
+
+// On a creature without a race the slime's base (its name, values, the
+// slime race and a torso) comes first; then the Slimegirl is learned as a
+// class and gets its sprite, a head and two pseudopods.
+RACE_SET_UP(SlimeGirl) {
+    CInstance* girl = b.Creature();
+    if (ElementReal(Slot(girl, Class), 0, 0) == 0) {
+        b.Name("Slimeman");
+        b.Set(ParticleSprite, SLIME_PARTICLE_SPR);
+        b.Diet();
+        b.Set(HasSkeleton, 0);
+        b.Set(BloodType, 3);
+        b.Set(ButcheryProduct, ITEM_SLIME);
+        b.ClassSlot(SLIME_RACE);
+        b.Torso();
+    }
+    CallScript(girl, girl, GameScript::LearnClass, double(girl->id), double(b.Race()));
+    b.Sprite(SLIME_GIRL_SPR);
+    b.Head();
+    b.HandPair("Right Pseudopod", "Left Pseudopod");
+    if (SlotReal(girl, Team) != 0) b.Set(Team, SLIME_TEAM);
+}
+
+RACE_SET_UP(BloodFallen) {
+    b.RaceValues(BLOOD_PARTICLE_SPR, {1, ITEM_JAR_OF_BLOOD, 211, 22, 1});
+    b.ClassSlot();
+    b.Key(0, KEY_DIGIT_1);
+    b.Head();
+    b.Torso();
+    b.Feet();
+    b.HandPair("Right Paw", "Left Paw");
+    b.AntlerPair();
+}
+
+RACE_SET_UP(Skulltist) {
+    b.RaceValues(INK_PARTICLE_SPR, {0, 27, NONE, 22, 1});
+    b.Set(CanLvlCON, 0);
+    b.Set(Animated, 1);
+    b.Set(Alive, 0);
+    b.Set(EnergyAsHealth, 1);
+    b.ClassSlot();
+    b.Key(1, KEY_LEFT_SHIFT);
+    b.HandPair("Right Shadow", "Left Shadow");
+    b.Torso();
+    b.Feet();
 }

@@ -93,10 +93,12 @@ double ReadPixel(CInstance* self, CInstance* other, const PixelCache& c, RValue*
         if (start < 0) continue;
         const double rowOffset = CallBuiltin(self, other, Fn::sprite_get_height, sprite).Real() * frame;
         RValue& data = Slot(self, c.data);
-        const int32_t column = static_cast<int32_t>(start + px), row = static_cast<int32_t>(rowOffset + py);
-        if (CallBuiltin(self, other, Fn::array_height_2d, data).Real() > start + px &&
-            CallBuiltin(self, other, Fn::array_length_2d, data, column).Real() > rowOffset + py)
-            return ElementReal(data, column, row);
+        // A negative frame or coordinate (or a frame count of 0) finds nothing.
+        if (start + px >= 0 && rowOffset + py >= 0 &&
+            CallBuiltin(self, other, Fn::array_height_2d, data).Real() > start + px &&
+            CallBuiltin(self, other, Fn::array_length_2d, data, static_cast<int32_t>(start + px)).Real() >
+                rowOffset + py)
+            return ElementReal(data, static_cast<int32_t>(start + px), static_cast<int32_t>(rowOffset + py));
         const LocalValue name = CallBuiltin(self, other, Fn::sprite_get_name, sprite);
         Message("Invalid pixel check: " + std::string(Value_GetStringText(&name)) + ":" +
                 Text(self, other, LocalValue(frame)));

@@ -1,9 +1,10 @@
 // The starting kits of the player's class: the class appended to the
 // character's class slots with its attribute bonuses, then either the
 // normal kit (the first ability learned and bound, the kit's items put on
-// the limbs that take them, a gem in place of an item no limb takes) or the
-// advanced kit (a skill point, gems and rags), and in both a flaming torch
-// for the first empty grasping limb.
+// the limbs that take them, a gem or the item itself in the pack in place of
+// an item no limb takes) or the advanced kit (a skill point, gems and rags),
+// and in both a flaming torch for the first empty grasping limb, then the
+// kit's materials, if it has any.
 #include <vector>
 
 #include "game/GameBuiltins.h"
@@ -27,7 +28,7 @@ struct Rule {
     const char* tag;
     double item;
     int32_t prefix;
-    bool fallback;   // one Green Gem when no limb took the item
+    double fallback;  // the item put into the inventory, one, when no limb took the rule's; 0 none
     int32_t elseOf;  // -1, or the rule whose flag, once set, selects this one
 };
 
@@ -35,9 +36,11 @@ struct Kit {
     double classId;
     std::vector<std::pair<int32_t, double>> bonuses;
     bool learnsFirst, bindsFirst;
-    double gems, ragsPrefix;
+    double gems;
+    int32_t ragsPrefix;
     std::vector<Rule> rules;
     double extraGems;  // gems given after the fallbacks in the normal kit
+    std::vector<std::pair<double, double>> afterTorch;  // items and counts given after the torch, in both modes
 };
 
 bool HasTag(CInstance* self, CInstance* other, CInstance* limb, const char* word) {
@@ -68,8 +71,8 @@ void ScanBody(CInstance* self, CInstance* other, Visit&& visit) {
         }
 }
 
-void AddGems(CInstance* self, CInstance* other, double n) {
-    CallScript(self, other, GameScript::AddItemIDToInventory, double(self->id), ITEM_GREEN_GEM, n);
+void AddItems(CInstance* self, CInstance* other, double item, double n) {
+    CallScript(self, other, GameScript::AddItemIDToInventory, double(self->id), item, n);
 }
 
 void RunKit(CInstance* self, CInstance* other, RValue* who, const Kit& kit) {
@@ -80,10 +83,10 @@ void RunKit(CInstance* self, CInstance* other, RValue* who, const Kit& kit) {
         for (const auto& [stat, bonus] : kit.bonuses) SetSlotReal(self, stat, SlotReal(self, stat) + bonus);
         if (GlobalReal(Advanced_Mode) > 0.5) {
             SetSlotReal(self, SkillPoints, SlotReal(self, SkillPoints) + 1);
-            AddGems(self, other, kit.gems);
+            AddItems(self, other, ITEM_GREEN_GEM, kit.gems);
             ScanBody(self, other, [&](CInstance* limb) {
                 if (!HasTag(self, other, limb, "armour")) return true;
-                Equip(self, other, limb, ITEM_RAGS, static_cast<int32_t>(kit.ragsPrefix));
+                Equip(self, other, limb, ITEM_RAGS, kit.ragsPrefix);
                 return false;
             });
         } else {
@@ -110,8 +113,8 @@ void RunKit(CInstance* self, CInstance* other, RValue* who, const Kit& kit) {
                 return true;
             });
             for (size_t k = 0; k < kit.rules.size(); ++k)
-                if (kit.rules[k].fallback && !given[k]) AddGems(self, other, 1);
-            if (kit.extraGems > 0) AddGems(self, other, kit.extraGems);
+                if (kit.rules[k].fallback > 0 && !given[k]) AddItems(self, other, kit.rules[k].fallback, 1);
+            if (kit.extraGems > 0) AddItems(self, other, ITEM_GREEN_GEM, kit.extraGems);
         }
         bool torch = false;
         ScanBody(self, other, [&](CInstance* limb) {
@@ -123,17 +126,41 @@ void RunKit(CInstance* self, CInstance* other, RValue* who, const Kit& kit) {
             }
             return true;
         });
+        for (const auto& [item, count] : kit.afterTorch) AddItems(self, other, item, count);
         SetSlotReal(self, ClassCount, SlotReal(self, ClassCount) + 1);
     }
 }
 
-const Kit SWORDSMAN = {92, {{STR, 3}}, true, true, 2, 22,
-                       {{"grasp", 100, 22, true, -1}, {"armour", 32, 22, true, -1}}, 0};
-const Kit BOWMAN = {93, {{DEX, 3}}, true, true, 2, 22,
-                    {{"grasp", 148, 22, true, -1}, {"grasp", ITEM_TORCH, int32_t(PREFIX_FLAMING), false, 0},
-                     {"armour", 32, 22, true, -1}},
-                    0};
-const Kit CASTER = {95, {{INT, 2}, {ENG, 1}}, true, true, 2, 22, {{"armour", 40, 20, true, -1}}, 1};
+constexpr double GEM = ITEM_GREEN_GEM;
+constexpr int32_t POOR = 22;
+const Kit SWORDSMAN = {92, {{STR, 3}}, true, true, 2, POOR,
+                       {{"grasp", 100, POOR, GEM, -1}, {"armour", 32, POOR, GEM, -1}}, 0, {}};
+const Kit BOWMAN = {93, {{DEX, 3}}, true, true, 2, POOR,
+                    {{"grasp", 148, POOR, GEM, -1}, {"grasp", ITEM_TORCH, int32_t(PREFIX_FLAMING), 0, 0},
+                     {"armour", 32, POOR, GEM, -1}},
+                    0, {}};
+const Kit CASTER = {95, {{INT, 2}, {ENG, 1}}, true, true, 2, POOR, {{"armour", 40, 20, GEM, -1}}, 1, {}};
+// A wand and an old book, which goes into the pack when no second hand holds it.
+const Kit SCHOLAR = {94, {{INT, 1}, {ENG, 2}}, true, false, 2, POOR,
+                     {{"grasp", 160, POOR, GEM, -1}, {"grasp", 179, NO_PREFIX, 179, 0}, {"armour", ITEM_RAGS, POOR, 0, -1}},
+                     0, {}};
+// A club and a charm, and rags of no quality.
+Kit SocialKit(double classId) {
+    return {classId, {{CHM, 3}}, true, true, 2, NO_PREFIX,
+            {{"grasp", 100, POOR, GEM, -1}, {"grasp", 86, POOR, GEM, 0}, {"armour", ITEM_RAGS, NO_PREFIX, 0, -1}},
+            0, {}};
+}
+const Kit BARD = SocialKit(97), LEADER = SocialKit(98);
+// A club and rags, and timber and rope to work with.
+const Kit CRAFTSMAN = {96, {{CON, 3}}, true, false, 1, POOR,
+                       {{"grasp", 100, POOR, GEM, -1}, {"armour", ITEM_RAGS, POOR, ITEM_RAGS, -1}}, 0,
+                       {{12, 2}, {14, 2}}};
+// A shield and a cloak, and no ability learned.
+Kit ShieldKit(double classId, int32_t attribute) {
+    return {classId, {{attribute, 3}}, false, false, 2, POOR,
+            {{"grasp", 146, POOR, GEM, -1}, {"armour", 32, POOR, GEM, -1}}, 0, {}};
+}
+const Kit BLOCKER = ShieldKit(100, DEF), ATHELETE = ShieldKit(99, SPD);
 }  // namespace
 
 // (character) -> 0
@@ -155,5 +182,47 @@ RValue* tsl_Script_SetUp_Caster(CInstance* self, CInstance* other, RValue* resul
     StackTraceScope trace("tsl_Script_SetUp_Caster", 1);
     ScriptResult_Begin(result);
     RunKit(self, other, args[0], CASTER);
+    return result;
+}
+
+RValue* tsl_Script_SetUp_Scholar(CInstance* self, CInstance* other, RValue* result, int32_t, RValue** args) {
+    StackTraceScope trace("tsl_Script_SetUp_Scholar", 1);
+    ScriptResult_Begin(result);
+    RunKit(self, other, args[0], SCHOLAR);
+    return result;
+}
+
+RValue* tsl_Script_SetUp_Bard(CInstance* self, CInstance* other, RValue* result, int32_t, RValue** args) {
+    StackTraceScope trace("tsl_Script_SetUp_Bard", 1);
+    ScriptResult_Begin(result);
+    RunKit(self, other, args[0], BARD);
+    return result;
+}
+
+RValue* tsl_Script_SetUp_Leader(CInstance* self, CInstance* other, RValue* result, int32_t, RValue** args) {
+    StackTraceScope trace("tsl_Script_SetUp_Leader", 1);
+    ScriptResult_Begin(result);
+    RunKit(self, other, args[0], LEADER);
+    return result;
+}
+
+RValue* tsl_Script_SetUp_Craftsman(CInstance* self, CInstance* other, RValue* result, int32_t, RValue** args) {
+    StackTraceScope trace("tsl_Script_SetUp_Craftsman", 1);
+    ScriptResult_Begin(result);
+    RunKit(self, other, args[0], CRAFTSMAN);
+    return result;
+}
+
+RValue* tsl_Script_SetUp_Blocker(CInstance* self, CInstance* other, RValue* result, int32_t, RValue** args) {
+    StackTraceScope trace("tsl_Script_SetUp_Blocker", 1);
+    ScriptResult_Begin(result);
+    RunKit(self, other, args[0], BLOCKER);
+    return result;
+}
+
+RValue* tsl_Script_SetUp_Athelete(CInstance* self, CInstance* other, RValue* result, int32_t, RValue** args) {
+    StackTraceScope trace("tsl_Script_SetUp_Athelete", 1);
+    ScriptResult_Begin(result);
+    RunKit(self, other, args[0], ATHELETE);
     return result;
 }
