@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/DebugLog.h"
 #include "core/Memory.h"
 
 namespace {
@@ -20,6 +21,14 @@ union Immortal {
 constinit Immortal<DummyConsole> s_StartUpConsole;
 constinit Immortal<TConsole> s_DebugConsole(true);
 constinit Immortal<TConsole> s_OutputConsole(false);
+
+// Writes like the debug console, without standard output.
+class DebugLogConsole final : public tagIConsole {
+public:
+    constexpr DebugLogConsole() = default;
+    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+};
+constinit Immortal<DebugLogConsole> s_DebugLogConsole;
 
 char* s_OutputFile = nullptr;
 char* s_DebugFile = nullptr;
@@ -59,30 +68,42 @@ void PrintFolded(const char* text) {
     std::fputs(folded, stdout);
 }
 
+void Emit(bool debugFile, bool print, const char* format, va_list args) {
+    if (print && !s_Version2) {
+        va_list copy;
+        va_copy(copy, args);
+        std::vprintf(format, copy);
+        va_end(copy);
+    }
+    char text[4096];
+    std::vsnprintf(text, sizeof text, format, args);
+
+    if (s_Link) s_Link(text);
+    if (const char* file = debugFile ? s_DebugFile : s_OutputFile) AppendToFile(file, text);
+    if (print && s_Version2) PrintFolded(text);
+    if (print) std::fflush(stdout);
+}
+
+void DebugLogConsole::Output(const char* format, ...) {
+    if (!format) return;
+    va_list args;
+    va_start(args, format);
+    Emit(true, false, format, args);
+    va_end(args);
+}
 }  // namespace
 
 tagIConsole* g_TraceConsole = &s_StartUpConsole.object;
 tagIConsole* g_DebugConsole = &s_DebugConsole.object;
 tagIConsole* g_OutputConsole = &s_OutputConsole.object;
+tagIConsole* g_DebugLogConsole = &s_DebugLogConsole.object;
 
 void TConsole::Output(const char* format, ...) {
     if (!format) return;
     va_list args;
     va_start(args, format);
-    if (!s_Silent && !s_Version2) {
-        va_list printed;
-        va_copy(printed, args);
-        std::vprintf(format, printed);
-        va_end(printed);
-    }
-    char text[4096];
-    std::vsnprintf(text, sizeof text, format, args);
+    Emit(debugFile != 0, !s_Silent, format, args);
     va_end(args);
-
-    if (s_Link) s_Link(text);
-    if (const char* file = debugFile ? s_DebugFile : s_OutputFile) AppendToFile(file, text);
-    if (!s_Silent && s_Version2) PrintFolded(text);
-    std::fflush(stdout);
 }
 
 void Console_SetOutputFile(const char* path) { SetPath(&s_OutputFile, path); }

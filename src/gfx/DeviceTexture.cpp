@@ -111,7 +111,8 @@ DeviceTexture* DeviceTexture_Create(int width, int height, uint32_t flags, int f
     t->renderTarget = rt;
     if (!rt || !DeviceTexture_OnDemand) AllocBlock(t);
     if (!DeviceTexture_OnDemand && !CreateDeviceObject(t)) {
-        g_DebugConsole->Output("CreateTexture failed - %08x\n", 0x8876086Cu);
+        // Without a device (no window could be made) no creation was tried.
+        if (g_GraphicsDevice) g_DebugConsole->Output("CreateTexture failed - %08x\n", 0x8876086Cu);
         DeviceTexture_Free(t);
         return nullptr;
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/Console.h"
+#include "core/DebugLog.h"
 #include "core/Memory.h"
 #include "gfx/Bitmap.h"
 #include "gfx/DeviceTexture.h"
@@ -98,14 +99,14 @@ void Window_Create(int width, int height) {
     s.focus = true;
     s.quit = false;
     s.colour = 0xFF000000;
-    g_DebugConsole->Output("AdjustWindowRectEx\n");
-    g_DebugConsole->Output("RegisterClassEx\n");
-    g_DebugConsole->Output("CreateWindowEx\n");
+    g_TraceConsole->Output("AdjustWindowRectEx\n");
+    g_TraceConsole->Output("RegisterClassEx\n");
+    g_TraceConsole->Output("CreateWindowEx\n");
     WindowCreateParams p{width, height, s.fullscreen ? WINDOW_STYLE_FULLSCREEN : static_cast<WindowStyle>(s.windowedStyle),
                          !c.headless, false};
     s.window = c.headless ? Platform_CreateNullWindow(p) : Platform_CreateWindow(p);
     if (!s.window) {
-        g_OutputConsole->Output("Failed to create mainwindow\n");
+        g_DebugLogConsole->Output("Failed to create mainwindow\n");
         return;
     }
     s.focus = s.window->HasFocus();

@@ -6,6 +6,7 @@
 
 #include "builtins/Debug.h"
 #include "core/Console.h"
+#include "core/DebugLog.h"
 #include "core/Time.h"
 #include "gfx/DeviceTexture.h"
 #include "gfx/GPUState.h"
@@ -270,10 +271,10 @@ void DebugOverlay_PrintStats() {
     const DebugOverlayState& o = O();
     const int32_t min = o.fpsMin == INT32_MAX ? o.fpsAverage : o.fpsMin;
     const int32_t max = o.fpsMax == INT32_MIN ? o.fpsAverage : o.fpsMax;
-    g_DebugConsole->Output("---------------------------------------------------------------\n");
-    g_DebugConsole->Output("minFPS, maxFPS, avgFPS\n");
-    g_DebugConsole->Output("%d, %d, %d\n", min, max, o.fpsAverage);
-    g_DebugConsole->Output("---------------------------------------------------------------\n");
+    g_DebugLogConsole->Output("---------------------------------------------------------------\n");
+    g_DebugLogConsole->Output("minFPS, maxFPS, avgFPS\n");
+    g_DebugLogConsole->Output("%d, %d, %d\n", min, max, o.fpsAverage);
+    g_DebugLogConsole->Output("---------------------------------------------------------------\n");
 }
 
 void DebugOverlay_Reset() {

@@ -19,7 +19,7 @@ int FailedStartMessages() {
         int x = -1, y = -1;
         Display_GetGlobalMouse(&x, &y);
     }
-    const std::string& text = console.Output();
+    const std::string& text = console.Debug();
     int count = 0;
     for (size_t at = text.find("Cannot start the video subsystem"); at != std::string::npos;
          at = text.find("Cannot start the video subsystem", at + 1))
@@ -43,7 +43,7 @@ int StartWithoutADisplay(const char* driver) {
         unsetenv("SDL_VIDEODRIVER");
     ConsoleCapture console;
     const int count = Display_GetCount();
-    if (console.Output().find("no display is available") != std::string::npos) return 10 + count;
+    if (console.Debug().find("no display is available") != std::string::npos) return 10 + count;
     return 20 + count;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/Console.h"
+#include "core/DebugLog.h"
 
 namespace {
 
@@ -23,15 +24,18 @@ Recorder s_Debug, s_Output;
 
 }  // namespace
 
-ConsoleCapture::ConsoleCapture() : savedDebug_(g_DebugConsole), savedOutput_(g_OutputConsole) {
+ConsoleCapture::ConsoleCapture()
+    : savedDebug_(g_DebugConsole), savedOutput_(g_OutputConsole), savedDebugLog_(g_DebugLogConsole) {
     Clear();
     g_DebugConsole = &s_Debug;
     g_OutputConsole = &s_Output;
+    g_DebugLogConsole = &s_Debug;
 }
 
 ConsoleCapture::~ConsoleCapture() {
     g_DebugConsole = savedDebug_;
     g_OutputConsole = savedOutput_;
+    g_DebugLogConsole = savedDebugLog_;
 }
 
 const std::string& ConsoleCapture::Debug() const {

@@ -1,5 +1,6 @@
 // Collects what the debug and output consoles print for the length of a
-// test, so that warnings can be checked word for word.
+// test, so that warnings can be checked word for word; the debug log's lines
+// join the debug console's.
 #pragma once
 
 #include <string>
@@ -20,4 +21,5 @@ public:
 private:
     tagIConsole* savedDebug_;
     tagIConsole* savedOutput_;
+    tagIConsole* savedDebugLog_;
 };

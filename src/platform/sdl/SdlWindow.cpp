@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/Console.h"
+#include "core/DebugLog.h"
 #include "platform/PlatformWindow.h"
 #include "platform/sdl/SdlEntryDialog.h"
 
@@ -55,14 +56,14 @@ bool StartVideo() {
     s_StartedFor = DriverRequested();
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        g_OutputConsole->Output("Cannot start the video subsystem: %s\n", SDL_GetError());
+        g_DebugLogConsole->Output("Cannot start the video subsystem: %s\n", SDL_GetError());
         s_VideoFailed = true;
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::strcmp(driver, "offscreen") == 0 && !DriverAskedFor("offscreen")) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        g_OutputConsole->Output("Cannot start the video subsystem: no display is available\n");
+        g_DebugLogConsole->Output("Cannot start the video subsystem: no display is available\n");
         s_VideoFailed = true;
         return false;
     }
@@ -344,7 +345,7 @@ IPlatformWindow* Platform_CreateWindow(const WindowCreateParams& p) {
         w = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, p.width, p.height, flags);
     }
     if (!w) {
-        g_OutputConsole->Output("Failed to create mainwindow: %s\n", SDL_GetError());
+        g_DebugLogConsole->Output("Failed to create mainwindow: %s\n", SDL_GetError());
         return nullptr;
     }
     return new TSdlWindow(w, p.style);
