@@ -1,18 +1,79 @@
 #include "files/IniFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <set>
+#include <vector>
 
+#include "core/Console.h"
 #include "core/Memory.h"
 #include "files/FileLocations.h"
+#include "files/FileSystem.h"
 #include "files/IoHooks.h"
 #include "files/IoText.h"
 
 IniFile* g_CurrentIni = nullptr;
 
 namespace {
+constexpr uintmax_t LARGEST_INI = 1 << 20;
+constexpr size_t KEPT_INIS = 8;
+
+std::string Resolved(const char* name, bool save) {
+    char buffer[2048];
+    if (save)
+        File_ResolveSavePath(buffer, sizeof buffer, name);
+    else
+        File_ResolveBundlePath(buffer, sizeof buffer, name);
+    return buffer[0] ? File_FindOnDisk(buffer) : std::string();
+}
+
+IniDiskStamp StampOf(const std::string& path) {
+    IniDiskStamp stamp;
+    stamp.path = path;
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return stamp;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) return stamp;
+    const auto modified = std::filesystem::last_write_time(path, ec);
+    if (ec) return stamp;
+    stamp.exists = true;
+    stamp.size = size;
+    stamp.modified = modified.time_since_epoch().count();
+    return stamp;
+}
+
+// The file a named INI reads: the save area's copy when there is one, else
+// the game directory's (which need not exist).
+IniDiskStamp SourceOf(const char* name, bool* inSave) {
+    IniDiskStamp save = StampOf(Resolved(name, true));
+    *inSave = save.exists;
+    return save.exists ? save : StampOf(Resolved(name, false));
+}
+
+bool IsText(const char* bytes, size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) return false;
+    }
+    return true;
+}
+
+// Each problem of the INI files is told once a process.
+void TellOnce(const std::string& message) {
+    static std::set<std::string> told;
+    if (told.insert(message).second) g_OutputConsole->Output("%s\n", message.c_str());
+}
+
+// The parsed forms of closed INIs, newest first; kept for the whole process
+// (never destroyed, so that they stay reachable to the end).
+std::vector<IniFile*>& Kept() {
+    static auto* kept = new std::vector<IniFile*>();
+    return *kept;
+}
 bool IsSpaceOrCommentByte(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '#' || c == ';';
 }
@@ -44,16 +105,50 @@ void IniSection::FreeKeys() {
     keys = nullptr;
 }
 
-IniFile::IniFile(const char* fileName, bool preload) {
+IniFile::IniFile(const char* fileName, bool) {
     name = Text_Duplicate(fileName);
-    if (preload && name) {
-        int32_t size = 0;
-        uint8_t* block =
-            File_ExistsInSave(name) ? File_LoadFromSave(name, &size) : File_LoadFromBundle(name, &size);
-        text = reinterpret_cast<char*>(block);
-        length = block ? size : 0;
-    }
     Load();
+}
+
+// Reads the named file into the held text, or keeps none when the file is
+// missing or damaged.
+bool IniFile::ReadNamedFile() {
+    bool inSave = false;
+    seen = SourceOf(name, &inSave);
+    if (!seen.exists) return false;
+    const char* damage = seen.size > LARGEST_INI ? "larger than 1 MB" : nullptr;
+    int32_t size = 0;
+    uint8_t* block = damage ? nullptr : File_ReadWhole(seen.path.c_str(), &size);
+    if (!damage && !block) return false;
+    if (block && !IsText(reinterpret_cast<char*>(block), static_cast<size_t>(size))) damage = "not text";
+    if (!damage) {
+        text = reinterpret_cast<char*>(block);
+        length = size;
+        seenBytes.assign(text, static_cast<size_t>(size));
+        return true;
+    }
+    Memory_Free(block);
+    std::string message = std::string(name) + " is damaged (" + damage + "): the defaults are used";
+    if (inSave) {
+        // The first damaged copy is kept for a person to look at; the clean
+        // write replaces any later one.
+        const std::string aside = seen.path + ".bad";
+        std::error_code ec;
+        if (!std::filesystem::exists(aside, ec)) {
+            std::filesystem::rename(seen.path, aside, ec);
+            if (!ec) message += ", the file is kept as " + aside;
+        }
+    }
+    TellOnce(message);
+    seen = IniDiskStamp{};
+    dirty = true;
+    return false;
+}
+
+bool IniFile::MatchesDisk() const {
+    if (!name) return false;
+    bool inSave = false;
+    return SourceOf(name, &inSave) == seen;
 }
 
 IniFile::IniFile() { Clear(); }
@@ -191,15 +286,7 @@ IniKey* IniFile::ParseKey() {
 }
 
 bool IniFile::Load() {
-    if (!text) {
-        if (!name) return false;
-        int32_t size = 0;
-        uint8_t* block =
-            File_ExistsInSave(name) ? File_LoadFromSave(name, &size) : File_LoadFromBundle(name, &size);
-        if (!block) return false;
-        text = reinterpret_cast<char*>(block);
-        length = size;
-    }
+    if (!text && (!name || !ReadNamedFile())) return false;
     cursor = 0;
     line = 0;
     if (length >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
@@ -346,7 +433,18 @@ char* IniFile::Flush() {
     if (dirty && name) {
         // The save-area write makes the directories it needs; none are made
         // at the name as given, which may lie outside the save area.
-        File_WriteToSave(name, out, static_cast<int32_t>(p - out));
+        const std::string path = Resolved(name, true);
+        const std::string bytes(out, static_cast<size_t>(p - out));
+        if (!(seen.exists && seen == StampOf(path) && bytes == seenBytes)) {
+            if (File_WriteToSave(name, out, static_cast<int32_t>(p - out))) {
+                seen = StampOf(Resolved(name, true));
+                seenBytes = bytes;
+            } else {
+                TellOnce(path.empty() ? std::string("Could not write ") + name + ": it lies outside the save area"
+                                      : std::string("Could not write ") + name + " (" + path + "): " +
+                                            std::strerror(errno));
+            }
+        }
         dirty = false;
     }
     *p = '\0';
@@ -356,8 +454,21 @@ char* IniFile::Flush() {
 void Ini_Open(const char* name) {
     if (!name) return;
     Memory_FreeText(Ini_Close());
+    std::vector<IniFile*>& list = Kept();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (std::strcmp((*it)->Name(), name) != 0) continue;
+        IniFile* kept = *it;
+        list.erase(it);
+        if (kept->MatchesDisk()) {
+            g_CurrentIni = kept;
+            return;
+        }
+        delete kept;
+        break;
+    }
     g_CurrentIni = new IniFile(name, false);
 }
+
 
 void Ini_OpenFromString(const char* text) {
     Memory_FreeText(Ini_Close());
@@ -369,7 +480,16 @@ void Ini_OpenFromString(const char* text) {
 char* Ini_Close() {
     if (!g_CurrentIni) return nullptr;
     char* out = g_CurrentIni->Flush();
-    delete g_CurrentIni;
+    if (g_CurrentIni->Name()) {
+        std::vector<IniFile*>& list = Kept();
+        list.insert(list.begin(), g_CurrentIni);
+        if (list.size() > KEPT_INIS) {
+            delete list.back();
+            list.pop_back();
+        }
+    } else {
+        delete g_CurrentIni;
+    }
     g_CurrentIni = nullptr;
     return out;
 }

@@ -9,15 +9,31 @@
 // unescaped; every value is written back in double quotes.
 //
 // Reads come from the save area when the file exists there, else from the
-// game directory; writes go to the save area (FileLocations.h).
+// game directory; writes go to the save area (FileLocations.h). A file over
+// 1 MB, or one with control bytes other than tab and line ends, is damaged:
+// it reads as empty, a damaged copy in the save area is kept aside once as
+// "<name>.bad", and the next close writes a clean file. A write that would
+// leave the file's bytes as they are is skipped; one that fails is told
+// once on the output console, with the file and the reason.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct IniKey {
     IniKey* next;
     char* name;
     char* value;  // never null once set
+};
+
+// A file as an INI last saw it: where, whether it was there, its size and
+// its modification time.
+struct IniDiskStamp {
+    std::string path;
+    bool exists = false;
+    uintmax_t size = 0;
+    int64_t modified = 0;
+    bool operator==(const IniDiskStamp&) const = default;
 };
 
 struct IniSection {
@@ -60,8 +76,12 @@ public:
     const char* Name() const { return name; }
     bool IsDirty() const { return dirty; }
     IniSection* Sections() const { return sections; }
+    // Whether the file this INI was read from or last wrote is still as it
+    // saw it, so that its parsed form stands for it.
+    bool MatchesDisk() const;
 
 private:
+    bool ReadNamedFile();
     bool IsSpaceOrComment() const;
     void SkipSpaceAndComments();
     IniSection* ParseSection();
@@ -75,11 +95,16 @@ private:
     char* text = nullptr;
     int32_t line = 0;
     bool dirty = false;
+    IniDiskStamp seen;      // the named file as last read or written
+    std::string seenBytes;  // its bytes then
 };
 
 // The current INI of the script built-ins (null when none is open).
 extern IniFile* g_CurrentIni;
 
+// Opening a name whose file is unchanged on disk (size and modification
+// time) since it was last closed takes up the parsed form kept then instead
+// of reading the file again.
 void Ini_Open(const char* name);
 void Ini_OpenFromString(const char* text);
 // The closed INI's text (Memory_Free), or null when none was open.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,8 +14,9 @@
 #include <vector>
 
 #include "core/Memory.h"
-#include "support/FileSandbox.h"
 #include "files/IoHooks.h"
+#include "support/ConsoleCapture.h"
+#include "support/FileSandbox.h"
 
 namespace {
 std::string FlushText(IniFile& ini) {
@@ -223,6 +225,107 @@ TEST_F(IniFileDisk, RefusedNameStaysEmptyAndWritesNothing) {
     g_CurrentIni->SetValue("s", "k", "v");
     Memory_Free(Ini_Close());
     EXPECT_FALSE(Exists("/definitely/outside/x.ini"));
+}
+
+// The settings road as a game walks it many times a second: a close that
+// would leave the file's bytes as they are writes nothing, and an open of a
+// file unchanged on disk (size and modification time) takes the parsed form
+// kept at the last close instead of reading the file.
+TEST_F(IniFileDisk, UnchangedBytesAreNotWrittenAndAnUnchangedFileIsNotReadAgain) {
+    namespace fs = std::filesystem;
+    const std::string path = Save("settings.ini");
+    Write(path, "[audio]\r\nmusic=\"1\"\r\nsound=\"1\"\r\n[controls]\r\nup=\"87\"\r\n");
+    auto save = [](const char* music) {
+        Ini_Open("settings.ini");
+        g_CurrentIni->SetValue("controls", "up", "87");
+        g_CurrentIni->SetValue("audio", "music", music);
+        Memory_Free(Ini_Close());
+    };
+    // Every write replaces the file by a new one.
+    auto inode = [&] {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    save("1");  // the first write after a read lays the records out in list order
+    const std::string settled = Read(path);
+    const auto written = inode();
+    for (int i = 0; i < 3; ++i) {
+        save("1");
+        EXPECT_EQ(inode(), written) << "rewritten on save " << i;
+        EXPECT_EQ(Read(path), settled);
+    }
+    save("0");
+    EXPECT_NE(inode(), written);
+    EXPECT_NE(Read(path).find("music=\"0\""), std::string::npos);
+
+    // Another writer's change of the same size under the same time goes
+    // unseen; one that moves the time is read.
+    std::string other = Read(path);
+    other.replace(other.find("music=\"0\""), 9, "music=\"5\"");
+    const auto when = fs::last_write_time(path);
+    Write(path, other);
+    fs::last_write_time(path, when);
+    Ini_Open("settings.ini");
+    EXPECT_DOUBLE_EQ(Ini_ReadReal("audio", "music", -1), 0);
+    Memory_Free(Ini_Close());
+    fs::last_write_time(path, when + std::chrono::seconds(1));
+    Ini_Open("settings.ini");
+    EXPECT_DOUBLE_EQ(Ini_ReadReal("audio", "music", -1), 5);
+    Memory_Free(Ini_Close());
+}
+
+// A file too large to be a settings file, or one that is not text, reads as
+// empty; the save area's damaged copy is kept aside once, a clean file is
+// written at the close, and the console says so once.
+TEST_F(IniFileDisk, ADamagedFileIsKeptAsideOnceAndReplacedByACleanOne) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"larger than 1 MB", "[audio]\nmusic=1\n" + std::string((1 << 20) + 1, 'x')},
+        {"not text", std::string("[audio]\nmusic=1\n\0\x01\x7f\xff", 20)},
+    };
+    const std::string path = Save("settings.ini"), aside = path + ".bad";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(aside);
+        Write(path, c.bytes);
+        ConsoleCapture console;
+        for (int second = 0; second < 2; ++second) {
+            Ini_Open("settings.ini");
+            EXPECT_DOUBLE_EQ(Ini_ReadReal("audio", "music", 7), 7);
+            Ini_WriteReal("audio", "sound", 1);
+            Memory_Free(Ini_Close());
+            EXPECT_EQ(Read(path), "[audio]\r\nsound=\"1.000000\"\r\n");
+            EXPECT_EQ(Read(aside), c.bytes);
+        }
+        EXPECT_EQ(console.Output(), std::string("settings.ini is damaged (") + c.what +
+                                        "): the defaults are used, the file is kept as " + aside + "\n");
+    }
+    // A later damaged file leaves the first one kept.
+    Write(path, cases[0].bytes);
+    Ini_Open("settings.ini");
+    Memory_Free(Ini_Close());
+    EXPECT_EQ(Read(aside), cases[1].bytes);
+    EXPECT_EQ(Read(path), "");
+}
+
+// A save area that cannot be written: the game goes on with its settings in
+// memory, and the console names the file and the reason once.
+TEST_F(IniFileDisk, AnUnwritableSaveAreaIsToldOnce) {
+    Write((root / "blocked").string(), "a file where the save folder should be");
+    File_SetSaveArea((root / "blocked").c_str());
+    ConsoleCapture console;
+    for (int i = 0; i < 3; ++i) {
+        Ini_Open("settings.ini");
+        Ini_WriteReal("audio", "music", i);
+        Memory_Free(Ini_Close());
+    }
+    Ini_Open("settings.ini");
+    EXPECT_DOUBLE_EQ(Ini_ReadReal("audio", "music", -1), 2);
+    Memory_Free(Ini_Close());
+    EXPECT_EQ(console.Output(),
+              "Could not write settings.ini (" + (root / "blocked" / "settings.ini").string() + "): Not a directory\n");
 }
 
 TEST(OptionsWindows, CommandLineWinsOverTheFile) {

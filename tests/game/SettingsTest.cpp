@@ -2,7 +2,10 @@
 // the begin step and the game end; missing, empty and corrupt files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -125,4 +128,22 @@ TEST(Settings, RacesSectionUnlocksEntriesByName) {
     const Started half = StartWith("[races]\nUninitialised Class Name=0.5\n");
     EXPECT_EQ(half.unlocked[0], '.');
     EXPECT_EQ(half.unlocked[33], '.');
+}
+
+// While the game loads, its draw event saves the settings in every frame; a
+// save that would leave the file's bytes as they are does not write it.
+TEST(Settings, SavesThatChangeNothingLeaveTheFileAlone) {
+    GameBoot::RemoveSettings();
+    int saves = 0;
+    std::set<ino_t> files;  // every write replaces the file by a new one
+    std::map<std::string, GameBoot::Action> after;
+    after["tsl_Script_SaveSettings"] = [&](CInstance*) {
+        ++saves;
+        struct stat st {};
+        if (stat(GameBoot::SettingsPath().c_str(), &st) == 0) files.insert(st.st_ino);
+    };
+    EXPECT_EQ(GameBoot::Run(after, 20), 0);
+    EXPECT_GT(saves, 10);
+    EXPECT_EQ(files.size(), 1u);
+    EXPECT_EQ(Parse(GameBoot::ReadSettings()), DEFAULT_FILE);
 }

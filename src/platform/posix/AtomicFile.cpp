@@ -80,6 +80,11 @@ bool Platform_WriteFileAtomically(const char* path, const void* data, size_t siz
     if (ok && fsync(fd) != 0) ok = false;
     if (close(fd) != 0) ok = false;
     if (ok && std::rename(temp.c_str(), path) != 0) ok = false;
-    if (!ok) unlink(temp.c_str());
+    if (!ok) {
+        // The caller reports why the write failed, not why the clean-up did.
+        const int why = errno;
+        unlink(temp.c_str());
+        errno = why;
+    }
     return ok;
 }
