@@ -178,6 +178,65 @@ TEST(AssetPages, ImagesNeverOverlapAndKeepTheirGutter) {
     EXPECT_THROW(Pages_Pack({&images[0]}, 1), AssetError);
 }
 
+// Generated art says what it is: the words and glyphs land inside the
+// button or panel that carries them, an item of a known kind becomes its
+// shape on a clear ground, and no frame changes size.
+TEST(AssetPlaceholders, WordsAndShapesStayInsideWhatCarriesThem) {
+    const GameTables t = Tables_Load(SourceDir() + "/assets/tables");
+    const Lettering letters(t.fonts);
+    auto row = [&t](const std::string& name) {
+        for (const SpriteRow& s : t.sprites)
+            if (s.name == name) return s;
+        ADD_FAILURE() << "no sprite " << name;
+        return SpriteRow{};
+    };
+    const struct {
+        const char* sprite;
+        int32_t frame;
+        int32_t x1, y1, x2, y2;  // where the word or glyph may draw (exclusive ends)
+    } cases[] = {
+        {"menu_spr", 1, 64, 123, 146, 156},   // Play
+        {"menu_spr", 8, 64, 185, 146, 218},   // Options
+        {"menu_spr", 13, 64, 320, 146, 353},  // Quit, the foot button's label
+        {"menu_spr", 16, 64, 320, 146, 353},  // Back
+        {"menu_spr", 20, 64, 320, 146, 353},  // Give up
+        {"marrowen_logo_spr", 0, 2, 2, 156, 64},
+        {"victory_spr", 0, 2, 2, 77, 24},
+        {"craft_button_spr", 1, 1, 1, 65, 15},
+        {"fighter_icon_spr", 0, 1, 1, 15, 15},
+        {"keybindings_spr", 3, 2, 2, 52, 52},  // the up arrow
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sprite) + " frame " + std::to_string(c.frame));
+        const SpriteRow s = row(c.sprite);
+        const AssetImage plain = Placeholder_Frame(s, c.frame), said = Placeholder_Frame(s, c.frame, &letters);
+        ASSERT_EQ(said.width, s.width);
+        ASSERT_EQ(said.height, s.height);
+        int inked = 0, outside = 0;
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) {
+                if (said.At(x, y) == plain.At(x, y)) continue;
+                ++inked;
+                if (x < c.x1 || y < c.y1 || x >= c.x2 || y >= c.y2) ++outside;
+            }
+        EXPECT_GT(inked, 12);
+        EXPECT_EQ(outside, 0);
+    }
+    // Two different words make two different pictures.
+    EXPECT_NE(Placeholder_Frame(row("menu_spr"), 13, &letters).pixels,
+              Placeholder_Frame(row("menu_spr"), 16, &letters).pixels);
+
+    for (const char* item : {"sword_spr", "health_potion_spr", "boots_spr", "key_spr"}) {
+        SCOPED_TRACE(item);
+        const AssetImage shape = Placeholder_Frame(row(item), 0, &letters);
+        EXPECT_EQ(shape.At(0, 0) >> 24, 0u);  // a clear corner
+        int solid = 0;
+        for (uint32_t p : shape.pixels) solid += (p >> 24) == 255;
+        EXPECT_GT(solid, 20);
+        EXPECT_LT(solid, 16 * 16 - 40);
+    }
+}
+
 TEST(AssetGenerate, TwoRunsWriteTheSameBytes) {
     const fs::path a = fs::temp_directory_path() / ("assetgen-a-" + std::to_string(getpid()));
     const fs::path b = fs::temp_directory_path() / ("assetgen-b-" + std::to_string(getpid()));

@@ -88,6 +88,7 @@ std::map<std::string, std::string> SpriteSources(const std::string& assetsDir) {
 
 json_object* Sprites(const GameTables& t, PageWork& pages, const std::string& assetsDir) {
     const std::map<std::string, std::string> sources = SpriteSources(assetsDir);
+    const Lettering letters(t.fonts);
     json_object* list = json_object_new_array();
     for (const SpriteRow& s : t.sprites) {
         json_object* j = json_object_new_object();
@@ -115,7 +116,7 @@ json_object* Sprites(const GameTables& t, PageWork& pages, const std::string& as
         Set(j, "xOrigin", Int(s.xOrigin));
         Set(j, "yOrigin", Int(s.yOrigin));
         json_object* frames = json_object_new_array();
-        for (int32_t f = 0; f < s.frames; ++f) json_object_array_add(frames, Int(pages.Add(Placeholder_Frame(s, f))));
+        for (int32_t f = 0; f < s.frames; ++f) json_object_array_add(frames, Int(pages.Add(Placeholder_Frame(s, f, &letters))));
         Set(j, "frames", frames);
         json_object_array_add(list, j);
     }

@@ -6,13 +6,18 @@
 // by a hash of the sprite's name so that neighbours differ; a darker outline
 // marks the frame's edge and a bar along the bottom grows with the frame
 // number, so an animation visibly plays. Panels and buttons are framed
-// rectangles. Room templates and race bodies, which the game reads pixel by
-// pixel, get minimal pictures that already obey their readers' rules (see
-// the .cpp); the authored maps replace them.
+// rectangles that carry their words in the game's font (the menu's buttons,
+// the logo, the end-screen titles, the small buttons of the HUD); an item
+// shows the outline of its kind (a blade, an axe, a flask, a boot ...) and
+// an icon the first letters of its name. Room templates and race bodies,
+// which the game reads pixel by pixel, get minimal pictures that already
+// obey their readers' rules (see the .cpp); the authored maps replace them.
 #pragma once
 
 #include "assets/AssetImage.h"
 #include "assets/AssetTables.h"
+#include "assets/Lettering.h"
 
-// Frame `frame` of sprite `s`.
-AssetImage Placeholder_Frame(const SpriteRow& s, int32_t frame);
+// Frame `frame` of sprite `s`; without lettering no words or letters are
+// drawn.
+AssetImage Placeholder_Frame(const SpriteRow& s, int32_t frame, const Lettering* letters = nullptr);
