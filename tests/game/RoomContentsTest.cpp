@@ -238,9 +238,10 @@ std::string GridText(const BuiltFloor& f) {
 }
 }  // namespace
 
+namespace {
 // Seeds of the dungeon with its castle offshoots (floors 1 and 3, the
 // menu's backdrop standing, so offshoots are allowed), and the backdrop.
-TEST(RoomContents, DungeonFloorsLeadFromTheStartToAWayDown) {
+void DungeonFloorsLeadFromTheStartToAWayDown() {
     BuiltFloor backdrop;
     const std::vector<BuiltFloor>& floors = DungeonFloors(&backdrop);
     ASSERT_EQ(floors.size(), Seeds());
@@ -262,10 +263,18 @@ TEST(RoomContents, DungeonFloorsLeadFromTheStartToAWayDown) {
 
 // One seed's cells and instances, exactly as committed (a change must be
 // explained where it is committed). MARROWEN_UPDATE_REFERENCES=1 rewrites it.
-TEST(RoomContents, OneSeedsFloorMatchesTheCommittedReference) {
+void OneSeedsFloorMatchesTheCommittedReference() {
     const std::vector<BuiltFloor>& floors = DungeonFloors();
     ASSERT_GE(floors.size(), 7u);
     CompareWithReference(GridText(floors[6]), "roomgen_seed7_floor1.txt", "roomgen_seed7_floor1.actual.txt");
+}
+}  // namespace
+
+// The seeds' floors take minutes to build under the sanitizer: both checks
+// read the one sweep.
+TEST(RoomContents, DungeonFloorsLeadToAWayDownAndOneMatchesTheCommittedReference) {
+    DungeonFloorsLeadFromTheStartToAWayDown();
+    OneSeedsFloorMatchesTheCommittedReference();
 }
 
 // The menu's backdrop (seed 0, floor 1) played on until the World has
