@@ -32,7 +32,11 @@
     X(audio_play_sound) X(audio_stop_sound) X(audio_is_playing) X(audio_sound_get_track_position)         \
     X(audio_sound_gain) X(environment_get_variable) X(http_get) X(get_timer) X(steam_download_scores)     \
     X(steam_upload_score) X(draw_set_font) X(draw_set_halign) X(draw_set_valign) X(draw_text)             \
-    X(merge_colour) X(sprite_exists) X(mouse_wheel_up) X(mouse_wheel_down) X(draw_set_blend_mode)
+    X(merge_colour) X(sprite_exists) X(mouse_wheel_up) X(mouse_wheel_down) X(draw_set_blend_mode) \
+    X(string_width) X(string_height) X(string_height_ext) X(draw_text_ext) X(draw_text_transformed)   \
+    X(draw_get_alpha) X(draw_get_colour) X(draw_primitive_begin) X(draw_vertex) X(draw_primitive_end)    \
+    X(make_colour_hsv) X(string_upper) X(string_copy) X(string_length) X(string_char_at) X(chr) X(frac)  \
+    X(audio_sound_get_gain) X(audio_exists) X(instance_deactivate_all) X(sign)
 
 namespace Fn {
 #define GAME_BUILTIN_DECLARE(name) extern BuiltinReference name;

@@ -6,6 +6,8 @@
 #include <map>
 #include <utility>
 
+#include "assets/InterfaceArt.h"
+
 namespace {
 struct Look {
     uint8_t r, g, b;
@@ -427,6 +429,7 @@ AssetImage Lettered(const SpriteRow& s, int32_t frame, const Lettering* letters)
 }  // namespace
 
 AssetImage Placeholder_Frame(const SpriteRow& s, int32_t frame, const Lettering* letters) {
+    if (s.look == "interface") return InterfaceArt_Frame(s, frame);
     if (s.look == "panel" || s.look == "icon" || s.look == "item") return Lettered(s, frame, letters);
     if (s.look == "menu") return Menu(s, frame, letters);
     if (s.look == "border") return Border(s, frame);

@@ -27,7 +27,7 @@ constexpr double CHARGE_FULL = 30, CHARGE_REACH = 48;
 double Get(CInstance* self, int32_t slot) { return SlotReal(self, slot); }
 bool IsPlayer(CInstance* self) { return Game_IsAI(self, 1); }
 double Mouse(CInstance* self, const VariableRecord& var) { return BuiltinReal(self, var.id); }
-double Colour(CInstance* self, CInstance* other, double r, double g, double b) {
+double Rgb(CInstance* self, CInstance* other, double r, double g, double b) {
     return CallBuiltin(self, other, Fn::make_colour_rgb, r, g, b).Real();
 }
 std::string Text(CInstance* self, CInstance* other, const RValue& v) {
@@ -88,7 +88,7 @@ void StatTooltip(CInstance* self, CInstance* other) {
         Text(creature, other, Slot(creature, EnergyMax));
     CallScript(creature, other, GameScript::TooltipZone, tip.c_str(), x - 8, y - 16, 16.0, 16.0, name.c_str(), WHITE,
                health.c_str(), HEALTH_RED, level.c_str(), LEVEL_GREY, energy.c_str(),
-               Colour(creature, other, 253, 235, 130));
+               Rgb(creature, other, 253, 235, 130));
 }
 }  // namespace
 
@@ -107,9 +107,9 @@ void tsl_Object_Character_Draw_73(CInstance* self, CInstance* other) {
     if (!IsPlayer(self) || !(std::trunc(Get(self, Button)) > 0)) return;
     trace.SetLine(2);
     const double x = self->x - 1, y = self->y - PROMPT_RISE, grow = Get(self, ButtonCircle) * 8;
-    CallBuiltin(self, other, Fn::draw_set_colour, Colour(self, other, 55, 109, 3));
+    CallBuiltin(self, other, Fn::draw_set_colour, Rgb(self, other, 55, 109, 3));
     CallBuiltin(self, other, Fn::draw_circle, x, y, 6 + grow, 0.0);
-    CallBuiltin(self, other, Fn::draw_set_colour, Colour(self, other, 106, 180, 23));
+    CallBuiltin(self, other, Fn::draw_set_colour, Rgb(self, other, 106, 180, 23));
     CallBuiltin(self, other, Fn::draw_circle, x, y, 5 + grow, 0.0);
     SetSlotReal(self, ButtonFrame, std::fmod(Get(self, ButtonFrame) + GameSpeed_Get(self, other) * 0.05, 2));
     const bool letter = std::fabs(GlobalReal(INTERACTKEY) - KEY_E) <= GAME_EPSILON;

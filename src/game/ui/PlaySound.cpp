@@ -1,6 +1,7 @@
 // Sound effects by short name: the game never names a sound asset when it
 // plays an effect. Each name maps to its asset, a priority and what happens
 // to voices of the same asset that are still playing.
+#include <algorithm>
 #include <cstring>
 
 #include "game/GameBuiltins.h"
@@ -11,6 +12,7 @@
 namespace {
 constexpr double NO_VOICE = -4;
 constexpr double FIRE_RESTART_AFTER = 9;  // seconds of crackle before it may start again
+constexpr double SIDE_MENU_WIDTH = 210, HEARING_DISTANCE = 200;
 
 enum class Overlap { LEFT_PLAYING, STOPS_FIRST, WHILE_PLAYING_NOTHING, FIRE };
 
@@ -93,5 +95,47 @@ RValue* tsl_Script_PlaySound(CInstance* self, CInstance* other, RValue* result, 
     trace.SetLine(5);
     CallBuiltin(self, other, Fn::audio_sound_gain, voice, Global(SoundVolume), 0);
     Value_SetReal(result, voice);
+    return result;
+}
+
+// (name, x, y): plays the sound and sets its gain by the distance from the
+// listening point, the centre of the part of the view left of the side
+// menu: full at that point, silent from 200 pixels away.
+RValue* tsl_Script_PlaySoundAt(CInstance* self, CInstance* other, RValue* result, int32_t argc,
+                               RValue** args) {
+    using namespace GameVar;
+    StackTraceScope trace("tsl_Script_PlaySoundAt", 1);
+    ScriptResult_Begin(result);
+    if (!(GlobalReal(SoundsEnabled) > 0.5)) {
+        Value_SetReal(result, NO_VOICE);
+        return result;
+    }
+    trace.SetLine(2);
+    const LocalValue name(argc > 0 ? *args[0] : Value_Undefined());
+    LocalValue voice;
+    RValue* playArgs[] = {const_cast<LocalValue*>(&name)};
+    tsl_Script_PlaySound(self, other, &voice, 1, playArgs);
+    const double x = argc > 1 ? Value_ToReal(args[1]) : 0, y = argc > 2 ? Value_ToReal(args[2]) : 0;
+
+    trace.SetLine(3);
+    double menuWidth = SIDE_MENU_WIDTH;
+    CInstance* caller = self;
+    for (WithLoop with(self, other, GameObject::HUD); with.Next();) menuWidth = SlotReal(self, MenuSlideIn);
+    const double lx = BuiltinReal(caller, BuiltinVar::view_xview.id, 0) +
+                      (BuiltinReal(caller, BuiltinVar::view_wview.id, 0) - menuWidth) / 2;
+    const double ly = BuiltinReal(caller, BuiltinVar::view_yview.id, 0) +
+                      BuiltinReal(caller, BuiltinVar::view_hview.id, 0) / 2;
+    const double d = CallBuiltin(self, other, Fn::point_distance, lx, ly, x, y).Real();
+    const double gain =
+        std::clamp(HEARING_DISTANCE - d, 0.0, HEARING_DISTANCE) / HEARING_DISTANCE * GlobalReal(SoundVolume);
+
+    trace.SetLine(5);
+    if (Value_Kind(&name) == VALUE_STRING && std::strcmp(Value_GetStringText(&name), "fire") == 0) {
+        const double assetGain =
+            CallBuiltin(self, other, Fn::audio_sound_get_gain, GameSound::fire_snd).Real();
+        CallBuiltin(self, other, Fn::audio_sound_gain, GameSound::fire_snd, (assetGain + gain) / 2, 0);
+    } else if (CallBuiltin(self, other, Fn::audio_exists, voice).On()) {
+        CallBuiltin(self, other, Fn::audio_sound_gain, voice, gain, 0);
+    }
     return result;
 }
