@@ -103,7 +103,9 @@ bool EqualNoCaseAscii(const char* a, const char* b) {
     return *a == *b;
 }
 
-std::string MapName(const char* name, bool save) {
+}  // namespace
+
+std::string File_MapName(const char* name, bool save) {
     char buffer[2048];
     if (save)
         File_ResolveSavePath(buffer, sizeof buffer, name);
@@ -111,7 +113,6 @@ std::string MapName(const char* name, bool save) {
         File_ResolveBundlePath(buffer, sizeof buffer, name);
     return buffer;
 }
-}  // namespace
 
 void File_SetGameDirectory(const char* directory) { s_GameDirectory = AsDirectory(directory); }
 void File_SetWorkingDirectory(const char* directory) { s_WorkingDirectory = AsDirectory(directory); }
@@ -278,14 +279,14 @@ void File_CreatePathDirectories(const char* path) {
     File_CreateDirectoryTree(onDisk.data());
 }
 
-bool File_ExistsInBundle(const char* name) { return File_CanOpenForReading(MapName(name, false).c_str()); }
-bool File_ExistsInSave(const char* name) { return File_CanOpenForReading(MapName(name, true).c_str()); }
+bool File_ExistsInBundle(const char* name) { return File_CanOpenForReading(File_MapName(name, false).c_str()); }
+bool File_ExistsInSave(const char* name) { return File_CanOpenForReading(File_MapName(name, true).c_str()); }
 
 uint8_t* File_LoadFromBundle(const char* name, int32_t* size) {
-    return File_ReadWhole(MapName(name, false).c_str(), size);
+    return File_ReadWhole(File_MapName(name, false).c_str(), size);
 }
 uint8_t* File_LoadFromSave(const char* name, int32_t* size) {
-    return File_ReadWhole(MapName(name, true).c_str(), size);
+    return File_ReadWhole(File_MapName(name, true).c_str(), size);
 }
 
 uint8_t* File_LoadFromSaveOrBundle(const char* name, int32_t* size) {
@@ -297,7 +298,7 @@ uint8_t* File_LoadFromSaveOrBundle(const char* name, int32_t* size) {
 }
 
 bool File_WriteToSave(const char* name, const void* data, int32_t size) {
-    std::string path = MapName(name, true);
+    std::string path = File_MapName(name, true);
     if (path.empty() || size < 0) return false;
     File_CreatePathDirectories(path.c_str());
     path = File_FindOnDisk(path);
@@ -309,7 +310,7 @@ bool File_StoreImage(const char* name, const uint8_t* bytes, size_t size) {
 }
 
 bool File_DeleteInSave(const char* name) {
-    std::string path = MapName(name, true);
+    std::string path = File_MapName(name, true);
     if (path.empty()) return false;
     std::error_code ec;
     fs::path p(File_FindOnDisk(path));

@@ -44,6 +44,8 @@ std::string File_AbsolutePath(const char* name);
 // result does not fit.
 void File_ResolveBundlePath(char* out, size_t size, const char* name);
 void File_ResolveSavePath(char* out, size_t size, const char* name);
+// The same as a text: the save-area path (save) or the game-directory path.
+std::string File_MapName(const char* name, bool save);
 
 bool File_ExistsInBundle(const char* name);
 bool File_ExistsInSave(const char* name);

@@ -23,12 +23,8 @@ constexpr uintmax_t LARGEST_INI = 1 << 20;
 constexpr size_t KEPT_INIS = 8;
 
 std::string Resolved(const char* name, bool save) {
-    char buffer[2048];
-    if (save)
-        File_ResolveSavePath(buffer, sizeof buffer, name);
-    else
-        File_ResolveBundlePath(buffer, sizeof buffer, name);
-    return buffer[0] ? File_FindOnDisk(buffer) : std::string();
+    const std::string path = File_MapName(name, save);
+    return path.empty() ? path : File_FindOnDisk(path);
 }
 
 IniDiskStamp StampOf(const std::string& path) {

@@ -116,7 +116,8 @@ json_object* Sprites(const GameTables& t, PageWork& pages, const std::string& as
         Set(j, "xOrigin", Int(s.xOrigin));
         Set(j, "yOrigin", Int(s.yOrigin));
         json_object* frames = json_object_new_array();
-        for (int32_t f = 0; f < s.frames; ++f) json_object_array_add(frames, Int(pages.Add(Placeholder_Frame(s, f, &letters))));
+        for (int32_t f = 0; f < s.frames; ++f)
+            json_object_array_add(frames, Int(pages.Add(Placeholder_Frame(s, f, &letters))));
         Set(j, "frames", frames);
         json_object_array_add(list, j);
     }

@@ -109,8 +109,10 @@ AssetImage Menu(const SpriteRow& s, int32_t frame, const Lettering* letters) {
     };
     if (frame >= 1 && frame <= 3) box(64, 123, 146, 156, Shade({70, 90, 150}, state * 35), edge), word("Play", 139);
     if (frame >= 4 && frame <= 6) box(64, 123, 146, 156, Shade({60, 140, 70}, state * 35), edge), word("Start", 139);
-    if (frame >= 17 && frame <= 19) box(64, 123, 146, 156, Shade({170, 140, 50}, state * 35), edge), word("Unlock", 139);
-    if (frame >= 7 && frame <= 9) box(64, 185, 146, 218, Shade({90, 90, 110}, (frame - 7) * 35), edge), word("Options", 201);
+    if (frame >= 17 && frame <= 19)
+        box(64, 123, 146, 156, Shade({170, 140, 50}, state * 35), edge), word("Unlock", 139);
+    if (frame >= 7 && frame <= 9)
+        box(64, 185, 146, 218, Shade({90, 90, 110}, (frame - 7) * 35), edge), word("Options", 201);
     if (frame == 9 || frame == 10) box(64, 320, 146, 353, Shade({110, 60, 60}, (frame - 9) * 40), edge);
     if (frame == 11 || frame == 12) box(64, 320, 146, 353, Shade({80, 80, 120}, (frame - 11) * 40), edge);
     // The foot button's label turns from Quit (the title menu) to Back (a
@@ -262,7 +264,9 @@ void Arrow(AssetImage& img, int direction, uint32_t colour) {
 uint32_t TextColour(Look l) { return l.r * 3 + l.g * 6 + l.b < 1400 ? Rgba(245, 245, 245) : Rgba(24, 22, 30); }
 
 // Item kinds by a word of the sprite's name, in this order; each has an outline.
-enum class Kind { Blade, Axe, Hammer, Bow, Wand, Shield, Armour, Boot, Helmet, Flask, Book, Charm, Food, Gem, Key, None };
+enum class Kind {
+    Blade, Axe, Hammer, Bow, Wand, Shield, Armour, Boot, Helmet, Flask, Book, Charm, Food, Gem, Key, None
+};
 const std::pair<const char*, Kind> KINDS[] = {
     {"texture", Kind::None},   {"axe", Kind::Axe},      {"hammer", Kind::Hammer}, {"mace", Kind::Hammer},
     {"club", Kind::Hammer},    {"stick", Kind::Hammer}, {"pick", Kind::Hammer},   {"sword", Kind::Blade},
