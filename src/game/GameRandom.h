@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 #include "vm/DirectCalls.h"
 #include "vm/GameApi.h"
@@ -14,19 +15,14 @@ namespace GameRandom {
 inline double IRandom(double n) {
     return Math_IRandom(static_cast<int32_t>(std::trunc(n)));
 }
-// choose(a, b, ...) over at most eight numbers.
-inline double Choose(std::initializer_list<double> values) {
-    LocalValue args[8];
-    RValue* pointers[8];
-    int32_t n = 0;
-    for (double v : values) {
-        if (n == 8) break;
-        Value_SetReal(&args[n], v);
-        pointers[n] = &args[n];
-        ++n;
-    }
+// choose(a, b, ...) over any number of numbers.
+inline double Choose(const std::vector<double>& values) {
+    std::vector<LocalValue> args(values.begin(), values.end());
+    std::vector<RValue*> pointers;
+    for (LocalValue& v : args) pointers.push_back(&v);
     LocalValue result;
-    Math_Choose(&result, n, pointers);
+    Math_Choose(&result, static_cast<int32_t>(pointers.size()), pointers.data());
     return result.Real();
 }
+inline double Choose(std::initializer_list<double> values) { return Choose(std::vector<double>(values)); }
 }  // namespace GameRandom

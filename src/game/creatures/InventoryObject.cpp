@@ -1,10 +1,14 @@
 // The carrying layer of every full creature: a 5 x 4 grid of item ids.
 // Items live on as instances while carried; a dying creature drops what
-// cannot be lost at its feet and destroys the rest. The step keeps the
-// theft timer and the timer of the periodic pass over the grid.
+// cannot be lost at its feet and destroys the rest. The step lets the
+// player's creature pick things up and tallies what it carries, keeps the
+// theft timer and runs the periodic pass over the grid.
+#include <cmath>
+
 #include "game/GameCode.h"
 #include "game/GameQueries.h"
 #include "game/GameVariables.h"
+#include "game/items/CarriedItems.h"
 #include "game/stats/StatIds.h"
 #include "game/ui/GameSpeed.h"
 #include "vm/GameApi.h"
@@ -62,15 +66,25 @@ void tsl_Object_Inventory_Step_2(CInstance* self, CInstance* other) {
     Set(self, HoverItem, NOONE);
 }
 
-// Picking up coins and items, the carried-value tally, theft and the slot
-// pass itself are the item handling's; the timers run here.
+// Picking up coins and items and the carried-value tally for the player's
+// creature, the theft timer and the periodic pass over the grid.
 void tsl_Object_Inventory_Step_0(CInstance* self, CInstance* other) {
     StackTraceScope trace("tsl_Object_Inventory_Step_0", 1);
     Event_Inherited(self, other);
+    auto interacts = [&] { return Game_IsAI(self, 1) && std::trunc(Get(self, CanInteract)) >= 1; };
+    trace.SetLine(2);
+    if (interacts()) Items_CollectCoins(self, other);
+    trace.SetLine(3);
+    if (interacts()) Items_PickUp(self, other);
+    trace.SetLine(4);
+    if (Game_IsAI(self, 1)) Items_Tally(self, other);
     trace.SetLine(5);
     const double speed = GameSpeed_Get(self, other);
     if (Above(Get(self, ThieveryTimer), 0)) Set(self, ThieveryTimer, Get(self, ThieveryTimer) - speed);
     trace.SetLine(6);
-    while (!Below(Get(self, UpdateTimer), SLOT_PASS_PERIOD)) Set(self, UpdateTimer, Get(self, UpdateTimer) - SLOT_PASS_PERIOD);
-    Set(self, UpdateTimer, Get(self, UpdateTimer) + speed);
+    while (!Below(Get(self, UpdateTimer), SLOT_PASS_PERIOD)) {
+        Set(self, UpdateTimer, Get(self, UpdateTimer) - SLOT_PASS_PERIOD);
+        Items_SlotPass(self, other);
+    }
+    Set(self, UpdateTimer, Get(self, UpdateTimer) + GameSpeed_Get(self, other));
 }

@@ -1,123 +1,228 @@
-// What the creature statistics ask of items: an item's value of a row of the
-// item table with its prefixes folded in, how many of a creature's body
-// parts wear an item of an id, and how many units of an id its inventory
-// holds.
+// What the rest of the game asks of items: an item's value of a column of
+// the item table with its prefixes folded in, the damage a creature deals
+// with an item, how many of a creature's body parts wear an item of an id or
+// category, and dressing a creature in new items part by part.
+#include <algorithm>
 #include <cmath>
 
 #include "game/GameCode.h"
 #include "game/GameQueries.h"
 #include "game/GameVariables.h"
+#include "game/items/ItemLinks.h"
+#include "game/items/ItemTable.h"
+#include "game/prefixes/PrefixTable.h"
+#include "game/world/WorldGrid.h"
 
 namespace {
-constexpr int32_t ROW_ITEM_TYPE = 33;        // the base item of an item
-constexpr int32_t ROW_CHARM = 68;            // CHM per level: grows with the charge
-constexpr int32_t ROW_CHARGE_SCALE = 103;
-constexpr int32_t ROW_ENCHANT_CAPACITY = 115;
-constexpr int32_t ROW_PREFIX_HIDDEN = 26;
+using namespace GameVar;
 
 double Table(int32_t table, int32_t row, int32_t column) {
     RValue* v = Game_Element(Global(table), row, column);
     return v ? Value_ToReal(v) : 0;
 }
+bool Unidentified(CInstance* item) { return std::trunc(SlotReal(item, Identified)) <= 0; }
 
-// The row's value for the item instance, with the prefixes of its list
-// folded in by the row's mode: 0 none, 1 added, 2 multiplied (a prefix value
-// of 0 skipped), 3 set to 1 when any prefix has it.
-double ItemRow(CInstance* item, int32_t row, bool hide) {
-    using namespace GameVar;
+// Column `column` of the live item with its prefixes folded in by the
+// column's kind: 1 added, 2 multiplied (a value of 0 skipped), 3 set when any
+// prefix's value is above 0.5. `hide` leaves out hidden prefixes of an
+// unidentified item.
+void Fold(CInstance* self, CInstance* other, CInstance* item, int32_t column, bool hide, RValue* result) {
     const int32_t id = SlotInt(item, ItemID);
-    const double own = Table(Item_Data, row, id);
-    double value = own;
-    const int32_t mode = static_cast<int32_t>(Table(PrefixToItemCalc, 0, row));
-    const int32_t prefixes = static_cast<int32_t>(SlotReal(item, Prefixes));
-    bool any = false;
-    for (int32_t k = 0; k < prefixes && mode != 0; ++k) {
-        RValue* p = Game_Element(Slot(item, Prefix), 0, k);
-        if (!p) break;
-        const int32_t prefix = Value_ToInt32(p);
-        if (hide && Table(Prefix_Data, ROW_PREFIX_HIDDEN, prefix) > 0.5 && SlotReal(item, Identified) < 1)
-            continue;
-        const double pv = Table(Prefix_Data, row, prefix);
-        if (mode == 1) value += pv;
-        if (mode == 2 && pv != 0) value *= pv;
-        if (mode == 3 && pv > 0.5) any = true;
+    RValue& stored = Element(ItemData(), column, id);
+    if (column == ItemRow::Name) {
+        int32_t row = SlotReal(item, Quantity) > 1 ? ItemRow::PluralName : ItemRow::Name;
+        if (Unidentified(item) && Table(Item_Data, ItemRow::NeedsIdentify, id) > 0.5) row = ItemRow::UnidentifiedName;
+        Value_Assign(result, &Element(ItemData(), row, id));
+        return;
     }
-    if (mode == 3) value = any ? 1 : own;
-    if (row == ROW_ENCHANT_CAPACITY && own <= 0) value = 0;
-    return value;
+    if (Value_Kind(&stored) == VALUE_STRING) {
+        Value_Assign(result, &stored);
+        return;
+    }
+    double base = Value_ToReal(&stored);
+    if (column == ItemRow::EnchantSlots && !(base > 0 && !WorldGrid::Equals(base, 0))) {
+        Value_SetReal(result, 0);
+        return;
+    }
+    if (column == ItemRow::LevelBonusCHM && SlotReal(item, ChargeUp) > 0) {
+        const double share = SlotReal(item, ChargeUp) / Table(Item_Data, ItemRow::ChargeTime, id) * 100;
+        base += base * (CallBuiltin(self, other, Fn::round, share).Real() / 100);
+    }
+    const int32_t kind = static_cast<int32_t>(std::trunc(Table(PrefixToItemCalc, 0, column)));
+    const int32_t prefixes = static_cast<int32_t>(SlotReal(item, Prefixes));
+    for (int32_t k = 0; k < prefixes && kind >= PrefixCalc::Add && kind <= PrefixCalc::Any; ++k) {
+        const int32_t p = Value_ToInt32(&Element(Slot(item, Prefix), 0, k));
+        if (hide && Table(Prefix_Data, ItemRow::NeedsIdentify, p) > 0.5 && Unidentified(item)) continue;
+        const double v = Table(Prefix_Data, column, p);
+        if (kind == PrefixCalc::Add) base += v;
+        if (kind == PrefixCalc::Multiply && !WorldGrid::Equals(v, 0)) base *= v;
+        if (kind == PrefixCalc::Any && v > 0.5) {
+            Value_SetReal(result, 1);
+            return;
+        }
+    }
+    Value_SetReal(result, base);
+}
+
+double Stat(CInstance* self, CInstance* other, const RValue& item, int32_t column) {
+    return CallScript(self, other, GameScript::GetItemStat, item, column).Real();
 }
 }  // namespace
 
-// (item, row [, hide]): a live item's value of the row; with no live item the
-// row's value for item id 0. A charged item's CHM per level grows by its
-// charge, in whole hundredths of the charge scale.
+// (item, column [, hide]): the item's value of the column; with no live item
+// the value item id 0 has there.
 RValue* tsl_Script_GetItemStat(CInstance* self, CInstance* other, RValue* result, int32_t argc, RValue** args) {
     StackTraceScope trace("tsl_Script_GetItemStat", 1);
     ScriptResult_Begin(result);
-    const int32_t row = Value_ToInt32(args[1]);
-    const bool hide = argc > 2 && Value_ToReal(args[2]) > 0.5;
+    const bool hide = argc >= 3 && Value_ToReal(args[2]) > 0.5;
+    const int32_t column = static_cast<int32_t>(std::trunc(Value_ToReal(args[1])));
     CInstance* item = Game_First(self, other, *args[0]);
     if (!item) {
-        Value_Assign(result, Array_Read2D(&Global(GameVar::Item_Data), Array_Index(row, 0)));
+        Value_Assign(result, &Element(ItemData(), column, 0));
         return result;
     }
-    if (row == 0) {
-        Value_Assign(result, Array_Read2D(&Global(GameVar::Item_Data), Array_Index(0, SlotInt(item, GameVar::ItemID))));
-        return result;
-    }
-    double value = ItemRow(item, row, hide);
-    if (row == ROW_CHARM) {
-        const double charge = SlotReal(item, GameVar::ChargeUp);
-        const double scale = Table(GameVar::Item_Data, ROW_CHARGE_SCALE, SlotInt(item, GameVar::ItemID));
-        if (charge > 0 && scale != 0) value += value * std::nearbyint(charge / scale * 100) / 100;
-    }
-    Value_SetReal(result, value);
+    Fold(self, other, item, column, hide, result);
     return result;
 }
 
-// (creature, item id or category): the body parts of a Body descendant whose
-// live equipped item has that id or that base item.
+namespace {
+struct Scaling {
+    int32_t column, getter;
+};
+// The creature's sum of getter x the item's scaling column over the pairs,
+// a column of 0 skipped without asking its getter.
+double Scaled(CInstance* self, CInstance* other, CInstance* creature, const RValue& item,
+              std::initializer_list<Scaling> pairs, bool magnitude = false) {
+    double sum = 0;
+    for (const Scaling& s : pairs) {
+        const double scale = Stat(self, other, item, s.column);
+        if (WorldGrid::Equals(scale, 0)) continue;
+        double stat = CallScript(self, other, s.getter, double(creature->id)).Real();
+        if (magnitude && s.column == ItemRow::DamageFromCHM) stat = std::fabs(stat);
+        sum += stat * scale;
+    }
+    return sum;
+}
+
+double PhysicalDamage(CInstance* self, CInstance* other, const RValue& target, const RValue& item) {
+    CInstance* creature = Game_First(self, other, target);
+    if (!creature) return 0;
+    using namespace ItemRow;
+    const double sum = Scaled(self, other, creature, item,
+                              {{DamageFromSTR, GameScript::GetSTR},
+                               {DamageFromDEF, GameScript::GetDEF},
+                               {DamageFromCON, GameScript::GetCON},
+                               {DamageFromDEX, GameScript::GetDEX},
+                               {DamageFromSPD, GameScript::GetSPD}});
+    return sum * Stat(self, other, item, DamageMultiplier);
+}
+
+constexpr double WAND_EXPERTISE = 125;
+
+double EnergyDamage(CInstance* self, CInstance* other, const RValue& target, const RValue& item) {
+    CInstance* creature = Game_First(self, other, target);
+    if (!creature) return 0;
+    using namespace ItemRow;
+    const double who = creature->id;
+    double sum = 0, bonus = 0;
+    const double eng = Stat(self, other, item, DamageFromENG);
+    if (!WorldGrid::Equals(eng, 0))
+        sum += CallScript(self, other, GameScript::GetENG, who).Real() * eng;
+    else if (CallScript(self, other, GameScript::HasPassive, who, WAND_EXPERTISE).Real() >= 2)
+        bonus += std::max(CallScript(self, other, GameScript::GetENG, who).Real(), 0.0);
+    sum += Scaled(self, other, creature, item,
+                  {{DamageFromINT, GameScript::GetINT}, {DamageFromCHM, GameScript::GetCHM}}, true);
+    return sum * Stat(self, other, item, DamageMultiplier) + bonus;
+}
+}  // namespace
+
+// (creature, item) -> the item's physical damage in the creature's hands.
+RValue* tsl_Script_GetItemPhysicalDamage(CInstance* self, CInstance* other, RValue* result, int32_t, RValue** args) {
+    StackTraceScope trace("tsl_Script_GetItemPhysicalDamage", 1);
+    ScriptResult_Begin(result);
+    Value_SetReal(result, PhysicalDamage(self, other, *args[0], *args[1]));
+    return result;
+}
+
+// (creature, item) -> the item's energy damage in the creature's hands.
+RValue* tsl_Script_GetItemEnergyDamage(CInstance* self, CInstance* other, RValue* result, int32_t, RValue** args) {
+    StackTraceScope trace("tsl_Script_GetItemEnergyDamage", 1);
+    ScriptResult_Begin(result);
+    Value_SetReal(result, EnergyDamage(self, other, *args[0], *args[1]));
+    return result;
+}
+
+// (creature, item) -> physical and energy damage together.
+RValue* tsl_Script_GetItemTotalDamage(CInstance* self, CInstance* other, RValue* result, int32_t, RValue** args) {
+    StackTraceScope trace("tsl_Script_GetItemTotalDamage", 1);
+    ScriptResult_Begin(result);
+    const double p = CallScript(self, other, GameScript::GetItemPhysicalDamage, *args[0], *args[1]).Real();
+    const double e = CallScript(self, other, GameScript::GetItemEnergyDamage, *args[0], *args[1]).Real();
+    Value_SetReal(result, e + p);
+    return result;
+}
+
+namespace {
+bool IsBody(CInstance* self, CInstance* other, CInstance* who) {
+    return who->objectIndex == GameObject::Body || Game_Descends(self, other, who->objectIndex, GameObject::Body);
+}
+// The live part of each cell of the body grid, column by column.
+template <typename Fn>
+void ForEachPart(CInstance* self, CInstance* other, CInstance* body, Fn&& fn) {
+    for (int32_t x = 0; x < SlotReal(body, BodyWidth); ++x)
+        for (int32_t y = 0; y < SlotReal(body, BodyHeight); ++y) {
+            RValue* cell = Game_Element(Slot(body, BodySlot), x, y);
+            if (CInstance* part = cell ? Item_Linked(self, other, *cell) : nullptr) fn(x, part);
+        }
+}
+}  // namespace
+
+// (creature, item id or category): the equipped items of the creature's
+// body parts with that id or of that category, over every instance named.
 RValue* tsl_Script_HasEquipped(CInstance* self, CInstance* other, RValue* result, int32_t, RValue** args) {
     StackTraceScope trace("tsl_Script_HasEquipped", 1);
     ScriptResult_Begin(result);
-    using namespace GameVar;
-    CInstance* who = Game_First(self, other, *args[0]);
-    if (!who || !Game_Descends(self, other, who->objectIndex, GameObject::Body)) return result;
     const double wanted = Value_ToReal(args[1]);
     int32_t count = 0;
-    for (int32_t i = 0; i < SlotInt(who, BodyWidth); ++i)
-        for (int32_t j = 0; j < SlotInt(who, BodyHeight); ++j) {
-            RValue* slot = Game_Element(Slot(who, BodySlot), i, j);
-            CInstance* part = slot ? Game_First(self, other, *slot) : nullptr;
-            if (!part || Value_ToReal(slot) < INSTANCE_ID_FIRST) continue;
-            const int32_t equipped = SlotInt(part, Equipped);
-            CInstance* item = equipped >= INSTANCE_ID_FIRST ? Game_First(self, other, equipped) : nullptr;
-            if (!item) continue;
+    for (WithLoop with(self, other, Value_ToInt32(args[0])); with.Next();) {
+        if (!IsBody(self, other, self)) continue;
+        ForEachPart(self, other, self, [&](int32_t, CInstance* part) {
+            CInstance* item = Item_Linked(self, other, Slot(part, Equipped));
+            if (!item) return;
             const int32_t id = SlotInt(item, ItemID);
-            if (id == wanted || Table(Item_Data, ROW_ITEM_TYPE, id) == wanted) ++count;
-        }
+            if (WorldGrid::Equals(id, wanted) || WorldGrid::Equals(Table(Item_Data, ItemRow::ItemType, id), wanted))
+                ++count;
+        });
+    }
     Value_SetReal(result, count);
     return result;
 }
 
-// (creature, item id): the units of that id in the creature's inventory slots.
-RValue* tsl_Script_CountInInventory(CInstance* self, CInstance* other, RValue* result, int32_t, RValue** args) {
-    StackTraceScope trace("tsl_Script_CountInInventory", 1);
+// (creature, helmet, armour, footwear, first-column grasp, other grasp):
+// every part whose tags name a slot gets a new item of that slot's id.
+RValue* tsl_Script_EquipItems(CInstance* self, CInstance* other, RValue* result, int32_t, RValue** args) {
+    StackTraceScope trace("tsl_Script_EquipItems", 1);
     ScriptResult_Begin(result);
-    using namespace GameVar;
-    CInstance* who = Game_First(self, other, *args[0]);
-    if (!who || !(who->objectIndex == GameObject::Inventory ||
-                  Game_Descends(self, other, who->objectIndex, GameObject::Inventory)))
-        return result;
-    const double wanted = Value_ToReal(args[1]);
-    double units = 0;
-    for (int32_t i = 0; i < SlotInt(who, InventoryWidth); ++i)
-        for (int32_t j = 0; j < SlotInt(who, InventoryHeight); ++j) {
-            RValue* slot = Game_Element(Slot(who, InventorySlot), i, j);
-            if (!slot || Value_ToReal(slot) < INSTANCE_ID_FIRST) continue;
-            CInstance* item = Game_First(self, other, *slot);
-            if (item && SlotReal(item, ItemID) == wanted) units += SlotReal(item, Quantity);
-        }
-    Value_SetReal(result, units);
+    for (WithLoop with(self, other, Value_ToInt32(args[0])); with.Next();) {
+        CInstance* creature = self;
+        ForEachPart(self, other, creature, [&](int32_t x, CInstance* part) {
+            struct Pair {
+                RValue* item;
+                const char* word;
+            };
+            const Pair pairs[] = {{args[1], "helmet"}, {args[2], "armour"}, {args[3], "footwear"},
+                                  {x == 0 ? args[4] : args[5], "grasp"}};
+            for (const Pair& p : pairs) {
+                if (WorldGrid::Equals(*p.item, 0)) continue;
+                if (!(CallBuiltin(creature, other, Fn::string_count, p.word, Slot(part, Tags)).Real() > 0)) continue;
+                const double item = CallScript(creature, other, GameScript::CreateItem, *p.item, 1.0,
+                                               double(creature->x), double(creature->y))
+                                        .Real();
+                SetSlotReal(part, Equipped, item);
+                SetOnTargetReal(static_cast<int32_t>(item), Equipped, 1);
+                SetOnTargetReal(static_cast<int32_t>(item), Owner, creature->id);
+            }
+        });
+    }
     return result;
 }
