@@ -11,16 +11,17 @@
 #include "game/GameBuiltins.h"
 #include "game/GameCode.h"
 #include "game/GameVariables.h"
+#include "game/ScriptCompare.h"
 #include "game/ui/GameSpeed.h"
 #include "vm/GameApi.h"
 #include "vm/Instance.h"
 
 namespace Mover {
 // Comparisons of reals as the script language makes them.
-inline bool Lt(double a, double b) { return a - b < -g_MathEpsilon; }
-inline bool Le(double a, double b) { return a - b <= g_MathEpsilon; }
-inline bool Gt(double a, double b) { return a - b > g_MathEpsilon; }
-inline bool Ge(double a, double b) { return a - b >= -g_MathEpsilon; }
+using ScriptCompare::Ge;
+using ScriptCompare::Gt;
+using ScriptCompare::Le;
+using ScriptCompare::Lt;
 // A flag is set above one half.
 inline bool On(CInstance* self, int32_t slot) { return SlotReal(self, slot) > 0.5; }
 

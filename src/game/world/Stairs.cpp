@@ -7,12 +7,18 @@
 #include "game/GameBuiltins.h"
 #include "game/GameCode.h"
 #include "game/GameVariables.h"
+#include "game/ScriptCompare.h"
 #include "game/ui/GameSpeed.h"
 #include "game/world/WorldGrid.h"
 #include "vm/DirectCalls.h"
 #include "vm/GameApi.h"
 
 namespace {
+using ScriptCompare::Ge;
+using ScriptCompare::Gt;
+using ScriptCompare::Le;
+using ScriptCompare::Lt;
+
 constexpr double REACH = 10;
 constexpr double OPENING_RATE = 0.3;
 constexpr double THUMB_SIZED_OPENING_RATE = 0.27;
@@ -60,28 +66,28 @@ void tsl_Object_Stairs_Step_0(CInstance* self, CInstance* other) {
     trace.SetLine(2);
     for (WithLoop with(self, other, GameObject::Soul); with.Next();) {
         CInstance* creature = self;
-        if (!WorldGrid::Equals(Slot(creature, AI), PLAYER_AI) || !(std::trunc(SlotReal(creature, Spirit)) > 0)) continue;
-        if (!(CallBuiltin(creature, exit, Fn::point_distance, creature->x, creature->y, exit->x + 8, exit->y + 8).Real() <
-              REACH))
+        if (!WorldGrid::Equals(Slot(creature, AI), PLAYER_AI) || !Gt(std::trunc(SlotReal(creature, Spirit)), 0)) continue;
+        if (!Lt(CallBuiltin(creature, exit, Fn::point_distance, creature->x, creature->y, exit->x + 8, exit->y + 8).Real(),
+                REACH))
             continue;
         const int32_t c = creature->id;
         double s = GameSpeed_Get(creature, exit);
-        if (s < exitSpeed) s = exitSpeed;
-        if (SlotReal(exit, Open) < FULLY_OPEN && std::trunc(SlotReal(creature, CanInteract)) > 0) {
+        if (Lt(s, exitSpeed)) s = exitSpeed;
+        if (Lt(SlotReal(exit, Open), FULLY_OPEN) && Gt(std::trunc(SlotReal(creature, CanInteract)), 0)) {
             if (CallScript(exit, creature, GameScript::HasPassive, c, THUMB_SIZED).On()) {
                 SetSlotReal(exit, Open, SlotReal(exit, Open) + THUMB_SIZED_OPENING_RATE * s);
                 CInstance *s2 = exit, *o2 = creature;
                 for (WithLoop enemies(s2, o2, GameObject::Soul); enemies.Next();)
                     if (WorldGrid::Equals(Slot(s2, AI), COMPUTER_AI) &&
                         CallScript(s2, o2, GameScript::IsEnemy, s2->id, c).On() &&
-                        CallBuiltin(s2, o2, Fn::point_distance, s2->x, s2->y, creature->x, creature->y).Real() <
-                            ALARM_RADIUS)
+                        Lt(CallBuiltin(s2, o2, Fn::point_distance, s2->x, s2->y, creature->x, creature->y).Real(),
+                           ALARM_RADIUS))
                         SetSlotReal(s2, Target, c);
             } else {
                 SetSlotReal(exit, Open, SlotReal(exit, Open) + OPENING_RATE * s);
             }
         }
-        if (SlotReal(exit, Open) < READY && SlotReal(creature, CanInteract) > 0.5) continue;
+        if (Lt(SlotReal(exit, Open), READY) && Gt(SlotReal(creature, CanInteract), 0.5)) continue;
         SetSlotReal(creature, Button, 1);
         if (CallBuiltin(exit, creature, Fn::keyboard_check, Global(INTERACTKEY)).On()) {
             SetSlotReal(exit, Descend, SlotReal(exit, Descend) + DESCENT_GAIN);
@@ -91,13 +97,14 @@ void tsl_Object_Stairs_Step_0(CInstance* self, CInstance* other) {
 
     trace.SetLine(3);
     const double t = exitSpeed;
-    if (SlotReal(self, Open) < READY) {
-        SetSlotReal(self, Open, SlotReal(self, Open) > 0 ? SlotReal(self, Open) - CLOSING_RATE * t : 0);
+    if (Lt(SlotReal(self, Open), READY)) {
+        SetSlotReal(self, Open, Gt(SlotReal(self, Open), 0) ? SlotReal(self, Open) - CLOSING_RATE * t : 0);
     } else {
         // The door swings over the cell to its left; a wall there holds it half open.
         const int32_t cx = int32_t(std::floor(self->x / 16 - 1)), cy = int32_t(std::floor((self->y + 8) / 16));
-        if (WorldGrid::At(World_Data, cx, cy) <= 0)
-            SetSlotReal(self, Open, SlotReal(self, Open) < FULLY_OPEN ? SlotReal(self, Open) + SWING_RATE * t : FULLY_OPEN);
+        if (Le(WorldGrid::At(World_Data, cx, cy), 0))
+            SetSlotReal(self, Open,
+                        Lt(SlotReal(self, Open), FULLY_OPEN) ? SlotReal(self, Open) + SWING_RATE * t : FULLY_OPEN);
         else
             SetSlotReal(self, Open, READY);
     }
@@ -107,11 +114,11 @@ void tsl_Object_Stairs_Step_0(CInstance* self, CInstance* other) {
     if (WorldGrid::Equals(Slot(self, LeadToZone), 0))
         WorldGrid::Put(Floor_Data, int32_t(std::floor(self->x / 16)), int32_t(std::floor(self->y / 16)), STAIRS_FLOOR);
     trace.SetLine(6);
-    if (SlotReal(self, Descend) > 0) SetSlotReal(self, Descend, SlotReal(self, Descend) - DESCENT_DECAY);
+    if (Gt(SlotReal(self, Descend), 0)) SetSlotReal(self, Descend, SlotReal(self, Descend) - DESCENT_DECAY);
     trace.SetLine(7);
-    if (SlotReal(self, Descend) >= 1) {
+    if (Ge(SlotReal(self, Descend), 1)) {
         CallScript(self, other, GameScript::NextFloor, Slot(self, LeadToZone));
-        if (!(SlotReal(self, IncreaseFloor) > 0.5)) {
+        if (!Gt(SlotReal(self, IncreaseFloor), 0.5)) {
             SetGlobal(Floor, GlobalReal(Floor) - 1);
             SetGlobal(ZoneSwitch, GlobalReal(ZoneSwitch) - 1);
         }
