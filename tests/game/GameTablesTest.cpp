@@ -17,6 +17,7 @@
 #include "runner/DataFile.h"
 #include "runner/GameHeader.h"
 #include "runner/ObjectChunk.h"
+#include "runner/ScriptTable.h"
 #include "support/GameTeardown.h"
 #include "vm/Event.h"
 #include "vm/Object.h"
@@ -124,6 +125,16 @@ TEST_F(GameTables, SpritesAreAsThePartsStateThem) {
         const char* fields[] = {"width", "height", "x origin", "y origin", "frames"};
         for (int f = 0; f < 5; ++f)
             if (row[2 + f] != "?") EXPECT_EQ(std::to_string(got[f]), row[2 + f]) << fields[f];
+    }
+}
+
+// Every script index the design states: tables and code name these scripts
+// by number.
+TEST_F(GameTables, ScriptsSitAtTheirStatedIndices) {
+    for (const auto& row : Rows(SourceDir() + "/tests/game/stated_scripts.tsv")) {
+        ASSERT_EQ(row.size(), 2u);
+        const char* name = Script_GetName(std::stoi(row[0]));
+        EXPECT_STREQ(name ? name : "-", row[1].c_str()) << "index " << row[0];
     }
 }
 
