@@ -11,6 +11,7 @@
 
 #include "buffers/Buffer.h"
 #include "buffers/BufferTable.h"
+#include "builtins/DsBuiltins.h"
 #include "core/Globals.h"
 #include "net/NetworkEvents.h"
 #include "net/NetworkLimits.h"
@@ -26,6 +27,9 @@ void NoHandlers(bool) {}
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Globals_StartUp();
     g_NetworkPerformEvent = NoHandlers;
+    // As the runner does: every event empties the one networking map rather
+    // than making a new one.
+    g_NetworkResetAsyncMap = Network_ResetAsyncMap;
     return 0;
 }
 
