@@ -43,6 +43,7 @@ constexpr int32_t ROOM_VIEW_COUNT = 8;
 constexpr int32_t OBJECT_TABLE_INITIAL = 128;
 constexpr int32_t INSTANCE_ID_BUCKETS = 512;
 constexpr int32_t SLOT_MAP_INITIAL = 8;
+constexpr int32_t SLOT_INDEX_FROM = 24;  // map entries from which an object keeps a side index
 constexpr int32_t VALUE_CELLS_PER_BLOCK = 65535;
 constexpr int32_t GLOBAL_FLAG_BYTES = 10000;
 constexpr int32_t KEYBOARD_STRING_MAX = 1024;

@@ -98,6 +98,9 @@ void ZVObjectBase::ClearSlotMap() {
     else
         slotMap.Free();
     inlineCellsUsed = 0;
+    Memory_Free(slotIndex);
+    slotIndex = nullptr;
+    slotIndexShift = 0;
 }
 
 void ZVObjectBase::ReleaseStorage() {
@@ -120,9 +123,13 @@ void ZVObjectBase::ReleaseStorage() {
 }
 
 RValue* ZVObjectBase::SlotFromMap(int32_t slot) {
-    if (!slotMap.entries) BeginMap();
-    const int32_t at = slotMap.FindInt(slot);
-    if (at >= 0) return slotMap.entries[at].value;
+    if (slotIndex) {
+        if (RValue* cell = IndexFind(slot)) return cell;
+    } else {
+        if (!slotMap.entries) BeginMap();
+        const int32_t at = slotMap.FindInt(slot);
+        if (at >= 0) return slotMap.entries[at].value;
+    }
     RValue* cell = TakeCell();
     cell->i64 = 0;
     cell->flags = 0;
@@ -132,6 +139,8 @@ RValue* ZVObjectBase::SlotFromMap(int32_t slot) {
 }
 
 void ZVObjectBase::BeginMap() {
+    Memory_Free(slotIndex);
+    slotIndex = nullptr;
     if (!inlineEntries) {
         slotMap.Init(SLOT_MAP_INITIAL);
         return;
@@ -154,6 +163,47 @@ void ZVObjectBase::InsertCell(int32_t slot, RValue* cell) {
             if (old.entries[i].hash != 0) slotMap.InsertInt(old.entries[i].key, old.entries[i].value);
     }
     slotMap.InsertInt(slot, cell);
+    if (slotIndex)
+        IndexAdd(slot, cell);
+    else if (slotMap.count >= SLOT_INDEX_FROM)
+        BuildIndex();
+}
+
+RValue* ZVObjectBase::IndexFind(int32_t slot) const {
+    const int32_t mask = SlotIndexMask();
+    for (int32_t p = SlotIndexHome(slot); slotIndex[p].cell; p = (p + 1) & mask)
+        if (slotIndex[p].slot == slot) return slotIndex[p].cell;
+    return nullptr;
+}
+
+// Slots are never taken out of a map, so the index only gains entries; it
+// doubles before it would be more than half full.
+void ZVObjectBase::IndexAdd(int32_t slot, RValue* cell) {
+    const int32_t mask = SlotIndexMask();
+    if (2 * slotMap.count > mask + 1) {
+        BuildIndex();
+        return;
+    }
+    int32_t p = SlotIndexHome(slot);
+    while (slotIndex[p].cell) p = (p + 1) & mask;
+    slotIndex[p] = SlotIndexEntry{slot, cell};
+}
+
+// A fresh index over the whole map, a quarter full.
+void ZVObjectBase::BuildIndex() {
+    int32_t capacity = 1;
+    while (capacity < 4 * slotMap.count) capacity *= 2;
+    Memory_Free(slotIndex);
+    slotIndex = static_cast<SlotIndexEntry*>(MEMORY_ALLOC(sizeof(SlotIndexEntry) * uint32_t(capacity), true));
+    slotIndexShift = 32;
+    for (int32_t c = capacity; c > 1; c >>= 1) --slotIndexShift;
+    for (int32_t i = 0; i < slotMap.capacity; ++i) {
+        const SlotMap::Entry& e = slotMap.entries[i];
+        if (e.hash == 0) continue;
+        int32_t p = SlotIndexHome(e.key);
+        while (slotIndex[p].cell) p = (p + 1) & (capacity - 1);
+        slotIndex[p] = SlotIndexEntry{e.key, e.value};
+    }
 }
 
 RValue* ZVObjectBase::TakeCell() {
@@ -162,6 +212,7 @@ RValue* ZVObjectBase::TakeCell() {
 }
 
 RValue* ZVObjectBase::FindMapSlot(int32_t slot) const {
+    if (slotIndex) return IndexFind(slot);
     const int32_t at = slotMap.FindInt(slot);
     return at >= 0 ? slotMap.entries[at].value : nullptr;
 }

@@ -11,6 +11,14 @@
 // the common case. A cell handed out by GetSlot stays at its address for the
 // object's life (growing the map moves the entries, never the cells), which
 // is what lets compiled code hold the pointer across calls.
+//
+// The map's hash keeps the variable numbers of an object's layers (runs of
+// neighbouring numbers far apart) on one stretch of the table once it holds
+// more than a few dozen: entries then lie tens of places from home. So an
+// object whose map holds SLOT_INDEX_FROM entries or more also keeps a side
+// index from slot to cell, hashed by a multiplicative mix, which lookups use
+// instead of the map. The map itself (its entries, and the order NextMapSlot
+// walks them in) is left exactly as it would be without the index.
 #pragma once
 
 #include <cstdint>
@@ -68,7 +76,10 @@ struct ZVObjectBase : CInstanceBase {
 
     // The slot of an object known to keep its slots in the map.
     RValue* MapSlot(int32_t slot) {
-        if (slotMap.entries) {
+        if (slotIndex) {
+            const SlotIndexEntry& e = slotIndex[SlotIndexHome(slot)];
+            if (e.slot == slot && e.cell) return e.cell;
+        } else if (slotMap.entries) {
             const int32_t h = SlotMap::HashInt(slot) & 0x7FFFFFFF;
             const SlotMap::Entry& e = slotMap.entries[h & slotMap.mask];
             if (e.hash == h) return e.value;
@@ -131,11 +142,23 @@ protected:
     // Storage kept inside a derived object: the map's first entry table and
     // the cells of its first slots, used before the heap's and the pool's,
     // so that an instance's first variables live in its own memory.
+    // The side index (slot -> cell) of a large map: open addressing with
+    // linear probing, at most half full; a null cell marks an empty entry.
+    // Its two fields take the padding of the line before the map's, so an
+    // instance record keeps its size.
+    struct SlotIndexEntry {
+        int32_t slot;
+        RValue* cell;
+    };
     SlotMap::Entry* inlineEntries = nullptr;
     int32_t inlineEntryCount = 0;
+    int32_t slotIndexShift = 0;  // 32 - log2 of the index's capacity
     RValue* inlineCells = nullptr;
     int32_t inlineCellCount = 0;
     int32_t inlineCellsUsed = 0;
+    SlotIndexEntry* slotIndex = nullptr;
+    int32_t SlotIndexHome(int32_t slot) const { return int32_t((uint32_t(slot) * 0x9E3779B1u) >> slotIndexShift); }
+    int32_t SlotIndexMask() const { return int32_t((1u << (32 - slotIndexShift)) - 1); }
 
 public:
     // Last, on a cache line of its own start: a derived class's first fields
@@ -148,6 +171,9 @@ private:
     RValue* TakeCell();
     void BeginMap();
     void InsertCell(int32_t slot, RValue* cell);
+    RValue* IndexFind(int32_t slot) const;
+    void IndexAdd(int32_t slot, RValue* cell);
+    void BuildIndex();
     void StoreProperty(const char* name, const RValue* value, uint32_t propertyFlags);
     void ReleaseStorage();
 };

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "TestGame.h"
 #include "core/ObjectContext.h"
 #include "vm/ScriptObject.h"
@@ -25,6 +27,57 @@ TEST_F(ScriptObjectTest, CellsKeepTheirAddressWhileTheMapGrows) {
     EXPECT_EQ(o->GetSlot(0), first);
     for (int32_t i = 1; i < 40; ++i) EXPECT_EQ(o->GetSlot(i * 3)->real, i);
     ZVObject_Dispose(o);
+}
+
+// A large map: the variables of several layers, runs of neighbouring numbers
+// far apart, asked for layer by layer in turn (as an object's chain of
+// create events does). Each run's cells stay where they were handed out,
+// and the map holds and walks exactly what a plain map of the same keys
+// inserted in the same order holds, in its order.
+TEST_F(ScriptObjectTest, ALargeMapFindsEveryCellAndKeepsItsEntryOrder) {
+    std::vector<int32_t> keys;
+    for (int32_t step = 0; step < 60; ++step)
+        for (int32_t layer : {0, 517, 1040, 1533, 2101}) keys.push_back(layer + step);
+    for (int32_t copy : {0, 1}) {
+        ZVObjectBase* source = ZVObject_Alloc(0, VALUE_UNSET, false);
+        std::vector<RValue*> cells;
+        for (int32_t k : keys) {
+            cells.push_back(source->GetSlot(k));
+            Value_SetReal(cells.back(), k);
+        }
+        ZVObjectBase* o = source;
+        if (copy) {
+            o = ZVObject_Alloc(0, VALUE_UNSET, false);
+            o->CopySlotMap(source);
+        }
+        SlotMap plain;
+        plain.Init(SLOT_MAP_INITIAL);
+        for (size_t i = 0; i < keys.size(); ++i) plain.InsertInt(keys[i], copy ? o->FindMapSlot(keys[i]) : cells[i]);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            RValue* cell = o->FindMapSlot(keys[i]);
+            ASSERT_NE(cell, nullptr) << keys[i];
+            EXPECT_EQ(cell->real, keys[i]);
+            EXPECT_EQ(o->GetSlot(keys[i]), cell);
+            if (!copy) EXPECT_EQ(cell, cells[i]);
+        }
+        for (int32_t absent : {60, 516, 577, 5000}) EXPECT_EQ(o->FindMapSlot(absent), nullptr) << absent;
+        EXPECT_EQ(o->slotMap.capacity, plain.capacity);
+        EXPECT_EQ(o->slotMap.count, plain.count);
+        int32_t position = 0, slot = -1, walked = 0;
+        while (RValue* cell = o->NextMapSlot(&position, &slot)) {
+            ASSERT_EQ(plain.entries[position - 1].hash != 0, true);
+            EXPECT_EQ(slot, plain.entries[position - 1].key);
+            EXPECT_EQ(cell, plain.entries[position - 1].value);
+            ++walked;
+        }
+        EXPECT_EQ(walked, int32_t(keys.size()));
+        plain.Free();
+        o->Reset();
+        EXPECT_EQ(o->FindMapSlot(keys[0]), nullptr);
+        EXPECT_EQ(Value_Kind(o->GetSlot(keys[0])), VALUE_UNSET);
+        if (copy) ZVObject_Dispose(source);
+        ZVObject_Dispose(o);
+    }
 }
 
 TEST_F(ScriptObjectTest, SlotArraysHoldTheKindOfNewSlots) {
