@@ -49,7 +49,7 @@ GAME_BUILTIN_TABLE(GAME_BUILTIN_DECLARE)
 #define GAME_BUILTIN_VARIABLE_TABLE(X) \
     X(depth) X(image_angle) X(visible) X(sprite_index) X(room_height) X(mouse_x) X(mouse_y) X(view_xview) X(view_yview) X(view_wview) X(view_hview) \
     X(room_width) X(image_xscale) X(image_yscale) X(image_blend) X(image_alpha) X(image_speed) X(persistent) X(image_index) \
-    X(keyboard_lastkey)
+    X(keyboard_lastkey) X(fps_real) X(xstart) X(ystart)
 
 namespace BuiltinVar {
 #define GAME_BUILTIN_VARIABLE_DECLARE(name) extern VariableRecord name;

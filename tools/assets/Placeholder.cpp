@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "assets/HudArt.h"
 #include "assets/InterfaceArt.h"
 
 namespace {
@@ -433,6 +434,7 @@ AssetImage Lettered(const SpriteRow& s, int32_t frame, const Lettering* letters)
 }  // namespace
 
 AssetImage Placeholder_Frame(const SpriteRow& s, int32_t frame, const Lettering* letters) {
+    if (HudArt_Has(s.look)) return HudArt_Frame(s, frame);
     if (s.look == "interface") return InterfaceArt_Frame(s, frame);
     if (s.look == "panel" || s.look == "icon" || s.look == "item") return Lettered(s, frame, letters);
     if (s.look == "menu") return Menu(s, frame, letters);

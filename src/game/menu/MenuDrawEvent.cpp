@@ -6,12 +6,6 @@
 #include "vm/DirectCalls.h"
 
 namespace MenuDraw {
-std::string Pen::Str(const RValue& v) const {
-    LocalValue text = CallBuiltin(self, other, Fn::string, v);
-    const char* s = Value_GetStringText(&text);
-    return s ? s : "";
-}
-
 void PanelBackground(const Pen& pen) {
     pen.Sprite(GameSprite::menu_spr, 0, pen.Var(GameVar::DrawX), pen.Var(GameVar::DrawY));
     pen.Alpha(pen.Var(GameVar::RaceMenuAlpha));

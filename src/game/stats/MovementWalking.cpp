@@ -77,7 +77,7 @@ void Nudge(CInstance* self, double dx, double dy) { self->SetPosition(float(PosX
 
 // One pixel a rule towards a free probe point d away: up before down, left
 // before right, then the diagonals down-right, down-left, up-right, up-left.
-void Escape(CInstance* self, CInstance* other) {
+void EscapeWall(CInstance* self, CInstance* other) {
     for (int32_t k = 1; k <= 2; ++k) {
         const double d = SlotReal(self, MovementHitBoxSize) * k;
         if (!Solid(self, other, 0, -d)) Nudge(self, 0, -1);
@@ -140,7 +140,7 @@ void WalkOrEscape(CInstance* self, CInstance* other) {
             !On(self, ForceStandStill))
             Walk(self, other);
     } else {
-        Escape(self, other);
+        EscapeWall(self, other);
     }
 }
 
