@@ -244,14 +244,17 @@ const Visit& VisitOnce() {
             s.Wait(30);
             return true;
         });
-        s.Then([&](CInstance* self) {
-            Input_OnKeyDown(KEY_ESCAPE, false);
-            return true;
-        });
-        s.Then([&](CInstance* self) {
-            Input_OnKeyUp(KEY_ESCAPE);
-            return true;
-        });
+        // Escape hides the side panel first, then brings up the in-run menu.
+        for (int press = 0; press < 2; ++press) {
+            s.Then([&](CInstance* self) {
+                Input_OnKeyDown(KEY_ESCAPE, false);
+                return true;
+            });
+            s.Then([&](CInstance* self) {
+                Input_OnKeyUp(KEY_ESCAPE);
+                return true;
+            });
+        }
         s.Then([&](CInstance* self) {  // the in-run menu, then the give-up button held
             v.at["pause.menus"] = Instance_Number(self, self, GameObject::Menu);
             v.at["pause.FadeIn"] = MenuVar(self, FadeIn);
