@@ -36,7 +36,10 @@
     X(string_width) X(string_height) X(string_height_ext) X(draw_text_ext) X(draw_text_transformed)   \
     X(draw_get_alpha) X(draw_get_colour) X(draw_primitive_begin) X(draw_vertex) X(draw_primitive_end)    \
     X(make_colour_hsv) X(string_upper) X(string_copy) X(string_length) X(string_char_at) X(chr) X(frac)  \
-    X(audio_sound_get_gain) X(audio_exists) X(instance_deactivate_all) X(sign)
+    X(audio_sound_get_gain) X(audio_exists) X(instance_deactivate_all) X(sign) \
+    X(angle_difference) X(path_add) X(mp_grid_path) X(mp_grid_get_cell) X(path_get_point_x)              \
+    X(path_get_point_y) X(ds_map_exists) X(ds_map_add) X(ds_map_size) X(keyboard_check_released)          \
+    X(ceil) X(choose) X(draw_arrow) X(draw_line)
 
 namespace Fn {
 #define GAME_BUILTIN_DECLARE(name) extern BuiltinReference name;
@@ -49,7 +52,8 @@ GAME_BUILTIN_TABLE(GAME_BUILTIN_DECLARE)
 #define GAME_BUILTIN_VARIABLE_TABLE(X) \
     X(depth) X(image_angle) X(visible) X(sprite_index) X(room_height) X(mouse_x) X(mouse_y) X(view_xview) X(view_yview) X(view_wview) X(view_hview) \
     X(room_width) X(image_xscale) X(image_yscale) X(image_blend) X(image_alpha) X(image_speed) X(persistent) X(image_index) \
-    X(keyboard_lastkey) X(fps_real) X(xstart) X(ystart)
+    X(keyboard_lastkey) X(fps_real) X(xstart) X(ystart) \
+    X(alarm)
 
 namespace BuiltinVar {
 #define GAME_BUILTIN_VARIABLE_DECLARE(name) extern VariableRecord name;

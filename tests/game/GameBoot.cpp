@@ -27,6 +27,7 @@ struct Hook {
     ScriptRoutine script = nullptr;
     Action action;
     Action before;
+    ScriptWatch watch;
 };
 Hook s_Hooks[MAX_HOOKS];
 int s_HookCount = 0;
@@ -39,6 +40,7 @@ void After(int n, CInstance* self) {
     if (s_Hooks[n].action) s_Hooks[n].action(self);
 }
 std::map<std::string, Action> s_Before;
+std::map<std::string, ScriptWatch> s_Watch;
 
 template <int N>
 void EventHook(CInstance* self, CInstance* other) {
@@ -50,6 +52,7 @@ template <int N>
 RValue* ScriptHook(CInstance* self, CInstance* other, RValue* result, int32_t argc, RValue** args) {
     if (s_Hooks[N].before) s_Hooks[N].before(self);
     if (s_Hooks[N].script) s_Hooks[N].script(self, other, result, argc, args);
+    if (s_Hooks[N].watch) s_Hooks[N].watch(self, argc, args, result);
     After(N, self);
     return result;
 }
@@ -122,12 +125,16 @@ int Run(const std::map<std::string, Action>& after, int maxFrames, bool drawn, c
     std::map<std::string, Action> hooks = after;
     hooks.emplace(FRAME_ROUTINE, Action());
     for (const auto& [name, action] : s_Before) hooks.emplace(name, Action());
+    for (const auto& [name, watch] : s_Watch) hooks.emplace(name, Action());
     for (auto& [name, action] : hooks) {
         if (s_HookCount == MAX_HOOKS) std::abort();
         auto before = s_Before.find(name);
-        s_Hooks[s_HookCount++] = Hook{name, nullptr, nullptr, action, before == s_Before.end() ? Action() : before->second};
+        auto watch = s_Watch.find(name);
+        s_Hooks[s_HookCount++] = Hook{name, nullptr, nullptr, action, before == s_Before.end() ? Action() : before->second,
+                                      watch == s_Watch.end() ? ScriptWatch() : watch->second};
     }
     s_Before.clear();
+    s_Watch.clear();
     s_Frames = 0;
     s_MaxFrames = maxFrames;
     std::vector<std::string> words = {"marrowen"};
@@ -143,6 +150,8 @@ int Run(const std::map<std::string, Action>& after, int maxFrames, bool drawn, c
     Time_SetSource(nullptr);
     return code;
 }
+
+void WatchScripts(const std::map<std::string, ScriptWatch>& watches) { s_Watch = watches; }
 
 void RunBefore(const std::map<std::string, Action>& before) { s_Before = before; }
 

@@ -6,11 +6,13 @@
 // the game also ends after a number of frames.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 
 class CInstance;
+struct RValue;
 
 namespace GameBoot {
 
@@ -27,6 +29,11 @@ int Run(const std::map<std::string, Action>& after, int maxFrames, bool drawn = 
 // Actions run before routines (the routine's name to its action), for the
 // next Run only: with an action after the same routine, they bracket it.
 void RunBefore(const std::map<std::string, Action>& before);
+
+// Watches calls of scripts (written or not) for the next Run only: the
+// watcher sees each call's arguments and the result the script left.
+using ScriptWatch = std::function<void(CInstance* self, int32_t argc, RValue** args, RValue* result)>;
+void WatchScripts(const std::map<std::string, ScriptWatch>& watches);
 
 // Frames (begin steps of the data initialiser) run so far in this run.
 int Frames();

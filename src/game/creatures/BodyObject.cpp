@@ -1,12 +1,13 @@
 // The body layer of every full creature: its grid of limbs with their key
-// bindings, the use of a limb under way, the armour picture's surfaces, food
-// and armour. A dying body drops what cannot be lost (an animated item drops
+// bindings, the use of its limbs by the player or the computer mind, the
+// armour picture's surfaces, food and armour. A dying body drops what cannot be lost (an animated item drops
 // everything) and destroys the rest with its limbs; its death rewards are
 // given here when no death gave them before.
 #include "game/GameCode.h"
 #include "game/GameQueries.h"
 #include "game/GameVariables.h"
 #include "game/creatures/BodyVitals.h"
+#include "game/creatures/LimbUse.h"
 #include "vm/GameApi.h"
 
 namespace {
@@ -96,6 +97,10 @@ void tsl_Object_Body_Other_5(CInstance* self, CInstance* other) {
 void tsl_Object_Body_Step_0(CInstance* self, CInstance* other) {
     StackTraceScope trace("tsl_Object_Body_Step_0", 1);
     Event_Inherited(self, other);
+    trace.SetLine(2);
+    Body_PlayerLimbs(self, other);
+    Body_ComputerLimbChoice(self, other);
+    Body_LimbUseUnderWay(self, other);
     trace.SetLine(4);
     Body_DeathCheck(self, other);
     trace.SetLine(6);

@@ -7,6 +7,7 @@
 #include "game/GameCode.h"
 #include "game/GameQueries.h"
 #include "game/GameVariables.h"
+#include "game/creatures/Mind.h"
 #include "game/stats/StatIds.h"
 #include "game/ui/GameSpeed.h"
 #include "vm/GameApi.h"
@@ -46,9 +47,9 @@ void PlayerInput(CInstance* self, CInstance* other) {
     Set(self, AimY, BuiltinReal(self, BuiltinVar::mouse_y.id));
 }
 
-// One tick a whole unit of the creature's game time. The decisions and the
-// mind's own walking belong to the target, idle, path and tick-movement
-// stages; what every tick does is spend its unit and keep the trail.
+// One tick a whole unit of the creature's game time: the decisions (unless
+// a cutscene runs, the creature rests or runs its own behaviour), the trail
+// of a creature that ticks on, then the intents and the walk.
 void ComputerMind(CInstance* self, CInstance* other) {
     Set(self, PathfindingTimer, Get(self, PathfindingTimer) + GameSpeed_Get(self, other));
     const double ticks = std::floor(Get(self, PathfindingTimer));
@@ -56,7 +57,12 @@ void ComputerMind(CInstance* self, CInstance* other) {
         Set(self, PathfindingTimer, Get(self, PathfindingTimer) - 1);
         if (!(Get(self, MentalState) > 0.5)) continue;
         if (!(Get(self, Spirit) > 0.5) || !Game_IsAI(self, 2)) continue;
+        if (!CutsceneRunning(self, other) && !(Get(self, BrainRest) > GAME_EPSILON) &&
+            !(Get(self, DisableRegularBehaviour) > 0.5))
+            Mind_Decide(self, other);
         if (Get(self, PathfindingTimer) >= 2 - GAME_EPSILON) Set(self, Trail, 1);
+        Mind_Intents(self, other);
+        Mind_Move(self, other);
     }
 }
 
@@ -154,6 +160,8 @@ void tsl_Object_Soul_Step_0(CInstance* self, CInstance* other) {
     Persistence(self, other);
     trace.SetLine(8);
     Pipes(self);
+    trace.SetLine(9);
+    if (Game_IsAI(self, 1)) Mind_Recruit(self, other);
     trace.SetLine(10);
     CutsceneGaze(self, other);
 }

@@ -49,6 +49,8 @@ void Sand(CInstance* self, CInstance* other);
 void WalkingSpeed(CInstance* self, CInstance* other);
 // The sub-stepped walk by the Go flags, or the escape from a wall.
 void WalkOrEscape(CInstance* self, CInstance* other);
+// The same with the walk scaled by `timeScale` (a mind's tick walks by 1).
+void WalkOrEscapeBy(CInstance* self, CInstance* other, double timeScale);
 // Knock-back, then push-back.
 void SpendKnockback(CInstance* self, CInstance* other);
 // Down out of a wall row when the footprint is not free.

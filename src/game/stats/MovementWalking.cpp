@@ -56,11 +56,11 @@ bool Try(CInstance* self, CInstance* other, double dx, double dy) {
     return true;
 }
 
-void Walk(CInstance* self, CInstance* other) {
+void Walk(CInstance* self, CInstance* other, double timeScale) {
     const double speed = SlotReal(self, Speed), steps = SlotReal(self, Steps);
-    for (double i = 0; Lt(i, speed * steps * TimeScale(self, other)); i += 1) {
-        const double n = speed * steps * TimeScale(self, other);
-        if (Ge(i + 1, n)) Set(self, Measurement, speed * TimeScale(self, other) - i * SlotReal(self, Measurement));
+    for (double i = 0; Lt(i, speed * steps * timeScale); i += 1) {
+        const double n = speed * steps * timeScale;
+        if (Ge(i + 1, n)) Set(self, Measurement, speed * timeScale - i * SlotReal(self, Measurement));
         const double m = SlotReal(self, Measurement);
         // The first sub-step never turns the walker.
         if (On(self, GoUp) && Try(self, other, 0, -m) && i != 0) Set(self, Backward, 1);
@@ -134,11 +134,13 @@ void WalkingSpeed(CInstance* self, CInstance* other) {
         Set(self, Speed, SlotReal(self, Speed) * LOW_FLOOR_FACTOR);
 }
 
-void WalkOrEscape(CInstance* self, CInstance* other) {
+void WalkOrEscape(CInstance* self, CInstance* other) { WalkOrEscapeBy(self, other, TimeScale(self, other)); }
+
+void WalkOrEscapeBy(CInstance* self, CInstance* other, double timeScale) {
     if (Free(self, other, PosX(self), PosY(self))) {
         if (On(self, Spirit) && On(self, MentalState) && Le(SlotReal(self, Knockback), 0) &&
             !On(self, ForceStandStill))
-            Walk(self, other);
+            Walk(self, other, timeScale);
     } else {
         EscapeWall(self, other);
     }
