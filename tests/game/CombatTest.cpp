@@ -589,8 +589,8 @@ TEST(Combat, MindFindsAndChasesAroundAWall) {
 }
 
 // The loadouts of the generator's humanoid enemies by role: title, stat
-// levels, what is worn and held (the item pickers of the loot tables answer
-// 0 until they are written) and the class records, on floors 1 and 3.
+// levels, what is worn and held (some of it drawn by the loot tables'
+// pickers) and the class records, on floors 1 and 3.
 TEST(Combat, HumanoidEnemyLoadouts) {
     std::map<std::string, std::vector<std::string>> calls;
     GameBoot::WatchScripts(Record(calls, {"EquipItems"}));
@@ -603,15 +603,15 @@ TEST(Combat, HumanoidEnemyLoadouts) {
             std::vector<double> classes;  // the records' ids; 0 a chosen one
         };
         const Row rows[] = {
-            {0, 1, 1, "Fighter", {1, 1, 0, 0, 0, 0, 0, 0}, "36, 48, 0, 0", {}},
+            {0, 1, 1, "Fighter", {1, 1, 0, 0, 0, 0, 0, 0}, "36, 48, *, 0", {}},
             {9, 1, 1, "Omen", {1, 1, 1, 1, 1, 1, 0, 0}, "43, 50, ?, 0", {}},
-            {7, 1, 1, "Thief", {1, 0, 1, 0, 0, 0, 0, 0}, "32, 51, 0, 0", {}},
+            {7, 1, 1, "Thief", {1, 0, 1, 0, 0, 0, 0, 0}, "32, 51, *, *", {}},
             {6, 1, 1, "Enforcer", {2, 0, 0, 2, 0, 0, 0, 0}, "44, 60, 114, 0", {}},
-            {1, 1, 1, "Archer", {0, 0, 1, 1, 0, 0, 0, 0}, "34, 48, 0, 105", {}},
-            {2, 1, 1, "Scholar", {0, 0, 0, 0, 1, 2, 0, 0}, "42, 48, ?, 0", {94, 70}},
+            {1, 1, 1, "Archer", {0, 0, 1, 1, 0, 0, 0, 0}, "34, 48, *, 105", {}},
+            {2, 1, 1, "Scholar", {0, 0, 0, 0, 1, 2, 0, 0}, "42, 48, ?, *", {94, 70}},
             {8, 1, 1, "Caster", {0, 0, 0, 0, 1, 1, 0, 0}, "40, 48, 0, 0", {0}},
             {3, 1, 1, "Pyromaniac", {0, 1, 0, 0, 1, 1, 0, 0}, "41, 65, 0, 105", {95, 71}},
-            {4, 1, 1, "Blood Weaver", {0, 0, 0, 0, 0, 0, 1, 0}, "45, 63, 0, 0", {95, 73}},
+            {4, 1, 1, "Blood Weaver", {0, 0, 0, 0, 0, 0, 1, 0}, "45, 63, *, *", {95, 73}},
             {5, 1, 1, "Priest", {0, 0, 0, 0, 1, 1, 0, 1}, "39, 0, 0, 0", {95, 70, 58, 83}},
             {-1, 1, 1, "Brawler", {0, 0, 0, 0, 0, 0, 1, 0}, "31, 0, 0, 0", {}},
             {-1, 1, 30, "Brawler", {0, 0, 0, 0, 0, 0, 1, 0}, "0, 0, 0, 0", {}},
@@ -636,16 +636,28 @@ TEST(Combat, HumanoidEnemyLoadouts) {
             std::string equipped;
             for (const std::string& c : calls["EquipItems"]) equipped = c.substr(c.find(", ") + 2);
             if (!equipped.empty()) equipped = equipped.substr(equipped.find(", ") + 2);  // no helmet: 0
-            const std::string expected = r.equipped;
-            const size_t chosen = expected.find('?');
-            if (chosen == std::string::npos) {
-                EXPECT_EQ(equipped, expected);
-            } else {
-                EXPECT_EQ(equipped.substr(0, chosen), expected.substr(0, chosen));
-                const int item = std::atoi(equipped.c_str() + chosen);
-                EXPECT_TRUE(r.role == 9 ? (item == 108 || item == 130 || item == 133 || item == 153 || item == 168)
-                                        : (item == 179 || item == 180))
-                    << item;
+            // "?" an item chosen from the role's list, "*" one the loot
+            // tables' pickers draw.
+            auto split = [](const std::string& line) {
+                std::vector<std::string> parts;
+                for (size_t at = 0; at < line.size();) {
+                    const size_t end = std::min(line.find(", ", at), line.size());
+                    parts.push_back(line.substr(at, end - at));
+                    at = end + 2;
+                }
+                return parts;
+            };
+            const std::vector<std::string> got = split(equipped), want = split(r.equipped);
+            ASSERT_EQ(got.size(), want.size()) << equipped;
+            for (size_t k = 0; k < got.size(); ++k) {
+                const int item = std::atoi(got[k].c_str());
+                if (want[k] == "*") continue;
+                if (want[k] == "?")
+                    EXPECT_TRUE(r.role == 9 ? (item == 108 || item == 130 || item == 133 || item == 153 || item == 168)
+                                            : (item == 179 || item == 180))
+                        << item;
+                else
+                    EXPECT_EQ(got[k], want[k]) << k;
             }
             ASSERT_EQ(SlotReal(e, ClassCount), 1 + r.classes.size());
             for (size_t k = 0; k < r.classes.size(); ++k) {

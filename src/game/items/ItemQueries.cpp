@@ -119,7 +119,7 @@ double PhysicalDamage(CInstance* self, CInstance* other, const RValue& target, c
 
 constexpr double WAND_EXPERTISE = 125;
 
-double EnergyDamage(CInstance* self, CInstance* other, const RValue& target, const RValue& item) {
+double ItemEnergyDamage(CInstance* self, CInstance* other, const RValue& target, const RValue& item) {
     CInstance* creature = Game_First(self, other, target);
     if (!creature) return 0;
     using namespace ItemRow;
@@ -148,7 +148,7 @@ RValue* tsl_Script_GetItemPhysicalDamage(CInstance* self, CInstance* other, RVal
 RValue* tsl_Script_GetItemEnergyDamage(CInstance* self, CInstance* other, RValue* result, int32_t, RValue** args) {
     StackTraceScope trace("tsl_Script_GetItemEnergyDamage", 1);
     ScriptResult_Begin(result);
-    Value_SetReal(result, EnergyDamage(self, other, *args[0], *args[1]));
+    Value_SetReal(result, ItemEnergyDamage(self, other, *args[0], *args[1]));
     return result;
 }
 
